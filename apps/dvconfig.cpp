@@ -1,0 +1,2 @@
+// dvconfig: the sysop's console utility for the game files.
+int main() { return 0; }

@@ -1,0 +1,24 @@
+// The top-ten list and its two bulletins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "door/door.h"
+
+namespace dv::door {
+
+// Tables indexed 1 to 10; slot 0 is unused.
+using BltScores = std::array<int32_t, 11>;
+using BltNames = std::array<std::string, 11>;
+
+void CHECKBLT(Door& d, std::string& file, std::string& bltpath, BltScores& scores,
+              BltNames& names);
+void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
+              const BltScores& scores, const BltNames& names);
+void MAKE_BLT(Door& d, int32_t score);
+void MAKE_BLT_CURRENT(Door& d, int32_t score);
+void SHOW_BLT(Door& d, const std::string& ask);
+
+}  // namespace dv::door

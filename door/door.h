@@ -1,0 +1,56 @@
+// The door context: the session record, the library's own state and the
+// platform it runs on. One instance lives for the whole run; the game receives
+// it by reference and every library operation takes it first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dropfile/session.h"
+#include "platform/platform.h"
+
+namespace dv::door {
+
+// The library's state (besides the session record).
+struct DoorState {
+  // Output (cursor bookkeeping and the two fixed strings).
+  int16_t CUR_ROW = 1;
+  int16_t CUR_COL = 1;
+  std::string ESC = "\x1b";
+  std::string CRLF = "\r\n";
+
+  // Input.
+  int16_t KEYCODE = 0;
+  int32_t LASTKEY_SECS = 0;
+  int16_t NO_NEWLINE = 0;
+
+  // Clocks.
+  int16_t DOOR_START_MIN = 0;
+  int16_t DOOR_MINS = 0;
+
+  // Status line and sysop functions.
+  int16_t HELP_SHOWN = 0;
+  int16_t CHAT_ACTIVE = 0;
+
+  // Start-up and line.
+  int16_t FOSSIL_STATUS = 0;
+  // True while a lost carrier is to be handled when a send or a data-waiting
+  // check notices it.
+  bool carrier_event_armed = false;
+
+  // Exit: the program's exit code (SETERROR) and a run-time error the game
+  // resumed after, logged again by the exit.
+  int exit_code = 0;
+  bool error_resumed = false;
+  int resumed_errnum = 0;
+  int resumed_line = 0;
+};
+
+struct Door {
+  explicit Door(platform::Platform& platform) : p(platform) {}
+  platform::Platform& p;
+  dropfile::DoorSession s;
+  DoorState st;
+};
+
+}  // namespace dv::door

@@ -1,0 +1,15 @@
+// Text-file display and ANSI detection.
+#pragma once
+
+#include <string>
+
+#include "door/door.h"
+
+namespace dv::door {
+
+void SEND(Door& d, std::string file, int pause, int mode);
+void MORE(Door& d);
+void DETECT_ANSI(Door& d);
+void SENDANSI(Door& d, std::string file, int pause);
+
+}  // namespace dv::door

@@ -1,0 +1,2 @@
+// Placeholder so that the game layer builds before its first module lands.
+namespace dv {}

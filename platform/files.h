@@ -1,0 +1,27 @@
+// File names and whole-file writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dv::platform {
+
+// The path of an existing file named `path` ("\" and "/" both separate
+// components): the path itself when it exists as spelt, else the path found
+// by matching each component without regard to letter case. Returns "" when
+// no file matches.
+std::string find_file(std::string_view path);
+
+// Replaces the file `path` with `contents` through a temporary file in the
+// same directory, flushed and renamed over it, so that the file is never left
+// half written. Throws RuntimeError(errnum, 0) (75 "Path/File access error",
+// 61 "Disk Full") when it fails; the old file then stays as it was.
+void replace_file(const std::string& path, std::string_view contents);
+
+// Reads the whole file; false when it cannot be opened.
+bool read_file(const std::string& path, std::string& contents);
+
+// Appends `bytes` to `path`, creating it when absent; false on failure.
+bool append_file(const std::string& path, std::string_view bytes);
+
+}  // namespace dv::platform

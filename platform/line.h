@@ -1,0 +1,36 @@
+// The caller's line: a serial device or the standard input and output.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace dv::platform {
+
+class Line {
+ public:
+  virtual ~Line() = default;
+  // Opens port `port` (1 to 15) keeping the line settings the BBS left, with
+  // XON/XOFF and CTS/RTS flow control. `irq` is accepted and has no effect.
+  // With `fossil` set, `fossil_status` receives 0x1954 when the driver-owned
+  // line (standard input and output) is present. Returns false when the
+  // device cannot be opened.
+  virtual bool open(int port, int irq, bool fossil, int16_t& fossil_status) = 0;
+  virtual void close() = 0;
+  virtual bool is_open() const = 0;
+  // Sends every byte in order. Returns false when the carrier is gone (or a
+  // write failed for that reason); true when no line is open.
+  virtual bool send(std::string_view bytes) = 0;
+  // The next received byte (0 to 255), or -1 at once when none is waiting.
+  virtual int read_byte() = 0;
+  // True when at least one received byte is waiting.
+  virtual bool data_waiting() = 0;
+  virtual void clear_input() = 0;
+  // True when the carrier is lost (hang-up, end of file, SIGHUP/SIGTERM);
+  // false while present and when no line is open.
+  virtual bool carrier_lost() = 0;
+  virtual void set_dtr(bool on) = 0;
+  // A descriptor to wait on for input, or -1.
+  virtual int wait_fd() const { return -1; }
+};
+
+}  // namespace dv::platform

@@ -1,0 +1,31 @@
+// Everything the door asks of the machine, in one bundle.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/env.h"
+#include "platform/keyboard.h"
+#include "platform/line.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "platform/waiter.h"
+
+namespace dv::platform {
+
+struct Platform {
+  Clock& clock;
+  Screen& screen;
+  Keyboard& keyboard;
+  Line& line;
+  Shell& shell;
+  Env& env;
+  Waiter& waiter;
+  // The program's command tail: its arguments joined by single blanks.
+  std::string command_tail;
+  // The operating system version the door reports (it takes 3.0 and later).
+  int dos_major = 6;
+  int dos_minor = 22;
+};
+
+}  // namespace dv::platform
