@@ -1,0 +1,17 @@
+// Stand-ins until the real module lands; the module that implements these
+// functions deletes this file.
+#include "dropfile/dropfiles.h"
+#include "platform/errors.h"
+
+namespace dv::dropfile {
+void CHECKSYSLOC(platform::Platform&, const std::string&, int) {}
+void NAMECASE(std::string&) {}
+std::string NAMECASE2(const std::string& name) { return name; }
+#define DV_PENDING(f) \
+  void f(DoorSession&, platform::Platform&) { throw platform::RuntimeError(5, 0); }
+DV_PENDING(GETPCBSYS) DV_PENDING(GETUSERSYS) DV_PENDING(GETPCBDAT) DV_PENDING(GETDOORSYS)
+DV_PENDING(GETCALLINFO) DV_PENDING(GETCHAIN) DV_PENDING(GETDORINFO) DV_PENDING(GETSFDOORS)
+DV_PENDING(GETUSERINFO) DV_PENDING(GETGTUSER) DV_PENDING(GETTRIBBS) DV_PENDING(PUTPCBSYS)
+DV_PENDING(PUTUSERSYS) DV_PENDING(PUTDOORSYS) DV_PENDING(PUTCALLINFO) DV_PENDING(PUTDORINFO)
+DV_PENDING(PUTSFDOORS) DV_PENDING(PUTUSERINFO) DV_PENDING(PUTTRIBBS)
+}  // namespace dv::dropfile

@@ -1,0 +1,32 @@
+// Reading and writing the game's data files (USERS.DAT, MIRACLE.DAT,
+// MESSAGES.DAT), shared by the door and the utility. Files are named without
+// a path, in the current directory. Every rewrite replaces the whole file
+// atomically.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/tables.h"
+
+namespace dv::game {
+
+// Reads the 25 miracles of MIRACLE.DAT. Throws RuntimeError when the file is
+// missing or holds fewer than 25 complete records.
+void load_miracles(MiracleTable& t);
+void save_miracles(const MiracleTable& t);
+
+// Reads USERS.DAT into slots 1..n and sets t.USERS. Returns true when the
+// reading ran to the end of the file without a failure (false: no file, an
+// empty file, or a record cut short).
+bool load_players(PlayerTable& t);
+void save_players(const PlayerTable& t);
+
+// Reads MESSAGES.DAT into slots 1..n and sets t.CHK.
+bool load_messages(MessageTable& t);
+// Writes records 1..t.CHK, then t.unloaded_tail.
+void save_messages(const MessageTable& t);
+// Appends one letter to MESSAGES.DAT (created when missing).
+void append_message(const Message& m);
+
+}  // namespace dv::game

@@ -1,0 +1,29 @@
+// The game context: the door, the tables, the current god and the random
+// source, for one session. Each section of the game takes it by reference.
+#pragma once
+
+#include <cstdint>
+
+#include "door/door.h"
+#include "game/random.h"
+#include "game/tables.h"
+
+namespace dv::game {
+
+struct Game {
+  Game(door::Door& door, Random& random) : d(door), rng(random) {}
+  door::Door& d;
+  Random& rng;
+  PlayerTable players;
+  MiracleTable miracles;
+  MessageTable messages;
+  // The caller's own god for the whole session, and his slot.
+  God god;
+  float ID = 0;
+  // The session's count of work with the ally.
+  float WORKING = 0;
+  // The last numbered section entered, named by the error report.
+  int section = 0;
+};
+
+}  // namespace dv::game
