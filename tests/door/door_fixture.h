@@ -25,9 +25,15 @@ class DoorTest : public ::testing::Test {
     d.s.TIMELEFT = 60;
     d.s.BBSSYS = "Testing BBS";
     d.s.SYSTEM_FILE = 5;  // a board that reads nothing back
-    d.st.carrier_event_armed = true;
+    reopen_line();
+  }
+
+  // A fresh line with nothing sent yet.
+  void reopen_line() {
     int16_t status = 0;
     fp.line.open(1, 0, false, status);
+    fp.line.sent.clear();
+    d.st.carrier_event_armed = true;
   }
 
   void ansi() {

@@ -45,10 +45,12 @@ TEST_F(WatchdogTest, InactivityLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.timeout) + " after " + std::to_string(c.idle));
-    fp.line.sent.clear();
+    reopen_line();  // the exit closed it
     d.s.TIMEOUT = c.timeout;
     EXPECT_EQ(keytimer_after(c.idle), c.ends);
-    if (c.ends) EXPECT_TRUE(sent_has(c.message)) << visible(fp.line.sent);
+    if (c.ends) {
+      EXPECT_TRUE(sent_has(c.message)) << visible(fp.line.sent);
+    }
   }
   EXPECT_EQ(d.s.TIMEOUT, 300);
 }
