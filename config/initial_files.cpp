@@ -55,7 +55,7 @@ const std::vector<std::vector<const char*>> kStories = {
      "be converted by your fury."},
     {"     You let the women of the world bear children in great numbers, and you",
      "hope that mankind will rejoice in your name."},
-    {"     Clouds of locusts and flocks of crows descend upon the fields and destroy",
+    {"     Clouds of locusts and flocks of crows descend on the fields and destroy",
      "the crops for miles around.  Hungry men look up at the empty skies and begin",
      "to lose faith in their gods."},
     {"     You send subtle signs to prove your existence: a voice on the wind, a",
