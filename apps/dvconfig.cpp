@@ -1,31 +1,20 @@
 // dvconfig: the sysop's console utility for the game files.
 #include <chrono>
-#include <random>
+#include <ctime>
 
 #include "config/utility.h"
 #include "platform/posix/terminal_console.h"
 
-namespace {
-
-// Draws seeded from the time of day.
-class TimeSeededRandom : public dv::game::Random {
- public:
-  TimeSeededRandom()
-      : engine_(static_cast<unsigned>(
-            std::chrono::system_clock::now().time_since_epoch().count())) {}
-  float rnd() override {
-    float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_);
-    return r < 1.0f ? r : 0.0f;
-  }
-
- private:
-  std::mt19937 engine_;
-};
-
-}  // namespace
-
 int main() {
   dv::platform::TerminalConsole console;
-  TimeSeededRandom random;
+  dv::game::SeededRandom random;
+  // Seeded from the seconds of the day, as the game's generator is.
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction =
+      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+  random.seed(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
   return dv::config::run(console, random);
 }

@@ -11,19 +11,9 @@
 #include "config/utility.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
+#include "tests/testing/scripted_random.h"
 
 namespace dv::config {
-
-// Draws handed out in turn (0 once they run out).
-class ScriptedRandom : public game::Random {
- public:
-  explicit ScriptedRandom(std::vector<float> draws = {}) : draws_(std::move(draws)) {}
-  float rnd() override { return next_ < draws_.size() ? draws_[next_++] : 0.0f; }
-
- private:
-  std::vector<float> draws_;
-  size_t next_ = 0;
-};
 
 inline std::string slurp(const std::string& path) {
   std::string s;
@@ -57,7 +47,8 @@ class InGameDir : public ::testing::Test {
   // Runs the whole utility on `answers`; the screen is left in `console`.
   int run_utility(std::vector<std::string> answers, std::vector<float> draws = {}) {
     console = testing::FakeConsole(std::move(answers));
-    ScriptedRandom random(std::move(draws));
+    testing::ScriptedRandom random;
+    for (float d : draws) random.push(d);
     return run(console, random);
   }
 
