@@ -126,6 +126,7 @@ uint8_t final_scan(char final) {
 
 void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now) {
   expire(now);
+  if (bytes.empty()) return;  // nothing new: a pending deadline stays where it was
   for (char c : bytes) byte(static_cast<uint8_t>(c));
   last_ = now;
 }
