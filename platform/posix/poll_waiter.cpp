@@ -12,9 +12,10 @@ namespace dv::platform::posix {
 using std::chrono::milliseconds;
 
 void PollWaiter::wait(milliseconds timeout) {
-  if (line_.is_open() && line_.data_waiting()) return;
+  // A byte already read from the line, or a lost carrier, needs no waiting.
+  if (line_.is_open() && (line_.data_waiting() || line_.carrier_lost())) return;
   milliseconds start = clock_.monotonic();
-  milliseconds until = start + std::clamp(timeout, milliseconds(0), kMaxSlice);
+  milliseconds until = start + std::clamp(timeout, milliseconds(0), max_slice_);
   if (auto due = keyboard_.pending_deadline()) until = std::min(until, *due);
 
   pollfd fds[2];

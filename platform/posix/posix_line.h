@@ -62,13 +62,13 @@ class PosixLine : public Line {
   const int std_in_;
   const int std_out_;
   bool open_ = false;
-  bool own_fd_ = false;     // the descriptor is ours to close (a COM device)
+  bool own_fd_ = false;  // the descriptor is ours to close (a COM device)
   int in_ = -1;
   int out_ = -1;
   bool modem_lines_ = false;
-  bool hung_ = false;       // the line reported a hang-up or a failed write
-  std::string received_;    // bytes read from the line and not yet taken
-  size_t taken_ = 0;        // how many of received_ are taken
+  bool hung_ = false;     // the line reported a hang-up or a failed write
+  std::string received_;  // bytes read from the line and not yet taken
+  size_t taken_ = 0;      // how many of received_ are taken
   SavedTty saved_in_;
   SavedTty saved_out_;
 };

@@ -12,8 +12,8 @@ namespace {
 volatile sig_atomic_t g_hangup = 0;
 void (*volatile g_restore)() = nullptr;
 
-constexpr int kFatal[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGABRT, SIGSEGV, SIGBUS,
-                          SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
+constexpr int kFatal[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,  SIGABRT, SIGSEGV, SIGBUS,
+                          SIGFPE, SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
 
 void die(int sig) {
   if (auto restore = g_restore) restore();
