@@ -148,6 +148,15 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
   EXPECT_LE(fp.waiter.waits, 12);
 }
 
+TEST_F(InputTest, IdleInputRefreshesTheLineInItsWindow) {
+  d.s.TIMEOUT = 300;
+  int opens = fp.line.opens;
+  IN_PUT(d, 40, 60, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_GE(fp.line.opens - opens, 1);
+  EXPECT_TRUE(fp.line.is_open());
+}
+
 TEST_F(InputTest, CarrierLossWhileWaitingEndsTheSession) {
   fp.line.drop_carrier_at(milliseconds(10'000));
   EXPECT_THROW(IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1), platform::ProgramEnd);

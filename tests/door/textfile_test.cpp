@@ -101,6 +101,19 @@ TEST_F(TextFileTest, FileNameInAnotherCase) {
   EXPECT_EQ(count(std::string("Hello\0\r\n", 8)), 1);
 }
 
+TEST_F(TextFileTest, RawScreenStopsAtTheCallersKey) {
+  const std::string bytes(600, '#');
+  std::string path = write("RAW.ANS", bytes);
+  const std::pair<std::string, size_t> cases[] = {{"", 600}, {"a", 600}, {"Q", 0}, {" ", 0}};
+  for (const auto& [typed, count] : cases) {
+    fp.line.sent.clear();
+    fp.line.type(typed);
+    SENDANSI(d, path, 0);
+    EXPECT_EQ(fp.line.sent, bytes.substr(0, count)) << "typed " << typed;
+    EXPECT_EQ(fp.screen.window_bottom(), 23);
+  }
+}
+
 struct DetectCase {
   const char* name;
   std::string typed_ahead;
