@@ -53,8 +53,8 @@ TEST_F(Output, DisplayRendersMarkupByteForByte) {
       {"dimmed span", "a*}dim}b", 2, 0, 1,
        E + "[0;32;40ma" + R + E + "[0;37;40mdim" + R + E + "[0;32;40mb", 5},
       {"dimmed and blinking", "%*}x}*%@y@", 2, 0, 1,
-       E + "[0;32;40m" + R + E + "[5;37;40mx" + R + E + "[0;32;40m" + R + E + "[5;36;40my" +
-           R + E + "[0;32;40m",
+       E + "[0;32;40m" + R + E + "[5;37;40mx" + R + E + "[0;32;40m" + R + E + "[5;36;40my" + R +
+           E + "[0;32;40m",
        2},
       {"bright text blinks twice", "hi", 12, 1, 0, E + "[1;31;40m" + E + "[5;31;40mhi", 2},
       {"dark text blinks once", "hi", 4, 1, 0, E + "[5;31;40mhi", 2},
@@ -86,8 +86,7 @@ TEST(Markup, AsciimsgDeletesGroupsLeftToRight) {
     std::string expected;
   } cases[] = {
       {"a%}b*{c", 1, "abc"},  // a group takes its marker with it
-      {"%*}a}", 1, "a}"},
-      {"*%@a@", 1, "a@"},
+      {"%*}a}", 1, "a}"},    {"*%@a@", 1, "a@"},
       {"*}*}", 1, "*}"},  // the group that slides in is not looked at again
       {"%*%}", 1, "%"},   // "*%}" found one position on
       {"**@", 1, "*"},    // "**" is no three-character group
@@ -274,8 +273,8 @@ TEST_F(Output, ClearToEndOfLineInALocalSession) {
 
 TEST_F(Output, BackSpaceMusicAndTheBell) {
   BACK_SPACE(d, 5, 3, 10);
-  EXPECT_EQ(sent(), visible(E + "[5;1f" + E + "[1;37;40m   " + R + E + "[5;1f" + E +
-                            "[1;37;40m" + R));
+  EXPECT_EQ(sent(),
+            visible(E + "[5;1f" + E + "[1;37;40m   " + R + E + "[5;1f" + E + "[1;37;40m" + R));
   EXPECT_EQ(d.st.CUR_COL, 1);
   fp.line.sent.clear();
   MUSIC(d, "T120 L4 C");
@@ -340,7 +339,7 @@ TEST_F(Output, BlockLettersFromThePcPatterns) {
 
   BIGPRINT(d, "I", "", 12, 1, 0x0E);
   EXPECT_EQ(fp.screen.cell(12, 2).ch, 219);  // a full block without a fill
-  BIGPRINT(d, "!", "#", 24, 78, 0x0E);         // off the screen's edges: clipped
+  BIGPRINT(d, "!", "#", 24, 78, 0x0E);       // off the screen's edges: clipped
   EXPECT_EQ(fp.screen.cell(24, 80).ch, '#');
 }
 
