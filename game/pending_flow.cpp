@@ -11,4 +11,5 @@ void status_screen(Game&) {}
 void GROWTH_STEP(Game&) {}
 void quit_game(Game& g) { door::EXIT_DOOR(g.d, "Y"); }
 void save_and_exit(Game& g) { door::EXIT_DOOR(g.d, "Y"); }
+void end_session(Game& g) { door::EXIT_DOOR(g.d, "Y"); }
 }  // namespace dv::game
