@@ -11,18 +11,24 @@
 
 namespace dv::game {
 
+// How the writers spell numbers: the number text alone (" 1000"), or the
+// utility's printed form, the number text and one blank (" 1000 ").
+enum class NumberStyle { kText, kPrinted };
+
 // Reads the 25 miracles of MIRACLE.DAT. Throws RuntimeError when the file is
 // missing or holds fewer than 25 complete records.
 void load_miracles(MiracleTable& t);
-void save_miracles(const MiracleTable& t);
+void save_miracles(const MiracleTable& t, NumberStyle style = NumberStyle::kText);
 
 // Reads USERS.DAT into slots 1..n and sets t.USERS. Returns true when the
 // reading ran to the end of the file without a failure (false: no file, an
-// empty file, or a record cut short).
+// empty file, or a record cut short). Records past slot 100 are kept as bytes
+// in t.unloaded_tail.
 bool load_players(PlayerTable& t);
-void save_players(const PlayerTable& t);
+// Writes records 1..t.USERS, then t.unloaded_tail.
+void save_players(const PlayerTable& t, NumberStyle style = NumberStyle::kText);
 
-// Reads MESSAGES.DAT into slots 1..n and sets t.CHK.
+// Reads MESSAGES.DAT into slots 1..n and sets t.CHK, by the same rules.
 bool load_messages(MessageTable& t);
 // Writes records 1..t.CHK, then t.unloaded_tail.
 void save_messages(const MessageTable& t);

@@ -22,7 +22,7 @@ void quit_game(Game& g);
 // Copies the current god into his slot and rewrites the player file, then
 // the score, the bulletins and the exit. Never returns.
 [[noreturn]] void save_and_exit(Game& g);
-// The end of the session without rewriting the player file: the score, the
+// The end of the session without saving: the score of the current god, the
 // bulletins and the exit. Never returns.
 [[noreturn]] void end_session(Game& g);
 

@@ -15,5 +15,8 @@ std::string single_text(float value);
 // Reads a number as the files hold it (with or without the leading blank,
 // with a trailing blank, in exponent form).
 float read_single(std::string_view text);
+// Reads a whole number the same way, rounded to 32 bits with halves to even
+// and saturated at the range's ends.
+int32_t read_integer(std::string_view text);
 
 }  // namespace dv::game

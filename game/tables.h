@@ -46,6 +46,9 @@ constexpr int kMessageSlots = 500;
 struct PlayerTable {
   std::array<God, kPlayerSlots + 1> slot;
   float USERS = 0;  // records loaded
+  // The bytes of USERS.DAT past the last record the table could hold,
+  // written back unchanged so that no god is lost.
+  std::string unloaded_tail;
 };
 
 struct MiracleTable {

@@ -103,6 +103,8 @@ void replace_file(const std::string& path, std::string_view contents) {
   }
 }
 
+bool file_exists(const std::string& path) { return exists(path); }
+
 bool read_file(const std::string& path, std::string& contents) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;

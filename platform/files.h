@@ -18,6 +18,9 @@ std::string find_file(std::string_view path);
 // 61 "Disk Full") when it fails; the old file then stays as it was.
 void replace_file(const std::string& path, std::string_view contents);
 
+// True when a file (or directory) named exactly `path` exists.
+bool file_exists(const std::string& path);
+
 // Reads the whole file; false when it cannot be opened.
 bool read_file(const std::string& path, std::string& contents);
 

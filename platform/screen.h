@@ -31,7 +31,8 @@ using SavedScreen = std::array<uint16_t, kScreenRows * kScreenCols>;
 
 class Screen;
 
-// Shows a screen somewhere (the sysop's terminal). Called after changes.
+// Shows a screen somewhere (the sysop's terminal). Called after every change
+// (unless a Screen::Hold defers it), so it should only draw what changed.
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -81,13 +82,36 @@ class Screen {
   // Sounds the bell on the sysop's terminal.
   void bell();
 
-  // Hands the current cells to the renderer (a no-op when headless).
+  // Hands the current cells to the renderer (a no-op when headless). Every
+  // change above already does this by itself unless a Hold is alive.
   void flush();
+
+  // While a Hold lives, changes are not handed to the renderer; when the last
+  // one ends the screen is shown once. Use it around many cell writes (block
+  // letters, the status line, a restore) so the terminal is drawn once.
+  class Hold {
+   public:
+    explicit Hold(Screen& screen) : screen_(screen) { ++screen_.holds_; }
+    ~Hold() {
+      if (--screen_.holds_ == 0) screen_.flush();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    Screen& screen_;
+  };
 
  private:
   void put_char(uint8_t ch);
+  void control(uint8_t ch);
   void line_feed();
+  void scroll_window();
   void csi(char final, std::string_view params);
+  void sgr(std::string_view params);
+  void erase(int row, int from_col, int to_col);
+  void changed();
+  Cell& at(int row, int col) { return cells_[(row - 1) * kScreenCols + (col - 1)]; }
 
   Renderer* renderer_;
   std::array<Cell, kScreenRows * kScreenCols> cells_{};
@@ -103,6 +127,9 @@ class Screen {
   // writes is still understood.
   enum class Parse { kText, kEscape, kCsi } parse_ = Parse::kText;
   std::string params_;
+  bool params_overflow_ = false;
+  int holds_ = 0;
+  Cell blank_{};
 };
 
 }  // namespace dv::platform

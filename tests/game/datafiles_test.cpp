@@ -1,0 +1,255 @@
+#include "game/datafiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::string s;
+  EXPECT_TRUE(platform::read_file(path, s)) << path;
+  return s;
+}
+
+std::string fixture(const std::string& name) {
+  return slurp(std::string(DV_FIXTURES) + "/datafiles/" + name);
+}
+
+// Runs each test in a fresh empty directory, the game's current directory.
+class DataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/dvdataXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void put(const std::string& name, const std::string& bytes) {
+    platform::replace_file(name, bytes);
+  }
+
+ private:
+  fs::path old_, dir_;
+};
+
+God new_god(const std::string& name, const std::string& player, const std::string& faith) {
+  return God{name, player, 1000, 1, 5, 5, "None", "None", "", faith, 1, 1, 1};
+}
+
+// The gods of the golden player file.
+PlayerTable golden_players() {
+  PlayerTable t;
+  t.slot[1] = new_god("Zeus", "JOHN SMITH", "Olympians");
+  t.slot[2] = God{"Loki", "Jane Doe", -1, 3, 1.5f, 0.25f, "Zeus", "None", "Chained", "Tricksters",
+                  2, -0.5f, 100};
+  t.slot[3] = God{"  Ra", "Amun", 0, 25, 10000000, 12345678, "None", "Loki", "", "Sun, \"Disc\"",
+                  1, 1, 1};
+  t.USERS = 3;
+  return t;
+}
+
+TEST_F(DataFiles, PlayersGoldenFileAndRoundTrip) {
+  save_players(golden_players());
+  EXPECT_EQ(slurp("USERS.DAT"), fixture("USERS.DAT"));
+
+  PlayerTable t;
+  EXPECT_TRUE(load_players(t));
+  EXPECT_EQ(t.USERS, 3);
+  EXPECT_EQ(t.slot[1].FGOD, "Olympians");
+  EXPECT_EQ(t.slot[2].FOLLOWER, -1);
+  EXPECT_EQ(t.slot[2].CONDITION, "Chained");
+  EXPECT_EQ(t.slot[2].FDEFENSE, -0.5f);
+  EXPECT_EQ(t.slot[3].UNAME, "Ra");  // leading blanks are not read back
+  EXPECT_EQ(t.slot[3].FOLLOWER, 0);
+  EXPECT_EQ(t.slot[3].ENERGY, 1e7f);
+  EXPECT_EQ(t.slot[3].RESPECT, 12345680);  // the eighth digit is lost
+  EXPECT_EQ(t.slot[3].CONDITION, "");       // the empty ninth line...
+  EXPECT_EQ(t.slot[3].FGOD, "Sun, \"Disc\"");  // ...and the tenth whole, comma and quotes
+}
+
+TEST_F(DataFiles, PrintedNumbersCarryATrailingBlank) {
+  PlayerTable t;
+  t.slot[1] = new_god("Zeus", "JOHN", "Olympians");
+  t.USERS = 1;
+  save_players(t, NumberStyle::kPrinted);
+  EXPECT_EQ(slurp("USERS.DAT"),
+            "Zeus\r\nJOHN\r\n 1000 \r\n 1 \r\n 5 \r\n 5 \r\nNone\r\nNone\r\n\r\nOlympians\r\n"
+            " 1 \r\n 1 \r\n 1 \r\n");
+  PlayerTable back;
+  EXPECT_TRUE(load_players(back));
+  EXPECT_EQ(back.slot[1].FOLLOWER, 1000);
+  EXPECT_EQ(back.slot[1].FGOD, "Olympians");
+}
+
+TEST_F(DataFiles, PlayerCountRules) {
+  const std::string god = "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
+                          " 1\r\n 1\r\n 1\r\n";
+  const std::string unix_god = "Zeus\nJOHN\n1000\n1\n5\n5\nNone\nNone\n\nOly\n1\n1\n1";
+  const struct {
+    const char* what;
+    bool present;
+    std::string bytes;
+    float count;
+    bool complete;
+  } cases[] = {
+      {"missing file", false, "", 0, false},
+      {"empty file", true, "", 1, false},
+      {"one record", true, god, 1, true},
+      {"lone LF line ends, no final line end", true, unix_god, 1, true},
+      {"cut short in the second record", true, god + "Odin\r\nBOB\r\n 7\r\n", 2, false},
+      {"an empty line after the last record", true, god + "\r\n", 2, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove("USERS.DAT");
+    if (c.present) put("USERS.DAT", c.bytes);
+    PlayerTable t;
+    t.slot[2].ENERGY = 42;  // a slot keeps what it had where no field was read
+    EXPECT_EQ(load_players(t), c.complete) << c.what;
+    EXPECT_EQ(t.USERS, c.count) << c.what;
+    if (c.count >= 1 && c.present && !c.bytes.empty()) {
+      EXPECT_EQ(t.slot[1].UNAME, "Zeus") << c.what;
+      EXPECT_EQ(t.slot[1].FGOD, "Oly") << c.what;
+      EXPECT_EQ(t.slot[1].FIQ, 1) << c.what;
+    }
+    EXPECT_EQ(t.slot[2].ENERGY, 42) << c.what;
+  }
+  PlayerTable t;
+  put("USERS.DAT", god + "Odin\r\nBOB\r\n 7\r\n");
+  load_players(t);
+  EXPECT_EQ(t.slot[2].UNAME, "Odin");
+  EXPECT_EQ(t.slot[2].FOLLOWER, 7);
+  EXPECT_EQ(t.slot[2].FGOD, "");
+}
+
+TEST_F(DataFiles, RecordsPastTheTableAreKeptAndWrittenBack) {
+  std::string file;
+  for (int i = 1; i <= 102; ++i)
+    file += "G" + std::to_string(i) + "\r\nP\r\n 9\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nF" +
+            std::to_string(i) + "\r\n 1\r\n 1\r\n 1\r\n";
+  file += "odd\nlast line";  // the tail goes back byte for byte, as found
+  put("USERS.DAT", file);
+  PlayerTable t;
+  EXPECT_TRUE(load_players(t));
+  EXPECT_EQ(t.USERS, 100);
+  EXPECT_EQ(t.slot[100].UNAME, "G100");
+  save_players(t);
+  EXPECT_EQ(slurp("USERS.DAT"), file);
+}
+
+Message letter(const std::string& from, const std::string& to, const std::string& text) {
+  return Message{from, to, {"", text, "", "second, \"quoted\"", "", "end"}};
+}
+
+TEST_F(DataFiles, MessagesGoldenFileWithADeletedLetter) {
+  MessageTable t;
+  t.slot[1] = letter("Zeus", "Loki", "Behave.");
+  t.slot[2] = letter("Loki", "", "Never!");
+  t.slot[3] = letter("Ra", "Zeus", "Hello");
+  t.CHK = 3;
+  save_messages(t);
+  EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("MESSAGES.DAT"));
+
+  MessageTable back;
+  EXPECT_TRUE(load_messages(back));
+  EXPECT_EQ(back.CHK, 3);
+  EXPECT_EQ(back.slot[2].TOGOD, "");
+  EXPECT_EQ(back.slot[2].LINE[1], "Never!");
+  EXPECT_EQ(back.slot[3].LINE[3], "second, \"quoted\"");
+  EXPECT_EQ(back.slot[3].LINE[5], "end");
+}
+
+TEST_F(DataFiles, MoreThan500LettersLoseNone) {
+  std::string file;
+  for (int i = 1; i <= 503; ++i)
+    file += "From" + std::to_string(i) + "\r\nTo\r\na\r\n\r\n\r\n\r\nz\r\n";
+  put("MESSAGES.DAT", file);
+  MessageTable t;
+  EXPECT_TRUE(load_messages(t));
+  EXPECT_EQ(t.CHK, 500);
+  EXPECT_EQ(t.slot[500].FROMGOD, "From500");
+  t.slot[1].TOGOD = "";  // the addressee deletes letter 1
+  save_messages(t);
+  std::string expected = file;
+  expected.replace(expected.find("To"), 2, "");
+  EXPECT_EQ(slurp("MESSAGES.DAT"), expected);
+}
+
+TEST_F(DataFiles, MissingMessageBaseLoadsNothingAndIsCreatedEmpty) {
+  MessageTable t;
+  EXPECT_FALSE(load_messages(t));
+  EXPECT_EQ(t.CHK, 0);
+  save_messages(t);
+  EXPECT_EQ(slurp("MESSAGES.DAT"), "");
+}
+
+TEST_F(DataFiles, AppendCreatesTheFileAndStartsOnAFreshLine) {
+  append_message(letter("Zeus", "Loki", "one"));
+  EXPECT_EQ(slurp("MESSAGES.DAT"), "Zeus\r\nLoki\r\none\r\n\r\nsecond, \"quoted\"\r\n\r\nend\r\n");
+  put("MESSAGES.DAT", "A\nB\n1\n2\n3\n4\n5");  // last line without its line end
+  append_message(letter("Ra", "Zeus", "two"));
+  MessageTable t;
+  EXPECT_TRUE(load_messages(t));
+  EXPECT_EQ(t.CHK, 2);
+  EXPECT_EQ(t.slot[1].LINE[5], "5");
+  EXPECT_EQ(t.slot[2].FROMGOD, "Ra");
+}
+
+std::string miracles_file(int records) {
+  std::string s;
+  for (int k = 1; k <= records; ++k) s += "M" + std::to_string(k) + "\r\n 1\r\n-2\r\n 3\r\n";
+  return s;
+}
+
+TEST_F(DataFiles, MiraclesLoadExactly25) {
+  put("MIRACLE.DAT", miracles_file(26));
+  MiracleTable t;
+  load_miracles(t);
+  EXPECT_EQ(t.slot[25].MNAME, "M25");
+  EXPECT_EQ(t.slot[25].MDEFENSE, -2);
+  save_miracles(t, NumberStyle::kPrinted);
+  EXPECT_EQ(slurp("MIRACLE.DAT").substr(0, 21), "M1\r\n 1 \r\n-2 \r\n 3 \r\nM2");
+  EXPECT_EQ(slurp("MIRACLE.DAT").size(), miracles_file(25).size() + 25 * 3);
+}
+
+TEST_F(DataFiles, DamagedMiracleTablesAreErrors) {
+  const struct {
+    const char* what;
+    bool present;
+    std::string bytes;
+    int error;
+  } cases[] = {
+      {"missing", false, "", 53},
+      {"empty", true, "", 62},
+      {"24 records", true, miracles_file(24), 62},
+      {"last number missing", true, miracles_file(25).substr(0, miracles_file(25).size() - 4), 62},
+  };
+  for (const auto& c : cases) {
+    fs::remove("MIRACLE.DAT");
+    if (c.present) put("MIRACLE.DAT", c.bytes);
+    MiracleTable t;
+    try {
+      load_miracles(t);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.error) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dv::game
