@@ -1,6 +1,7 @@
 // The session clocks and the carrier, inactivity and time-limit watchdogs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "door/door.h"
@@ -11,7 +12,21 @@ namespace dv::door {
 int32_t TIMEX(Door& d);
 // Recomputes TIMENOW, DOOR_MINS, TIMEUSED and TIMELEFT.
 void time_accounting(Door& d);
+// The inactivity and time-limit watchdog and the idle line refresh; ends the
+// session through EXIT_DOOR when the caller idled too long or ran out of time.
 void KEYTIMER(Door& d, int32_t& lastkey);
+// The carrier-loss handling: ends the session ("N") or carries on locally.
 void CARRIER(Door& d);
+
+// Seconds from the second of the day `from` to `now`, counting across
+// midnight. When the clock was set back (the count would exceed twelve
+// hours), `from` becomes `now` and 0 is returned, so that measuring restarts.
+int32_t elapsed_since(int32_t& from, int32_t now);
+// How long the input loop may wait before KEYTIMER next has work to do (the
+// inactivity limit or the start of a line refresh window); 0 when now.
+std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey);
+// The time from now until the second of the day `second` (taken modulo one
+// day) begins; 0 when it is the current second.
+std::chrono::milliseconds until_second(Door& d, int32_t second);
 
 }  // namespace dv::door

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/testing/fakes.h"
 
 namespace dv::platform {
 namespace {

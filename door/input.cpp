@@ -1,0 +1,307 @@
+// Line input: one loop reads the caller's line and the sysop's keyboard,
+// echoes to both screens, wraps long lines at word boundaries and runs the
+// watchdogs and the sysop's keys while it waits.
+#include "door/input.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "door/output.h"
+#include "door/status.h"
+#include "door/sysop_keys.h"
+#include "door/watchdog.h"
+
+namespace dv::door {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Parts of one line already wrapped onto earlier rows. When a line would wrap
+// for the 21st time the input ends there, as if Enter had been pressed, so the
+// store never holds more than this.
+constexpr size_t kMaxWrappedParts = 20;
+
+enum class Pass { kGoOn, kEnd, kReturn };
+
+int code_of(const std::string& key) {
+  int lo = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0;
+  int hi = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
+  return lo | (hi << 8);
+}
+
+// A key string that is one character of code 32 or more (127 and 128-255
+// included); extended keys start with a zero byte and are not.
+bool is_character(const std::string& key) {
+  return !key.empty() && static_cast<unsigned char>(key[0]) >= 32;
+}
+
+bool is_high(const std::string& key) {
+  return !key.empty() && static_cast<unsigned char>(key[0]) >= 128;
+}
+
+class LineInput {
+ public:
+  LineInput(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int autoenter,
+            int echo)
+      : d_(d),
+        maxlen_(maxlen),
+        timeout_(std::abs(int64_t{timeout})),
+        echofg_(echofg),
+        echobg_(echobg),
+        autoenter_(autoenter),
+        echo_(echo),
+        start_secs_(TIMEX(d)) {}
+
+  // The column at which the typed text begins.
+  void set_start_column(int col) { start_col_ = col; }
+
+  void run() {
+    for (;;) {
+      Pass pass = one_pass();
+      if (pass == Pass::kReturn) return;
+      if (pass == Pass::kEnd) return finish();
+      if (!got_key_) wait_for_something();
+    }
+  }
+
+ private:
+  Pass one_pass() {
+    KEYTIMER(d_, d_.st.LASTKEY_SECS);
+    refresh_status();
+    std::string remote;
+    if (d_.s.LOCALUSR == 0) {
+      if (d_.p.line.carrier_lost()) CARRIER(d_);
+      int byte = d_.p.line.read_byte();
+      if (byte >= 0) remote.assign(1, static_cast<char>(byte));
+      DFINKEY(d_, remote);
+    }
+    if (d_.s.AUTO_RECYCLE == 0 && d_.s.NOCARRIER == 1) return Pass::kReturn;
+    std::string local = d_.p.keyboard.read_key();
+    got_key_ = !remote.empty() || !local.empty();
+
+    if (d_.s.SYSOPKEYS == 1 && program_arrow(code_of(remote))) return answered_by_key();
+    if (code_of(remote) == kKeyBackspace || code_of(local) == kKeyBackspace) {
+      backspace();
+    } else if (code_of(remote) == kKeyEnter || code_of(local) == kKeyEnter) {
+      return Pass::kEnd;
+    } else if (is_character(remote) || is_character(local)) {
+      if (d_.s.HI_ASCII != 0 || !(is_high(remote) || is_high(local))) {
+        if (accept(is_character(local) ? local[0] : remote[0])) return Pass::kEnd;
+      }
+    }
+    if (!local.empty()) {
+      d_.st.LASTKEY_SECS = TIMEX(d_);
+      DFINKEY(d_, local);
+      KeyOutcome key = sysop_key(d_);
+      if (key == KeyOutcome::kReturn) return Pass::kReturn;
+      if (key == KeyOutcome::kAnswer) return answered_by_key();
+    }
+    if (timed_out()) {
+      d_.s.RESPONSE = "-1";
+      return Pass::kReturn;
+    }
+    return Pass::kGoOn;
+  }
+
+  // The status line every 30 seconds of the day, once in that second.
+  void refresh_status() {
+    int32_t now = TIMEX(d_);
+    if (now % 30 != 0) {
+      status_drawn_ = false;
+    } else if (!status_drawn_) {
+      status_drawn_ = true;
+      STATUSLINE(d_);
+    }
+  }
+
+  // The caller's letters that stand for the arrows when the program owns them.
+  bool program_arrow(int code) {
+    const char* answer = code == 72   ? "UP"
+                         : code == 80 ? "DOWN"
+                         : code == 75 ? "LEFT"
+                         : code == 77 ? "RIGHT"
+                                      : nullptr;
+    if (answer == nullptr) return false;
+    d_.s.RESPONSE = answer;
+    return true;
+  }
+
+  // A key answer replaces the whole line, wrapped parts included.
+  Pass answered_by_key() {
+    parts_.clear();
+    return Pass::kEnd;
+  }
+
+  int line_length() const { return wrapped_ + static_cast<int>(d_.s.RESPONSE.size()); }
+
+  // Takes a typed character; true when the line is complete (auto-enter, or
+  // the wrap store is full).
+  bool accept(char ch) {
+    d_.st.LASTKEY_SECS = TIMEX(d_);
+    if (maxlen_ > 0 && autoenter_ == 0 && line_length() >= maxlen_) {
+      DIS_PLAY(d_, std::string(), echofg_, echobg_, 0, 1, 0, 0, 0, 0, 0, 0);
+      return false;
+    }
+    if (echo_ == 1) DIS_PLAY(d_, std::string(1, ch), echofg_, echobg_, 0, 0, 0, 0, 0, 0, 0, 0);
+    d_.s.RESPONSE += ch;
+    if (!wrap()) return true;
+    return maxlen_ > 0 && autoenter_ == 1 && line_length() >= maxlen_;
+  }
+
+  // At column 80 the last word moves to the next row. False when the store
+  // is full and the line has to end instead.
+  bool wrap() {
+    if (d_.st.CUR_COL < 80) return true;
+    std::string& line = d_.s.RESPONSE;
+    size_t blank = line.rfind(' ');
+    if (blank == std::string::npos) return true;
+    if (parts_.size() >= kMaxWrappedParts) return false;
+    size_t p = blank + 1;
+    std::string word = line.substr(p);
+    parts_.push_back(line.substr(0, p));
+    wrapped_ += static_cast<int>(p);
+    int col = d_.st.CUR_COL + static_cast<int>(p) - static_cast<int>(line.size());
+    d_.st.CUR_COL = static_cast<int16_t>(std::max(1, col));
+    DIS_PLAY(d_, std::string(word.size(), ' '), echofg_, echobg_, 0, 0, 0, 0, 1, 0, 0, 0);
+    DIS_PLAY(d_, word, echofg_, echobg_, 0, 0, 0, 0, 0, 0, 0, 0);
+    line = word;
+    return true;
+  }
+
+  void backspace() {
+    std::string& line = d_.s.RESPONSE;
+    if (!line.empty()) {
+      line.pop_back();
+      if (d_.s.DISPLAY == -1) {
+        int row = d_.st.CUR_ROW, col = d_.st.CUR_COL - 1;
+        if (col < 1) {
+          col = 80;
+          row = std::max(1, row - 1);
+        }
+        d_.p.screen.set_cursor(row, col);
+        write_console(d_, " ");
+        d_.st.CUR_ROW = static_cast<int16_t>(row);
+        d_.st.CUR_COL = static_cast<int16_t>(col);
+      }
+      send_caller(d_, "\b \b");
+      d_.p.screen.set_cursor(d_.st.CUR_ROW, d_.st.CUR_COL);
+    }
+    if (line.empty() && !parts_.empty()) take_back_part();
+  }
+
+  // Brings the last wrapped part back onto the row above for editing.
+  void take_back_part() {
+    const bool first = parts_.size() == 1;
+    d_.s.RESPONSE = parts_.back();
+    parts_.pop_back();
+    wrapped_ = 0;
+    for (const std::string& part : parts_) wrapped_ += static_cast<int>(part.size());
+    int len = static_cast<int>(d_.s.RESPONSE.size());
+    d_.st.CUR_COL = static_cast<int16_t>(len + (first ? start_col_ : 1));
+    d_.st.CUR_ROW = static_cast<int16_t>(std::max(1, d_.st.CUR_ROW - 1));
+    DIS_PLAY(d_, std::string(), echofg_, echobg_, 0, 0, d_.st.CUR_ROW, d_.st.CUR_COL, 0, 0, 0,
+             0);
+    d_.p.screen.set_cursor(d_.st.CUR_ROW, d_.st.CUR_COL);
+  }
+
+  bool timed_out() {
+    if (timeout_ == 0) return false;
+    return elapsed_since(start_secs_, TIMEX(d_)) > timeout_;
+  }
+
+  void finish() {
+    if (d_.st.NO_NEWLINE == 1) {
+      d_.st.NO_NEWLINE = 0;
+    } else {
+      OUT_PUT(d_, 1);
+    }
+    if (parts_.empty()) return;
+    std::string whole;
+    for (const std::string& part : parts_) whole += part;
+    d_.s.RESPONSE = whole + d_.s.RESPONSE;
+  }
+
+  // Waits for a byte or a key, but no longer than until the next moment
+  // something is due: a watchdog, the status refresh, this input's timeout
+  // or a half-received key sequence resolving.
+  void wait_for_something() {
+    milliseconds wait = keytimer_due(d_, d_.st.LASTKEY_SECS);
+    int32_t now = TIMEX(d_);
+    wait = std::min(wait, until_second(d_, now - now % 30 + 30));
+    if (timeout_ != 0) {
+      int32_t start = start_secs_;
+      int32_t elapsed = elapsed_since(start, now);
+      int64_t left = timeout_ + 1 - elapsed;
+      if (left < 86400) wait = std::min(wait, until_second(d_, now + static_cast<int32_t>(left)));
+    }
+    if (auto deadline = d_.p.keyboard.pending_deadline()) {
+      wait = std::min(wait, std::max(milliseconds(0), *deadline - d_.p.clock.monotonic()));
+    }
+    if (wait > milliseconds(0)) d_.p.waiter.wait(wait);
+  }
+
+  Door& d_;
+  const int maxlen_;
+  const int64_t timeout_;
+  const int echofg_, echobg_, autoenter_, echo_;
+  int32_t start_secs_;
+  int start_col_ = 1;
+  std::vector<std::string> parts_;
+  int wrapped_ = 0;
+  bool got_key_ = false;
+  bool status_drawn_ = false;
+};
+
+}  // namespace
+
+void IN_PUT(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int autoenter,
+            const std::string& prompt, int promptfg, int promptbg, int row, int col,
+            int echo) {
+  d.p.screen.show_cursor(true);
+  d.s.RESPONSE.clear();
+  d.st.LASTKEY_SECS = TIMEX(d);
+  LineInput input(d, maxlen, timeout, echofg, echobg, autoenter, echo);
+  DIS_PLAY(d, prompt, promptfg, promptbg, 0, 0, row, col, 0, 0, 0, 1);
+  // The typed text begins where the prompt ended; a wrapped first part taken
+  // back with Backspace returns the cursor there.
+  input.set_start_column(d.st.CUR_COL);
+  input.run();
+}
+
+void DFINKEY(Door& d, const std::string& key) {
+  d.st.KEYCODE = static_cast<int16_t>(code_of(key));
+}
+
+void continue_prompt(Door& d, const std::string& ansi_prompt, const std::string& plain_prompt) {
+  const bool ansi = d.s.GRAPHICS == -1;
+  const int16_t row = d.st.CUR_ROW, col = d.st.CUR_COL;
+  if (d.st.CUR_ROW == 23) {
+    OUT_PUT(d, 1);
+  } else {
+    CLREOL(d, 23, 1, 0);
+  }
+  if (ansi) {
+    DIS_PLAY(d, ansi_prompt, 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (d.st.CUR_ROW < 23) OUT_PUT(d, 1);
+    DIS_PLAY(d, plain_prompt, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  }
+  d.st.NO_NEWLINE = 1;
+  IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (ansi) {
+    CLREOL(d, 23, 1, 0);
+    d.st.CUR_ROW = row;
+    d.st.CUR_COL = col;
+    d.p.screen.set_cursor(row, col);
+  }
+}
+
+void ENTER(Door& d) {
+  continue_prompt(d, " Press (%}ENTER}) to Continue ",
+                  std::string(27, ' ') + " Press (ENTER) to Continue ");
+}
+
+}  // namespace dv::door

@@ -1,0 +1,17 @@
+// The sysop's keys noticed by the input loop (local keyboard only).
+#pragma once
+
+#include "door/door.h"
+
+namespace dv::door {
+
+enum class KeyOutcome {
+  kNone,    // the input goes on
+  kAnswer,  // the key is the answer (d.s.RESPONSE set); the input ends
+  kReturn,  // the input returns at once (the sysop's Escape ends a chat)
+};
+
+// Carries out the sysop's key whose code is d.st.KEYCODE.
+KeyOutcome sysop_key(Door& d);
+
+}  // namespace dv::door

@@ -1,0 +1,136 @@
+// The carrier, inactivity and time-limit watchdogs that run in the input loop.
+#include "door/watchdog.h"
+
+#include <algorithm>
+
+#include "door/exit.h"
+#include "door/output.h"
+#include "platform/basic.h"
+
+namespace dv::door {
+
+namespace {
+
+constexpr int32_t kDay = 86400;
+// Idle seconds at which the line is closed and opened again, bounds included.
+constexpr int32_t kRefreshWindows[][2] = {{50, 55}, {110, 115}};
+
+// The inactivity limit, a limit below a minute counting as five minutes.
+int32_t inactivity_limit(Door& d) {
+  if (d.s.TIMEOUT < 60) d.s.TIMEOUT = 300;
+  return d.s.TIMEOUT;
+}
+
+// True when the session has a line to refresh (it is not a local one).
+bool refreshes_line(Door& d) { return d.s.LOCALUSR == 0 || d.s.BAUDCONN != "LOCAL"; }
+
+bool in_refresh_window(int32_t elapsed) {
+  for (const auto& w : kRefreshWindows) {
+    if (elapsed >= w[0] && elapsed <= w[1]) return true;
+  }
+  return false;
+}
+
+void keyboard_timeout(Door& d) {
+  int16_t limit = d.s.TIMEOUT;
+  OUT_PUT(d, 2);
+  std::string text = "Keyboard timeout after" + platform::str(limit / 60) + "." +
+                     platform::ltrim(platform::str(limit % 60 * 100 / 60)) + " minutes . . .";
+  DIS_PLAY(d, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DE_LAY(d, 3);
+  EXIT_DOOR(d, "Y");
+}
+
+void time_expired(Door& d) {
+  OUT_PUT(d, 1);
+  DIS_PLAY(d, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  EXIT_DOOR(d, "Y");
+}
+
+// Opens the port again the way start-up does, with the same notice when the
+// driver-owned line does not answer.
+void reopen_port(Door& d) {
+  d.p.line.open(d.s.COMPORT, d.s.IRQ, d.s.FOSSIL == 1, d.st.FOSSIL_STATUS);
+  if (d.s.FOSSIL == 1 && d.st.FOSSIL_STATUS != 0x1954) {
+    CLRSCRN(d, 0);
+    DIS_PLAY(d, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    DE_LAY(d, 5);
+  }
+}
+
+// Closes the line for two seconds and opens it again; a line that does not
+// come back with its carrier is a lost carrier.
+void refresh_line(Door& d) {
+  d.st.carrier_event_armed = false;
+  d.p.line.close();
+  DE_LAY(d, 2);
+  reopen_port(d);
+  if (d.p.line.is_open() && !d.p.line.carrier_lost()) {
+    d.st.carrier_event_armed = true;
+    d.s.LOCALUSR = 0;
+  } else {
+    CARRIER(d);
+  }
+}
+
+}  // namespace
+
+int32_t elapsed_since(int32_t& from, int32_t now) {
+  int32_t elapsed = now - from;
+  if (elapsed < 0) elapsed += kDay;
+  if (elapsed > kDay / 2) {
+    from = now;
+    return 0;
+  }
+  return elapsed;
+}
+
+std::chrono::milliseconds until_second(Door& d, int32_t second) {
+  platform::DateTime t = d.p.clock.now();
+  int32_t ahead = ((second - platform::seconds_of_day(t)) % kDay + kDay) % kDay;
+  if (ahead == 0) return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(int64_t{ahead} * 1000 - t.millisecond);
+}
+
+std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
+  int32_t from = lastkey < 1 ? TIMEX(d) : lastkey;
+  int32_t elapsed = elapsed_since(from, TIMEX(d));
+  int32_t limit = d.s.TIMEOUT < 60 ? 300 : d.s.TIMEOUT;
+  int32_t target = limit + 1;
+  if (refreshes_line(d)) {
+    for (const auto& w : kRefreshWindows) {
+      if (elapsed < w[0]) target = std::min(target, w[0]);
+      else if (elapsed <= w[1]) target = elapsed;
+    }
+  }
+  if (target <= elapsed) return std::chrono::milliseconds(0);
+  return until_second(d, from + target);
+}
+
+void KEYTIMER(Door& d, int32_t& lastkey) {
+  if (lastkey < 1) lastkey = TIMEX(d);
+  int32_t elapsed = elapsed_since(lastkey, TIMEX(d));
+  int32_t limit = inactivity_limit(d);
+  if (elapsed > limit) keyboard_timeout(d);
+  if (d.s.TIMELEFT < 2) time_expired(d);
+  d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
+  if (in_refresh_window(elapsed) && refreshes_line(d)) refresh_line(d);
+}
+
+void CARRIER(Door& d) {
+  // Whatever is written from here on must not raise the event again.
+  d.st.carrier_event_armed = false;
+  if (d.s.AUTO_RECYCLE != 0) {
+    if (d.s.DISPLAY == -1) {
+      CLRSCRN(d, 0);
+      DIS_PLAY(d, "Carrier lost ...", 12, 0, 0, 0, 10, 20, 0, 0, 0, 0);
+      DIS_PLAY(d, " Loading " + d.s.BBSSYS, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    EXIT_DOOR(d, "N");
+  }
+  d.s.NOCARRIER = 1;
+  d.s.LOCALUSR = 1;
+  d.p.line.close();
+}
+
+}  // namespace dv::door

@@ -1,0 +1,299 @@
+#include "platform/keydecode.h"
+
+#include <array>
+
+namespace dv::platform {
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1b;
+
+// PC scan codes of the extended keys.
+enum Scan : uint8_t {
+  kShiftTab = 0x0F,
+  kF1 = 0x3B,
+  kF6 = 0x40,
+  kHome = 0x47,
+  kUp = 0x48,
+  kPgUp = 0x49,
+  kLeft = 0x4B,
+  kRight = 0x4D,
+  kEnd = 0x4F,
+  kDown = 0x50,
+  kPgDn = 0x51,
+  kIns = 0x52,
+  kDel = 0x53,
+  kF11 = 0x85,
+  kF12 = 0x86,
+};
+
+// Scan codes of the letter keys a to z, which Alt-letters report.
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// The Unicode characters of CP437 bytes 128 to 255.
+constexpr std::array<uint16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// The CP437 byte of a Unicode character, or 0 when CP437 has none.
+uint8_t cp437_of(uint32_t code_point) {
+  if (code_point > 0 && code_point < 0x80) return static_cast<uint8_t>(code_point);
+  for (size_t i = 0; i < kCp437High.size(); ++i)
+    if (kCp437High[i] == code_point) return static_cast<uint8_t>(0x80 + i);
+  return 0;
+}
+
+bool is_letter(uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+
+// The first number of a CSI parameter list ("19;2" gives 19); 0 when absent.
+int first_param(const std::string& params) {
+  int n = 0;
+  for (char c : params) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > 1000) break;
+  }
+  return n;
+}
+
+// The scan code of the key "ESC [ n ~", or 0 for numbers no key sends.
+uint8_t tilde_scan(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      break;
+  }
+  if (n >= 11 && n <= 15) return static_cast<uint8_t>(kF1 + (n - 11));
+  if (n >= 17 && n <= 21) return static_cast<uint8_t>(kF6 + (n - 17));
+  return 0;
+}
+
+// The scan code of the cursor keys and F1-F4 by their final letter, or 0.
+uint8_t final_scan(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return static_cast<uint8_t>(kF1 + (final - 'P'));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now) {
+  expire(now);
+  for (char c : bytes) byte(static_cast<uint8_t>(c));
+  last_ = now;
+}
+
+void KeyDecoder::expire(std::chrono::milliseconds now) {
+  if (state_ == State::kGround || now < last_ + kEscapeTime) return;
+  State was = state_;
+  bool bare_csi = state_ == State::kCsi && params_.empty();
+  reset();
+  if (was == State::kEscape) {
+    emit("\x1b");
+  } else if (was == State::kSs3) {
+    emit_scan(kLetterScan['o' - 'a']);  // the sysop typed Alt-O
+  } else if (bare_csi) {
+    emit("\x1b");
+    emit("[");
+  }
+  // Longer partial sequences and partial UTF-8 characters are dropped.
+}
+
+std::string KeyDecoder::next() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<std::chrono::milliseconds> KeyDecoder::deadline() const {
+  if (state_ == State::kGround) return std::nullopt;
+  return last_ + kEscapeTime;
+}
+
+void KeyDecoder::emit(std::string key) { keys_.push_back(std::move(key)); }
+
+void KeyDecoder::emit_scan(uint8_t scan) {
+  std::string key(1, '\0');
+  key += static_cast<char>(scan);
+  emit(std::move(key));
+}
+
+void KeyDecoder::byte(uint8_t b) {
+  switch (state_) {
+    case State::kGround:
+      ground(b);
+      break;
+    case State::kEscape:
+      escape(b);
+      break;
+    case State::kCsi:
+      csi(b);
+      break;
+    case State::kCsiBracket:
+      csi_bracket(b);
+      break;
+    case State::kSs3:
+      ss3(b);
+      break;
+    case State::kUtf8:
+      utf8(b);
+      break;
+  }
+}
+
+void KeyDecoder::ground(uint8_t b) {
+  bool cr = b == '\r';
+  bool swallowed_lf = b == '\n' && after_cr_;
+  after_cr_ = cr;
+  if (swallowed_lf || b == 0) return;
+  if (b == kEsc) {
+    state_ = State::kEscape;
+  } else if (b == '\r' || b == '\n') {
+    emit("\r");
+  } else if (b == 0x7f) {
+    emit("\b");
+  } else if (b < 0x80) {
+    emit(std::string(1, static_cast<char>(b)));
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+    code_point_ = b & (0x3F >> utf8_left_);
+    state_ = State::kUtf8;
+  }
+  // Other bytes above 127 are not the start of a UTF-8 character: dropped.
+}
+
+void KeyDecoder::escape(uint8_t b) {
+  if (b == '[') {
+    params_.clear();
+    state_ = State::kCsi;
+  } else if (b == 'O') {
+    state_ = State::kSs3;
+  } else if (is_letter(b)) {
+    reset();
+    emit_scan(kLetterScan[(b | 0x20) - 'a']);
+  } else if (b == kEsc) {
+    emit("\x1b");  // the first Escape stands alone; the second may start a sequence
+  } else {
+    reset();
+    emit("\x1b");
+    ground(b);
+  }
+}
+
+void KeyDecoder::csi(uint8_t b) {
+  if (b == '[' && params_.empty()) {
+    state_ = State::kCsiBracket;
+  } else if (b >= 0x20 && b <= 0x3F) {
+    // Parameters and intermediates; an overlong list is nothing a key sends.
+    if (params_.size() < 16) params_ += static_cast<char>(b);
+  } else if (b >= 0x40 && b <= 0x7E) {
+    reset();
+    finish_csi(static_cast<char>(b));
+  } else {
+    reset();  // a broken sequence is dropped and the byte taken afresh
+    ground(b);
+  }
+}
+
+void KeyDecoder::finish_csi(char final) {
+  if (params_.size() >= 16) return;
+  if (!params_.empty() && (params_[0] < '0' || params_[0] > ';')) return;  // private: reports
+  int n = first_param(params_);
+  uint8_t scan = 0;
+  if (final == '~') {
+    scan = tilde_scan(n);
+  } else if (final == 'Z') {
+    scan = kShiftTab;
+  } else if (final >= 'P' && final <= 'S') {
+    // Modified F1-F4 ("1;2P"); a cursor report ("24;80R") has another first number.
+    if (params_.empty() || n == 1) scan = final_scan(final);
+  } else {
+    scan = final_scan(final);
+  }
+  if (scan != 0) emit_scan(scan);
+}
+
+void KeyDecoder::csi_bracket(uint8_t b) {
+  reset();
+  if (b >= 'A' && b <= 'E') {
+    emit_scan(static_cast<uint8_t>(kF1 + (b - 'A')));  // Linux console F1-F5
+  } else if (b < 0x40 || b > 0x7E) {
+    ground(b);
+  }
+}
+
+void KeyDecoder::ss3(uint8_t b) {
+  reset();
+  if (uint8_t scan = final_scan(static_cast<char>(b)); scan != 0) {
+    emit_scan(scan);
+  } else if (b == 'M') {
+    emit("\r");  // keypad Enter in application mode
+  } else if (b >= 'j' && b <= 'y') {
+    emit(std::string(1, "*+,-./0123456789"[b - 'j']));  // keypad in application mode
+  } else {
+    emit_scan(kLetterScan['o' - 'a']);
+    ground(b);
+  }
+}
+
+void KeyDecoder::utf8(uint8_t b) {
+  if ((b & 0xC0) != 0x80) {
+    reset();
+    ground(b);
+    return;
+  }
+  code_point_ = (code_point_ << 6) | (b & 0x3F);
+  if (--utf8_left_ > 0) return;
+  reset();
+  if (uint8_t c = cp437_of(code_point_); c != 0) emit(std::string(1, static_cast<char>(c)));
+}
+
+}  // namespace dv::platform

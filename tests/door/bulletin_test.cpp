@@ -1,0 +1,174 @@
+#include "door/bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
+
+namespace dv::door {
+namespace {
+
+using dv::testing::TempDir;
+
+std::string fixture(const std::string& name) {
+  std::string s;
+  platform::read_file(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
+  return s;
+}
+
+// A list file from its first line and ten "score,name" lines.
+std::string list(const std::string& first, const std::vector<std::string>& entries) {
+  std::string s = first + "\r\n";
+  for (const auto& e : entries) s += e + "\r\n";
+  return s;
+}
+
+class Bulletin : public ::testing::Test {
+ protected:
+  Bulletin() {
+    d.s.EXENAME = "DV";
+    d.s.PROGNAME = "Deivarra";
+  }
+  void make(const std::string& player, int32_t score) {
+    d.s.NAME = player;
+    MAKE_BLT(d, score);
+  }
+  // The ten entries of the list file as "score,name".
+  std::vector<std::string> entries() {
+    std::string file, path;
+    BltScores scores{};
+    BltNames names;
+    CHECKBLT(d, file, path, scores, names);
+    std::vector<std::string> out;
+    for (int k = 1; k <= 10; ++k) out.push_back(std::to_string(scores[k]) + "," + names[k]);
+    return out;
+  }
+
+  TempDir dir;
+  dv::testing::FakePlatform fp;
+  Door d{fp.p};
+};
+
+TEST_F(Bulletin, FirstRunCreatesTheListAndBothBulletins) {
+  make("John Smith", 500);
+  std::string expected = "DV.BLT\r\n 500 ,John Smith\r\n";
+  for (int k = 2; k <= 10; ++k) expected += " 0 ,NO NAME\r\n";
+  EXPECT_EQ(dir.get("DV.BUL"), expected);
+  EXPECT_EQ(dv::testing::visible(dir.get("DV.BLT")), dv::testing::visible(fixture("DV.BLT")));
+  EXPECT_EQ(dv::testing::visible(dir.get("DVG.BLT")), dv::testing::visible(fixture("DVG.BLT")));
+}
+
+TEST_F(Bulletin, MergeRules) {
+  const std::vector<std::string> ten = {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
+                                        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"};
+  const struct {
+    const char* what;
+    const char* player;
+    int32_t score;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"listed higher: unchanged", "DAN", 400, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan",
+        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
+      {"moving up drops the old entry", "Eve", 900, {"1000,Ann", "900,Eve", "850,Bob", "700,Cat",
+        "500,Dan", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
+      {"a tie goes below", "Zed", 700, {"1000,Ann", "850,Bob", "700,Cat", "700,Zed", "500,Dan",
+        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy"}},
+      {"too low to enter", "Zed", 50, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
+        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
+  };
+  for (const auto& c : cases) {
+    dir.put("DV.BUL", list("DV.BLT", ten));
+    make(c.player, c.score);
+    EXPECT_EQ(entries(), c.after) << c.what;
+  }
+}
+
+TEST_F(Bulletin, NothingAtOrBelowZeroEntersAFreshList) {
+  make("John Smith", 0);
+  make("Jane Doe", -5);
+  for (const auto& e : entries()) EXPECT_EQ(e, "0,NO NAME");
+}
+
+TEST_F(Bulletin, UnchangedListIsStillRewrittenWithTheNewDate) {
+  make("John Smith", 800);
+  std::string before = dir.get("DV.BLT");
+  fp.clock.set({1993, 2, 3, 17, 45, 0, 0});
+  make("John Smith", 500);
+  EXPECT_EQ(entries()[0], "800,John Smith");
+  EXPECT_NE(dir.get("DV.BLT"), before);
+  EXPECT_NE(dir.get("DV.BLT").find("Last updated on 02-03-1993 at 17:45"), std::string::npos);
+}
+
+TEST_F(Bulletin, HandWrittenAndDamagedLists) {
+  dir.put("DV.BUL", "DV.BLT\n700,Bob\nno comma here\n  12 3 , Spaced\n");
+  std::vector<std::string> e = entries();
+  EXPECT_EQ(e[0], "700,Bob");
+  EXPECT_EQ(e[1], "0,");
+  EXPECT_EQ(e[2], "123, Spaced");
+  EXPECT_EQ(e[3], "0,");
+
+  dir.put("DV.BUL", "DV.BLT\r\n");  // under 10 bytes: replaced by a fresh list
+  EXPECT_EQ(entries()[0], "0,NO NAME");
+  EXPECT_EQ(dir.get("DV.BUL").substr(0, 19), "DV.BLT\r\n0,NO NAME\r\n");
+}
+
+TEST_F(Bulletin, BulletinsFollowThePathOfTheFirstLine) {
+  const struct {
+    const char* first;
+    const char* plain;
+    const char* colour;
+  } cases[] = {
+      {"BBS\\BLT\\DV.BLT", "bbs/Blt/DV.BLT", "bbs/Blt/DVG.BLT"},
+      {"bbs/blt/TOPTEN.TXT", "bbs/Blt/TOPTEN.TXT", "bbs/Blt/TOPTENG.TXT"},
+      {"BULLETIN.TXT", "BULLETIN.TXT", "BULLETIG.TXT"},
+      {"NEWS", "NEWS", "NEWSG"},
+      {"LONGNAMES", "LONGNAMES", "LONGNAMGS"},
+  };
+  dir.put("bbs/Blt/keep", "");
+  for (const auto& c : cases) {
+    dir.put("DV.BUL", list(c.first, {"5,Ann"}));
+    make("Bob", 3);
+    EXPECT_TRUE(dir.has(c.plain)) << c.first;
+    EXPECT_TRUE(dir.has(c.colour)) << c.first;
+    EXPECT_EQ(dir.get("DV.BUL").substr(0, std::string(c.first).size() + 2),
+              std::string(c.first) + "\r\n");
+  }
+  EXPECT_FALSE(dir.has("DV.BLT"));
+}
+
+TEST_F(Bulletin, ABulletinThatCannotBeWrittenIsARuntimeError) {
+  dir.put("DV.BUL", list("NO\\SUCH\\DIR\\DV.BLT", {"5,Ann"}));
+  d.s.NAME = "Bob";
+  EXPECT_THROW(MAKE_BLT(d, 10), platform::RuntimeError);
+}
+
+TEST_F(Bulletin, LongNamesKeepTheScoreColumn) {
+  make(std::string(60, 'x'), 42);
+  std::string plain = dir.get("DV.BLT");
+  size_t start = 0;
+  for (int i = 0; i < 3; ++i) start = plain.find("\r\n", start) + 2;
+  std::string place1 = plain.substr(start, plain.find("\r\n", start) - start);
+  EXPECT_EQ(place1.size(), 66u);
+  EXPECT_EQ(place1.substr(56), "        42");
+}
+
+TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
+  dir.put("DV.BUL", list("DV.BLT", {"900,Ann", "800,Bob", "700,Cat", "0,NO NAME", "0,NO NAME",
+                                    "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME",
+                                    "0,NO NAME"}));
+  d.s.NAME = "ann";
+  MAKE_BLT_CURRENT(d, 750);
+  d.s.NAME = "Dee";
+  MAKE_BLT_CURRENT(d, 850);
+  std::vector<std::string> e = entries();
+  EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 5),
+            (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
+}
+
+}  // namespace
+}  // namespace dv::door
