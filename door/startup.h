@@ -9,5 +9,10 @@ namespace dv::door {
 
 void INITIALIZE(Door& d);
 void GETDOSV(Door& d, int16_t& major, int16_t& minor);
+// Opens the serial port on COMPORT as at start-up: through the driver-owned
+// line when FOSSIL is 1 (showing "Fossil driver not initialized!" for 5
+// seconds when it is missing), else the COM device. A COM device that cannot
+// be opened is RuntimeError 68 ("Device unavailable").
+void open_port(Door& d);
 
 }  // namespace dv::door

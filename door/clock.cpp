@@ -1,0 +1,41 @@
+// The session clocks: seconds of the day, the time accounting and the
+// whole-second pause.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "door/output.h"
+#include "door/watchdog.h"
+
+namespace dv::door {
+
+namespace {
+// The PC's time-of-day counter ticks 1193182 / 65536 times a second.
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+
+int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+}  // namespace
+
+int32_t TIMEX(Door& d) { return platform::seconds_of_day(d.p.clock.now()); }
+
+void time_accounting(Door& d) {
+  platform::DateTime now = d.p.clock.now();
+  int timenow = now.hour * 60 + now.minute;
+  if (timenow < d.st.DOOR_START_MIN) timenow += 1440;
+  d.s.TIMENOW = to16(timenow);
+  d.st.DOOR_MINS = to16(timenow - d.st.DOOR_START_MIN);
+  int used = timenow - d.s.LOGONMINS;
+  if (used < 0) used += 1440;
+  d.s.TIMEUSED = to16(used);
+  int left = d.s.TIME_LIMIT - d.s.TIME_DEBIT - d.st.DOOR_MINS - d.s.TIMEADJUST;
+  d.s.TIMELEFT = to16(left < 1 ? 0 : left);
+}
+
+void DE_LAY(Door& d, int seconds) {
+  if (seconds <= 0) return;
+  // 18 ticks for each second asked: a little under a second each.
+  auto ms = std::llround(seconds * 18 * 1000.0 / kTicksPerSecond);
+  d.p.clock.sleep(std::chrono::milliseconds(ms));
+}
+
+}  // namespace dv::door

@@ -1,0 +1,20 @@
+// The records of the error log LINTEL.ERR and the texts of the run-time errors.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace dv::door {
+
+// The text the error report shows for run-time error `errnum`.
+std::string error_text(int errnum);
+
+// "Lintel: ERROR #  53  in Line 20  ON 01-15-1993 AT 09:05:00" CR LF: the
+// record of the error report.
+std::string error_record(int errnum, int line, const platform::DateTime& when);
+// "Lintel: ERROR #  53  AT LINE  20  ON ..." CR LF: the record the exit writes
+// for an error the game resumed after.
+std::string resumed_error_record(int errnum, int line, const platform::DateTime& when);
+
+}  // namespace dv::door

@@ -1,0 +1,147 @@
+// The door exit and the run-time error report: every way out of the door.
+#include "door/exit.h"
+
+#include <algorithm>
+
+#include "door/command_tail.h"
+#include "door/error_log.h"
+#include "door/local_screen.h"
+#include "door/output.h"
+#include "dropfile/dropfiles.h"
+#include "platform/basic.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::door {
+
+namespace {
+
+// Blanks that centre a text of `n` characters (at most 78 counted) on 80
+// columns for a caller without ANSI, halves rounded to even.
+std::string centring_blanks(size_t n) {
+  int count = platform::round_int16((80.0 - static_cast<double>(std::min<size_t>(n, 78))) / 2);
+  return std::string(static_cast<size_t>(std::max(count, 0)), ' ');
+}
+
+void goodbye(Door& d) {
+  const std::string bbs = platform::trim(d.s.BBSSYS);
+  std::string thanks = "Thank you for using ^" + d.s.PROGNAME + "^";
+  std::string reloads = "Please wait while |" + bbs + "| reloads.";
+  const int centre = d.s.GRAPHICS == -1 ? 1 : 0;
+  if (!centre) {
+    thanks = centring_blanks(("Thank you for using " + d.s.PROGNAME).size()) + thanks;
+    reloads = centring_blanks(("Please wait while " + bbs + " RELOADS.").size()) + reloads;
+  }
+  OUT_PUT(d, 1);
+  DIS_PLAY(d, thanks, 14, 0, 0, 0, 0, 0, 1, centre, 0, 1);
+  OUT_PUT(d, 1);
+  DIS_PLAY(d, reloads, 11, 0, 0, 0, 0, 0, 0, centre, 0, 1);
+  DIS_PLAY(d, " ", 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void unknown_format(Door& d) {
+  error_banner(d);
+  local_text(d, 20, 20, "Error writing System File!!", 0x07);
+  DE_LAY(d, 4);
+}
+
+void write_drop_file(Door& d) {
+  auto& s = d.s;
+  auto& p = d.p;
+  try {
+    switch (s.SYSTEM_FILE) {
+      case dropfile::kPcboardSys:
+        dropfile::PUTPCBSYS(s, p);
+        break;
+      case dropfile::kUsersSys:
+        dropfile::PUTUSERSYS(s, p);
+        break;
+      case dropfile::kDoorSys:
+        dropfile::PUTDOORSYS(s, p);
+        break;
+      case dropfile::kCallinfo:
+        dropfile::PUTCALLINFO(s, p);
+        break;
+      case dropfile::kChain:
+        break;
+      case dropfile::kDorinfo:
+        dropfile::PUTDORINFO(s, p);
+        break;
+      case dropfile::kSfdoors:
+        dropfile::PUTSFDOORS(s, p);
+        break;
+      case dropfile::kUserinfo:
+        if (s.HANGUP == 1) s.DOOR_LOGOFF = "Y";
+        dropfile::PUTUSERINFO(s, p);
+        break;
+      case dropfile::kGtuser:
+        break;
+      case dropfile::kTribbs:
+        dropfile::PUTTRIBBS(s, p);
+        break;
+      default:
+        unknown_format(d);
+    }
+  } catch (const platform::RuntimeError& e) {
+    ERRORS(d, e.number(), e.line());
+  }
+}
+
+void hang_up(Door& d) {
+  const bool wildcat =
+      d.s.SYSTEM_FILE == dropfile::kCallinfo || d.s.SYSTEM_FILE == dropfile::kUserinfo;
+  SETERROR(d, wildcat ? 1 : 62);
+  OUT_PUT(d, 1);
+  DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  OUT_PUT(d, 1);
+  DIS_PLAY(d, "Thanks for calling, " + d.s.FIRST + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  if (d.s.LOCALUSR != 0) return;
+  d.st.carrier_event_armed = false;
+  DE_LAY(d, 2);
+  d.p.line.set_dtr(false);
+  DE_LAY(d, 2);
+  d.p.line.set_dtr(true);
+  DE_LAY(d, 2);
+  send_caller(d, "ATH1\r\n");
+  DE_LAY(d, 2);
+}
+
+}  // namespace
+
+void EXIT_DOOR(Door& d, std::string mode) {
+  mode = platform::upper(mode);
+  if (is_local_tail(d.p.command_tail)) {
+    local_lines(d, "\r\nReturning you to DOS\r\n");
+  } else {
+    if (mode == "Y") goodbye(d);
+    if (mode == "G") d.s.HANGUP = 1;
+    write_drop_file(d);
+    if (d.s.HANGUP == 1) hang_up(d);
+  }
+  if (d.st.error_resumed) {
+    platform::append_file(
+        "LINTEL.ERR",
+        resumed_error_record(d.st.resumed_errnum, d.st.resumed_line, d.p.clock.now()));
+  }
+  if (d.s.LOCALUSR == 0) {
+    d.st.carrier_event_armed = false;
+    d.p.line.close();
+  }
+  throw platform::ProgramEnd{d.st.exit_code};
+}
+
+void ERRORS(Door& d, int errnum, int line) {
+  error_banner(d);
+  const std::string text = error_text(errnum);
+  int16_t attr = 0;
+  CALCATTR(28, 0, attr);
+  local_text(d, 20, 20, text, static_cast<uint8_t>(attr));
+  local_text(d, 20, 20 + static_cast<int>(text.size()), "  Aborting.......", 0x0F);
+  local_wait(d, 2, true);
+  platform::append_file("LINTEL.ERR", error_record(errnum, line, d.p.clock.now()));
+  throw platform::ProgramEnd{d.st.exit_code};
+}
+
+void SETERROR(Door& d, int code) { d.st.exit_code = code; }
+
+}  // namespace dv::door

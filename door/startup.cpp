@@ -1,0 +1,257 @@
+// Door start-up: the command line, DV.CFG, the drop file, the clocks and the
+// serial port.
+#include "door/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "door/command_tail.h"
+#include "door/dropfile_select.h"
+#include "door/exit.h"
+#include "door/local_screen.h"
+#include "door/output.h"
+#include "door/status.h"
+#include "door/watchdog.h"
+#include "dropfile/dropfiles.h"
+#include "platform/basic.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::door {
+
+namespace {
+
+using platform::RuntimeError;
+constexpr int kFileNotFound = 53;
+constexpr int kInputPastEnd = 62;
+constexpr int kDeviceUnavailable = 68;
+
+// The lines of a text file: CR ends a line and a following LF is skipped; a
+// lone LF ends a line too. A last line without a line end still counts.
+std::vector<std::string> text_lines(const std::string& contents) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < contents.size(); ++i) {
+    char c = contents[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Replaces the first occurrence of `token` in `text` by `value`.
+void expand(std::string& text, const std::string& token, const std::string& value) {
+  size_t at = text.find(token);
+  if (at != std::string::npos) text.replace(at, token.size(), value);
+}
+
+std::string two_digits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v % 100);
+  return buf;
+}
+
+// The local test session: the sysop plays at the console.
+void local_setup(Door& d) {
+  platform::DateTime now = d.p.clock.now();
+  auto& s = d.s;
+  s.NAME = s.FIRST = "SysOp";
+  s.TIME_LIMIT = 999;
+  s.TIMESON = 1;
+  s.BBSSYS = "Local";
+  s.COMPORT = 1;
+  s.SYSOP = 1;
+  s.LOCALUSR = 1;
+  s.NODENUM = 1;
+  s.DISPLAY = -1;
+  s.LOGONHRS = two_digits(now.hour) + ":" + two_digits(now.minute);
+  s.LOGONMINS = static_cast<int16_t>(now.hour * 60 + now.minute);
+  s.LASTON = two_digits(now.month) + two_digits(now.day) + two_digits(now.year);
+  s.BAUDCONN = s.BAUDOPEN = "LOCAL";
+  s.GRAPHICS = s.MODE = -1;
+}
+
+[[noreturn]] void end_program(Door& d) { throw platform::ProgramEnd{d.st.exit_code}; }
+
+[[noreturn]] void no_configuration(Door& d) {
+  error_banner(d);
+  local_text(d, 20, 20, "No Configuration file has been specified!", 0x07);
+  DE_LAY(d, 3);
+  end_program(d);
+}
+
+[[noreturn]] void unknown_drop_file(Door& d) {
+  d.p.screen.bell();
+  local_lines(d,
+              "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
+              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
+              "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
+  DE_LAY(d, 3);
+  end_program(d);
+}
+
+// Configuration lines 5 and 6, read for a GTUSER.BBS drop file.
+void read_port_and_node(Door& d, const std::vector<std::string>& lines) {
+  auto line = [&](size_t index) {
+    return index < lines.size() ? platform::trim(lines[index]) : std::string();
+  };
+  const int16_t port = platform::round_int16(platform::val(line(4)));
+  const int16_t node = platform::round_int16(platform::val(line(5)));
+  d.s.COMPORT = port < 1 ? int16_t{1} : port;
+  d.s.PORTNAME = port < 1 ? std::string("1") : line(4);
+  d.s.NODENUM = node < 1 ? int16_t{1} : node;
+}
+
+void read_drop_file(Door& d, const std::vector<std::string>& lines) {
+  auto& s = d.s;
+  auto& p = d.p;
+  switch (select_reader(s.SYSLOC)) {
+    case DropReader::kPcboardSys:
+      dropfile::GETPCBSYS(s, p);
+      break;
+    case DropReader::kUsersSys:
+      dropfile::GETUSERSYS(s, p);
+      break;
+    case DropReader::kDoorSys:
+      dropfile::GETDOORSYS(s, p);
+      break;
+    case DropReader::kCallinfo:
+      dropfile::GETCALLINFO(s, p);
+      break;
+    case DropReader::kChain:
+      dropfile::GETCHAIN(s, p);
+      break;
+    case DropReader::kDorinfo:
+      dropfile::GETDORINFO(s, p);
+      break;
+    case DropReader::kSfdoors:
+      dropfile::GETSFDOORS(s, p);
+      break;
+    case DropReader::kUserinfo: {
+      const std::string userinfo = s.SYSLOC;
+      s.SYSLOC = userinfo.substr(0, userinfo.size() - 12) + "DOOR.SYS";
+      dropfile::GETDOORSYS(s, p);
+      s.SYSLOC = userinfo;
+      dropfile::GETUSERINFO(s, p);
+      break;
+    }
+    case DropReader::kGtuser:
+      read_port_and_node(d, lines);
+      dropfile::GETGTUSER(s, p);
+      break;
+    case DropReader::kTribbs:
+      dropfile::GETTRIBBS(s, p);
+      break;
+    case DropReader::kNone:
+      unknown_drop_file(d);
+  }
+}
+
+// DV.CFG: the drop file, the board's name and the sysop's names.
+void read_configuration(Door& d) {
+  const std::string path = platform::find_file(d.s.PARAM);
+  std::string contents;
+  if (path.empty() || !platform::read_file(path, contents))
+    throw RuntimeError(kFileNotFound, 0);
+  const std::vector<std::string> lines = text_lines(contents);
+  if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0);
+  auto& s = d.s;
+  s.SYSLOC = platform::upper(platform::trim(lines[0]));
+  expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
+  expand(s.SYSLOC, "%PCBDIR%", d.p.env.get("PCBDIR"));
+  expand(s.SYSLOC, "%PCBNODE%", d.p.env.get("PCBNODE"));
+  expand(s.SYSLOC, "%WCNODEID%", d.p.env.get("WCNODEID"));
+  s.BBSSYS = platform::trim(lines[1]);
+  s.SYSOPFIRST = platform::trim(lines[2]);
+  s.SYSOPLAST = platform::trim(lines[3]);
+  s.SYSOPNAME = s.SYSOPFIRST + " " + s.SYSOPLAST;
+  read_drop_file(d, lines);
+}
+
+void dos_version_check(Door& d) {
+  int16_t major = 0, minor = 0;
+  GETDOSV(d, major, minor);
+  if (major >= 3) return;
+  d.p.screen.bell();
+  clear_local(d);
+  local_lines(d, "\r\nThis program requires the use of DOS 3.x and above!!\r\n");
+  d.p.screen.bell();
+  DE_LAY(d, 3);
+  EXIT_DOOR(d, "N");
+}
+
+void start_up(Door& d) {
+  dos_version_check(d);
+  d.s.TIME_DEBIT = 0;
+  d.st.CRLF = "\r\n";
+  d.st.ESC = "\x1b";
+  platform::DateTime now = d.p.clock.now();
+  d.st.DOOR_START_MIN = static_cast<int16_t>(now.hour * 60 + now.minute);
+  d.st.LASTKEY_SECS = TIMEX(d);
+  d.s.SYSOPKEYS = 0;
+  d.s.AUTO_RECYCLE = 1;
+  d.s.NOCARRIER = 0;
+  d.st.CUR_ROW = d.st.CUR_COL = 1;
+  d.p.screen.set_window(1, 23);
+
+  CommandTail tail = parse_command_tail(d.p.command_tail, d.p.env.get("IRQ"));
+  d.s.PARAM = tail.param;
+  d.s.IRQ = tail.irq;
+  if (tail.fossil) d.s.FOSSIL = 1;
+  if (tail.local) {
+    local_setup(d);
+  } else {
+    if (d.s.PARAM.empty()) no_configuration(d);
+    read_configuration(d);
+  }
+
+  if (d.s.FIRST.empty() && d.s.NAME.find(' ') != std::string::npos)
+    d.s.FIRST = d.s.NAME.substr(0, d.s.NAME.find(' '));
+  d.s.LOCALUSR = d.s.BAUDCONN == "LOCAL" ? 1 : 0;
+
+  time_accounting(d);
+  STATUSLINE(d);
+  d.st.CUR_ROW = static_cast<int16_t>(std::clamp(d.p.screen.cursor_row(), 1, 23));
+  d.st.CUR_COL = static_cast<int16_t>(std::clamp(d.p.screen.cursor_col(), 1, 80));
+  if (d.s.LOCALUSR == 1) return;
+
+  open_port(d);
+  d.st.carrier_event_armed = true;
+}
+
+}  // namespace
+
+void open_port(Door& d) {
+  d.st.FOSSIL_STATUS = 0;
+  const bool fossil = d.s.FOSSIL == 1;
+  const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
+  if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
+    CLRSCRN(d, 0);
+    DIS_PLAY(d, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    DE_LAY(d, 5);
+    return;
+  }
+  if (!opened && !fossil) throw RuntimeError(kDeviceUnavailable, 0);
+}
+
+void INITIALIZE(Door& d) {
+  try {
+    start_up(d);
+  } catch (const RuntimeError& e) {
+    ERRORS(d, e.number(), e.line());
+  }
+}
+
+void GETDOSV(Door& d, int16_t& major, int16_t& minor) {
+  major = static_cast<int16_t>(d.p.dos_major == 0 ? 1 : d.p.dos_major);
+  minor = static_cast<int16_t>(d.p.dos_minor);
+}
+
+}  // namespace dv::door

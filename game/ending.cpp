@@ -1,0 +1,86 @@
+// Every end of a session: the quit question, the rewrite of the player file,
+// the score for the top-ten list and the door exit.
+#include <string>
+
+#include "door/bulletin.h"
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "game/datafiles.h"
+#include "game/flow.h"
+#include "platform/basic.h"
+#include "platform/errors.h"
+
+namespace dv::game {
+
+namespace {
+
+using door::DIS_PLAY;
+
+void show(Game& g, const std::string& text, int fg, int newline = 0) {
+  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
+}
+
+// Followers times respect over 100 in double arithmetic, halves to even,
+// held at the ends of the 32-bit range.
+int32_t high_score(const God& god) {
+  return platform::round_int32(static_cast<double>(god.FOLLOWER) *
+                               static_cast<double>(god.RESPECT) / 100.0);
+}
+
+// The current god's slot; a slot outside the table is a subscript error.
+God& own_slot(Game& g) {
+  int id = static_cast<int>(g.ID);
+  if (id < 1 || id > kPlayerSlots) throw platform::RuntimeError(9, g.section);
+  return g.players.slot[id];
+}
+
+}  // namespace
+
+void quit_game(Game& g) {
+  for (;;) {
+    g.section = 8000;
+    door::CLRSCRN(g.d, 0);
+    status_screen(g);
+    door::OUT_PUT(g.d, 2);
+    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "Do you really wish to return to the BBS (Y/n)? ", 14, 0,
+                 0, 0, 1);
+    std::string answer = platform::upper(g.d.s.RESPONSE);
+    if (answer.empty() || answer == "Y") save_and_exit(g);
+    if (answer == "N") return;
+    door::OUT_PUT(g.d, 2);
+    DIS_PLAY(g.d, "Enter a }Y} for }Yes} or }N} for }No} please!", 12, 0, 0, 0, 0, 0, 1, 0, 0,
+             1);
+  }
+}
+
+void save_and_exit(Game& g) {
+  g.section = 10000;
+  door::OUT_PUT(g.d, 2);
+  show(g, "Re-Indexing the User Database - Please Wait.", 13);
+  own_slot(g) = g.god;
+  save_players(g.players);
+  const struct {
+    const char* text;
+    int fg;
+  } kDots[] = {{".", 11}, {".", 12}, {".", 15}, {"Done!", 14}};
+  for (const auto& dot : kDots) {
+    door::DE_LAY(g.d, 1);
+    show(g, dot.text, dot.fg);
+  }
+  door::OUT_PUT(g.d, 1);
+  door::OUT_PUT(g.d, 1);
+  show(g, "User database re-written.", 15, 1);
+  door::ENTER(g.d);
+  end_session(g);
+}
+
+void end_session(Game& g) {
+  g.section = 15000;
+  door::CLRSCRN(g.d, 0);
+  door::MAKE_BLT(g.d, high_score(g.god));
+  door::SHOW_BLT(g.d, "Y");
+  door::EXIT_DOOR(g.d, "Y");
+}
+
+}  // namespace dv::game

@@ -1,0 +1,107 @@
+// A newcomer: the two documents, the question whether to play, a free slot,
+// and a god's name and a followers' name that no other god uses.
+#include <string>
+
+#include "door/input.h"
+#include "door/output.h"
+#include "door/textfile.h"
+#include "game/flow.h"
+#include "platform/basic.h"
+
+namespace dv::game {
+
+namespace {
+
+using door::DIS_PLAY;
+
+// Gods in the database stay below this count.
+constexpr int kFullAt = 99;
+
+void line(Game& g, const std::string& text, int fg) {
+  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+// A one-key question answered with Enter for yes; the answer upper-cased.
+std::string ask(Game& g, const std::string& prompt, int echobg, int fg) {
+  door::IN_PUT(g.d, 1, 240, 15, echobg, 1, prompt, fg, 0, 0, 0, 1);
+  return platform::upper(g.d.s.RESPONSE);
+}
+
+void offer(Game& g, const std::string& prompt, const std::string& file) {
+  if (ask(g, prompt, 1, 11) != "N") door::SEND(g.d, file, 1, 1);
+}
+
+void offer_documents(Game& g) {
+  g.section = 120;
+  DIS_PLAY(g.d, "NEW PLAYER!!!", 12, 0, 0, 0, 1, 0, 1, 0, 0, 0);
+  line(g, "The game background explains (briefly) what the game is about.", 11);
+  line(g, "And you'll only get this ONE CHANCE to read it!", 11);
+  offer(g, "Would you like to read the game background (Y/n)? ", "HEAVENS.DOC");
+  door::OUT_PUT(g.d, 2);
+  line(g, "The game instructions are a MUST READ if you want to win.", 11);
+  offer(g, "Would you like to read the instructions (Y/n)? ", "PLAYER.DOC");
+}
+
+[[noreturn]] void database_full(Game& g) {
+  g.section = 135;
+  door::OUT_PUT(g.d, 2);
+  line(g, "Sorry, but the user database is full.", 3);
+  line(g, "You will have to wait until the game is reset in order to play.", 3);
+  line(g, "You may wish to ask your sysop about resetting the game.", 3);
+  line(g, "Now sending you back to the BBS...", 3);
+  end_session(g);
+}
+
+// True when `name` equals a field of slots 1 to USERS, letter case aside.
+bool taken(const Game& g, const std::string& name, std::string God::*field) {
+  std::string wanted = platform::upper(name);
+  int users = static_cast<int>(g.players.USERS);
+  for (int i = 1; i <= users && i <= kPlayerSlots; ++i)
+    if (platform::upper(g.players.slot[i].*field) == wanted) return true;
+  return false;
+}
+
+// Asks for a name until one is free; `gap` line ends before each asking.
+std::string unique_name(Game& g, const std::string& prompt, std::string God::*field, int gap) {
+  for (;;) {
+    door::OUT_PUT(g.d, gap);
+    door::IN_PUT(g.d, 30, 240, 15, 0, 1, prompt, 14, 0, 0, 0, 1);
+    std::string name = g.d.s.RESPONSE;
+    if (!taken(g, name, field)) return name;
+    line(g, "That name is in use by another player.", 12);
+    line(g, "Please choose another.", 12);
+  }
+}
+
+}  // namespace
+
+void enrol(Game& g) {
+  offer_documents(g);
+  g.section = 125;
+  door::OUT_PUT(g.d, 2);
+  if (ask(g, "Do you still want to play (Y/n)?", 1, 14) == "N") end_session(g);
+  g.players.USERS += 1;
+  if (g.players.USERS >= kFullAt) database_full(g);
+  g.ID = g.players.USERS;
+  God god;
+  for (;;) {
+    g.section = 130;
+    god.UNAME = unique_name(g, "What name shall you be known by (30 max)? ", &God::UNAME, 2);
+    g.section = 131;
+    god.FGOD = unique_name(g, "Name of your Faithful Followers (30 max)? ", &God::FGOD, 0);
+    std::string answer = ask(g, "Is this correct (Y/n)? ", 0, 14);
+    if (answer.empty() || answer == "Y") break;
+  }
+  god.GNAME = g.d.s.NAME;
+  god.FOLLOWER = 1000;
+  god.MIRACLE = 1;
+  god.ENERGY = 5;
+  god.RESPECT = 5;
+  god.ENEMY = "None";
+  god.ALLY = "None";
+  god.CONDITION = "";
+  god.FPOWER = god.FDEFENSE = god.FIQ = 1;
+  g.god = god;
+}
+
+}  // namespace dv::game

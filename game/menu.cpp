@@ -1,0 +1,122 @@
+// The hub of a session: the status screen and the command menu, to which
+// every login, enrolment and action comes back.
+#include <string>
+
+#include "door/input.h"
+#include "door/output.h"
+#include "door/textfile.h"
+#include "game/actions.h"
+#include "game/flow.h"
+#include "game/numtext.h"
+#include "platform/basic.h"
+
+namespace dv::game {
+
+namespace {
+
+using door::DIS_PLAY;
+
+const std::string kRule(61, '\xCD');
+
+// Shows `text` in `fg` where the cursor stands; `col` 1 starts it at the
+// left, `newline` ends the line.
+void show(Game& g, const std::string& text, int fg, int col = 0, int newline = 0) {
+  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, col, newline, 0, 0, 0);
+}
+
+// The best miracle's name; a number outside the table (possible only by
+// editing) shows no name.
+std::string best_miracle(const Game& g) {
+  int m = static_cast<int>(g.god.MIRACLE);
+  return m >= 1 && m <= kMiracles ? g.miracles.slot[m].MNAME : "";
+}
+
+// Let the Time Pass: a pause with dots, and a growth step of its own.
+void let_time_pass(Game& g) {
+  g.section = 1100;
+  DIS_PLAY(g.d, "              You allow a few thousand years to pass.", 12, 0, 0, 0, 22, 0, 0,
+           0, 0, 0);
+  door::DE_LAY(g.d, 1);
+  show(g, ".", 10);
+  door::DE_LAY(g.d, 1);
+  show(g, ".", 11);
+  door::DE_LAY(g.d, 1);
+  show(g, "Done!", 14);
+  door::ENTER(g.d);
+  GROWTH_STEP(g);
+}
+
+void show_menu(Game& g) {
+  door::OUT_PUT(g.d, 2);
+  show(g, "You may perform one of the following tasks:", 14, 0, 1);
+  door::OUT_PUT(g.d, 1);
+  static const char* const kLines[] = {
+      "   (}A}) Declare Ally        (}M}) Perform Miracle        (}V}) View other Faiths",
+      "   (}W}) Work With Ally      (}D}) Devise a Miracle       (}R}) Show Some Respect",
+      "   (}E}) Declare Enemy       (}P}) Let the Time Pass      (^?^) Help on Commands",
+      "   (}B}) Banish Enemy        (}S}) Send a Messenger       ({Q{) Quit to the BBS!"};
+  for (const char* line : kLines) DIS_PLAY(g.d, line, 2, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  door::OUT_PUT(g.d, 1);
+}
+
+// Runs the command for `key`; false when the key names none.
+bool dispatch(Game& g, const std::string& key) {
+  if (key.size() != 1) return false;
+  switch (key[0]) {
+    case 'A': declare_ally(g); return true;
+    case 'M': perform_miracle(g); return true;
+    case 'V': view_faiths(g); return true;
+    case 'W': work_with_ally(g); return true;
+    case 'D': devise_miracle(g); return true;
+    case 'R': show_respect(g); return true;
+    case 'E': declare_enemy(g); return true;
+    case 'P': let_time_pass(g); return true;
+    case '?': door::SEND(g.d, "PLAYER.DOC", 1, 1); return true;
+    case 'B': banish_enemy(g); return true;
+    case 'S': send_messenger(g); return true;
+    case 'Q': quit_game(g); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void status_screen(Game& g) {
+  g.section = 170;
+  const God& god = g.god;
+  DIS_PLAY(g.d, "Look at what an awesome God you are, " + god.UNAME + " . . . . .", 15, 0, 0, 0,
+           2, 1, 1, 0, 0, 0);
+  show(g, kRule, 12, 1, 1);
+  show(g, "Followers: ", 2, 1);
+  show(g, integer_text(god.FOLLOWER), 15);
+  show(g, "   Respect: ", 2);
+  show(g, single_text(god.RESPECT), 15);
+  show(g, "   Energy:", 2);
+  show(g, single_text(god.ENERGY), 15, 0, 1);
+  show(g, "Sworn Enemy: ", 3, 1);
+  show(g, god.ENEMY, 15);
+  show(g, "   Sworn Ally: ", 3);
+  show(g, god.ALLY, 15, 0, 1);
+  show(g, "Your followers are called: ", 13, 1);
+  show(g, god.FGOD, 15, 0, 1);
+  show(g, "Best Miracle you can perform: ", 10, 1);
+  show(g, best_miracle(g), 15, 0, 1);
+  show(g, kRule, 12, 1, 1);
+}
+
+void command_menu(Game& g) {
+  for (;;) {
+    g.section = 1000;
+    door::CLRSCRN(g.d, 0);
+    GROWTH_STEP(g);
+    status_screen(g);
+    show_menu(g);
+    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "What do you wish to do? ", 14, 0, 0, 0, 1);
+    if (!dispatch(g, platform::upper(g.d.s.RESPONSE))) {
+      DIS_PLAY(g.d, "NOT A VALID CHOICE!", 12, 0, 1, 1, 22, 0, 0, 1, 0, 0);
+      door::ENTER(g.d);
+    }
+  }
+}
+
+}  // namespace dv::game

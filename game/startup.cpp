@@ -1,0 +1,134 @@
+// The first stretch of a session: naming the door, starting it, the title
+// screen while the tables load, and finding the caller's god.
+#include <string>
+
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/startup.h"
+#include "door/textfile.h"
+#include "game/actions.h"
+#include "game/datafiles.h"
+#include "game/flow.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+
+namespace dv::game {
+
+namespace {
+
+using door::DIS_PLAY;
+
+void name_the_door(door::Door& d) {
+  d.s.PROGNAME = "Deivarra";
+  d.s.VERSION = " v1.22";
+  d.s.EXENAME = "DV";
+  d.s.TIMEOUT = 240;
+}
+
+void seed_from_time_of_day(Game& g) {
+  platform::DateTime t = g.d.p.clock.now();
+  g.rng.seed(platform::seconds_of_day(t) + t.millisecond / 1000.0);
+}
+
+void title_screen(Game& g) {
+  g.section = 10;
+  door::CLRSCRN(g.d, 0);
+  const struct {
+    int row;
+    const char* text;
+    int fg;
+  } kTitle[] = {{6, "DEIVARRA", 14},
+                {7, "Version 1.22", 11},
+                {9, "An online game of Creation and Destruction", 3},
+                {10, "Written for almost any type of BBS Software!", 3}};
+  for (const auto& line : kTitle)
+    DIS_PLAY(g.d, line.text, line.fg, 0, 0, 0, line.row, 0, 1, 1, 0, 0);
+  DIS_PLAY(g.d, "Please wait while data files are loaded", 13, 0, 0, 0, 18, 15, 0, 0, 0, 0);
+}
+
+// A one-second pause, then `text` in `fg` where the loading line stands.
+void dot(Game& g, const char* text, int fg, int newline = 0) {
+  door::DE_LAY(g.d, 1);
+  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
+}
+
+void load_tables(Game& g) {
+  g.section = 20;
+  load_miracles(g.miracles);
+  dot(g, ".", 14);
+  g.section = 40;
+  if (load_players(g.players)) dot(g, ".", 13);
+  g.section = 45;
+  dot(g, ".", 12);
+  dot(g, ".", 11);
+  dot(g, "Done!", 14, 1);
+}
+
+// The first slot whose player name is the caller's, letter case included;
+// 0 for a newcomer.
+int find_caller(Game& g) {
+  g.section = 99;
+  int users = static_cast<int>(g.players.USERS);
+  if (users > kPlayerSlots) users = kPlayerSlots;
+  for (int i = 1; i <= users; ++i)
+    if (g.players.slot[i].GNAME == g.d.s.NAME) return i;
+  return 0;
+}
+
+// A known god: his record becomes the current god, his letters come first,
+// then the notice a banished or killed god is owed.
+void log_in(Game& g, int slot) {
+  g.section = 140;
+  g.ID = static_cast<float>(slot);
+  g.god = g.players.slot[slot];
+  g.section = 141;
+  check_letters(g);
+  g.section = 143;
+  if (g.god.FOLLOWER < 0) {
+    killed_notice(g);
+  } else if (g.god.FOLLOWER == 0) {
+    banished_notice(g);
+  }
+}
+
+[[noreturn]] void play(Game& g) {
+  g.section = 90;
+  // The error routine is in force from here on; a failure that only ended
+  // the reading of the player file is forgotten.
+  g.d.st.error_resumed = false;
+  door::ENTER(g.d);
+  door::CLRSCRN(g.d, 0);
+  g.section = 91;
+  g.section = 92;
+  g.section = 93;
+  int slot = find_caller(g);
+  if (slot == 0) {
+    g.section = 110;
+    enrol(g);
+  } else {
+    log_in(g, slot);
+  }
+  command_menu(g);
+}
+
+}  // namespace
+
+void run_session(Game& g) {
+  name_the_door(g.d);
+  try {
+    door::INITIALIZE(g.d);
+    door::DETECT_ANSI(g.d);
+    seed_from_time_of_day(g);
+    g.WORKING = 0;
+    title_screen(g);
+    load_tables(g);
+    play(g);
+  } catch (const platform::RuntimeError& e) {
+    // The report names the last section entered; an error of the door's own
+    // start-up, before the first section, keeps the line it came with.
+    door::ERRORS(g.d, e.number(), g.section != 0 ? g.section : e.line());
+  }
+}
+
+}  // namespace dv::game
