@@ -70,9 +70,10 @@ Contest draw_contest(Game& g, const God& them, int rank) {
   const God& me = g.god;
   Contest c;
   double mine = static_cast<double>(me.ENERGY) + me.FOLLOWER + me.RESPECT + me.MIRACLE;
-  c.attacker = std::floor(g.rng.rnd() * mine - (static_cast<double>(them.FOLLOWER) + them.ENERGY));
-  double theirs = static_cast<double>(them.ENERGY) + them.FOLLOWER + them.RESPECT + them.MIRACLE -
-                  me.FOLLOWER + me.ENERGY;
+  c.attacker =
+      std::floor(g.rng.rnd() * mine - (static_cast<double>(them.FOLLOWER) + them.ENERGY));
+  double theirs = static_cast<double>(them.ENERGY) + them.FOLLOWER + them.RESPECT +
+                  them.MIRACLE - me.FOLLOWER + me.ENERGY;
   c.defender = std::floor(g.rng.rnd() * theirs) * rank;
   return c;
 }

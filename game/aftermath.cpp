@@ -1,10 +1,11 @@
 // The aftermath of a miracle: pressing the advantage over a weakened enemy.
+#include "game/aftermath.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/aftermath.h"
 #include "game/flow.h"
 
 namespace dv::game {

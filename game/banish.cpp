@@ -105,6 +105,10 @@ void statistics(Game& g, const God& them, int rank) {
   door::DIS_PLAY(g.d, note, 7, 0, 0, 0, 11, 22, 1, 0, 0, 1);
 }
 
+// A banishment's loss of respect: below 26 it drops to 1, else by 25 (so
+// 25.5 becomes 1, where the cut of a miracle's aftermath leaves .5).
+float lowered_respect(float respect) { return respect < 26 ? 1 : respect - 25; }
+
 // FGAINED!: half of `followers` rounded down, at least 1000.
 float followers_gained(int32_t followers) {
   double half = std::floor(followers / 2.0);
@@ -116,15 +120,16 @@ void success(Game& g, God& them) {
   float gained = followers_gained(them.FOLLOWER);
   them.FOLLOWER = 0;
   them.ENERGY = 5;
-  them.RESPECT = cut_respect(them.RESPECT);
+  them.RESPECT = lowered_respect(them.RESPECT);
   g.god.RESPECT += 10;
   g.god.FOLLOWER = add_followers(g.god.FOLLOWER, gained);
   breaks(g, 2);
   say_marked(g, 14, "You did it!  You banished }" + them.UNAME + "}!");
   say(g, 13, "You have gained the respect of a few more gods!");
   say_marked(g, 11, "But more importantly, you have converted }" + single_text(gained) + "}");
-  say_marked(g, 9, "of }" + them.UNAME + "'s} followers!  You now have }" +
-                       integer_text(g.god.FOLLOWER) + "}!");
+  say_marked(g, 9,
+             "of }" + them.UNAME + "'s} followers!  You now have }" +
+                 integer_text(g.god.FOLLOWER) + "}!");
   door::ENTER(g.d);
   GROWTH_STEP(g);
 }
@@ -134,7 +139,7 @@ void success(Game& g, God& them) {
   float gained = followers_gained(g.god.FOLLOWER);
   them.FOLLOWER = add_followers(them.FOLLOWER, gained);
   g.god.FOLLOWER = 0;
-  g.god.RESPECT = cut_respect(g.god.RESPECT);
+  g.god.RESPECT = lowered_respect(g.god.RESPECT);
   them.RESPECT += 10;
   breaks(g, 2);
   say(g, 12, "You know you shouldn't have tried this!");

@@ -14,11 +14,11 @@ namespace {
 // What tells the two flows apart.
 struct Relation {
   int first_section;
-  const char* chosen;    // the opening line
-  const char* prompt;    // the name prompt
-  const char* none_line; // the line for choosing nobody
+  const char* chosen;     // the opening line
+  const char* prompt;     // the name prompt
+  const char* none_line;  // the line for choosing nobody
   bool break_before_none;
-  const char* confirm;   // "Your new ... is }"
+  const char* confirm;  // "Your new ... is }"
   int confirm_colour;
   std::string God::*mine;   // the relation being declared
   std::string God::*other;  // the relation whose god is left out

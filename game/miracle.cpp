@@ -79,7 +79,8 @@ int32_t amount(Game& g, int32_t followers) {
   return saturate(followers / divisor);
 }
 
-void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss, const God& enemy) {
+void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss,
+                  const God& enemy) {
   g.section = 4240;
   door::SEND(g.d, "MIRACLE." + platform::trim(integer_text(row)), 0, 1);
   breaks(g, 2);
@@ -87,8 +88,9 @@ void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss, 
   if (!f.loss) say_marked(g, 2, "}" + enemy.UNAME + "} didn't lose any followers.");
   if (f.gain) say_marked(g, 2, "You converted}" + integer_text(gain) + "} followers!");
   if (f.loss)
-    say_marked(g, 2, "}" + enemy.UNAME + "} lost}" + integer_text(loss) + "} of thier }" +
-                         enemy.FGOD + "}!");
+    say_marked(g, 2,
+               "}" + enemy.UNAME + "} lost}" + integer_text(loss) + "} of thier }" +
+                   enemy.FGOD + "}!");
 }
 
 [[noreturn]] void lost_all_followers(Game& g) {
@@ -111,8 +113,7 @@ void perform_miracle(Game& g) {
   say(g, 15, "Miracles you can perform:");
   rule(g, 25);
   for (int n = 1, rows = usable_rows(g); n <= rows; ++n)
-    say_marked(g, list_colour(g),
-               "(}" + integer_text(n) + "}) - " + g.miracles.slot[n].MNAME);
+    say_marked(g, list_colour(g), "(}" + integer_text(n) + "}) - " + g.miracles.slot[n].MNAME);
   rule(g, 25);
   std::string answer = ask(g, 2, 240, 1, "Which number do you wish to use (ENTER aborts)? ");
   g.section = 4210;
