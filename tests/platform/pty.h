@@ -32,12 +32,18 @@ struct Pty {
   }
   // Up to `n` bytes from the master, waiting at most two seconds for them.
   std::string read(size_t n) const { return read_fd(master, n); }
+  // What the master reads until `needle` shows, waiting at most two seconds.
+  std::string read_until(const std::string& needle) const {
+    return read_fd(master, 1 << 16, needle);
+  }
 
-  // Up to `n` bytes from `fd`, waiting at most two seconds for them.
-  static std::string read_fd(int fd, size_t n) {
+  // Up to `n` bytes from `fd` (or until `needle` shows), waiting at most two
+  // seconds for them.
+  static std::string read_fd(int fd, size_t n, const std::string& needle = "") {
     std::string got;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (got.size() < n && std::chrono::steady_clock::now() < until) {
+      if (!needle.empty() && got.find(needle) != std::string::npos) break;
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0 || !(p.revents & POLLIN)) continue;
       char buf[256];
