@@ -50,20 +50,37 @@ void write_drop_file(Door& d) {
   auto& p = d.p;
   try {
     switch (s.SYSTEM_FILE) {
-      case dropfile::kPcboardSys: dropfile::PUTPCBSYS(s, p); break;
-      case dropfile::kUsersSys: dropfile::PUTUSERSYS(s, p); break;
-      case dropfile::kDoorSys: dropfile::PUTDOORSYS(s, p); break;
-      case dropfile::kCallinfo: dropfile::PUTCALLINFO(s, p); break;
-      case dropfile::kChain: break;
-      case dropfile::kDorinfo: dropfile::PUTDORINFO(s, p); break;
-      case dropfile::kSfdoors: dropfile::PUTSFDOORS(s, p); break;
+      case dropfile::kPcboardSys:
+        dropfile::PUTPCBSYS(s, p);
+        break;
+      case dropfile::kUsersSys:
+        dropfile::PUTUSERSYS(s, p);
+        break;
+      case dropfile::kDoorSys:
+        dropfile::PUTDOORSYS(s, p);
+        break;
+      case dropfile::kCallinfo:
+        dropfile::PUTCALLINFO(s, p);
+        break;
+      case dropfile::kChain:
+        break;
+      case dropfile::kDorinfo:
+        dropfile::PUTDORINFO(s, p);
+        break;
+      case dropfile::kSfdoors:
+        dropfile::PUTSFDOORS(s, p);
+        break;
       case dropfile::kUserinfo:
         if (s.HANGUP == 1) s.DOOR_LOGOFF = "Y";
         dropfile::PUTUSERINFO(s, p);
         break;
-      case dropfile::kGtuser: break;
-      case dropfile::kTribbs: dropfile::PUTTRIBBS(s, p); break;
-      default: unknown_format(d);
+      case dropfile::kGtuser:
+        break;
+      case dropfile::kTribbs:
+        dropfile::PUTTRIBBS(s, p);
+        break;
+      default:
+        unknown_format(d);
     }
   } catch (const platform::RuntimeError& e) {
     ERRORS(d, e.number(), e.line());
@@ -71,8 +88,8 @@ void write_drop_file(Door& d) {
 }
 
 void hang_up(Door& d) {
-  const bool wildcat = d.s.SYSTEM_FILE == dropfile::kCallinfo ||
-                       d.s.SYSTEM_FILE == dropfile::kUserinfo;
+  const bool wildcat =
+      d.s.SYSTEM_FILE == dropfile::kCallinfo || d.s.SYSTEM_FILE == dropfile::kUserinfo;
   SETERROR(d, wildcat ? 1 : 62);
   OUT_PUT(d, 1);
   DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
@@ -102,8 +119,9 @@ void EXIT_DOOR(Door& d, std::string mode) {
     if (d.s.HANGUP == 1) hang_up(d);
   }
   if (d.st.error_resumed) {
-    platform::append_file("LINTEL.ERR", resumed_error_record(d.st.resumed_errnum,
-                                                             d.st.resumed_line, d.p.clock.now()));
+    platform::append_file(
+        "LINTEL.ERR",
+        resumed_error_record(d.st.resumed_errnum, d.st.resumed_line, d.p.clock.now()));
   }
   if (d.s.LOCALUSR == 0) {
     d.st.carrier_event_armed = false;

@@ -1,7 +1,7 @@
 #include "door/local_screen.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "door/output.h"

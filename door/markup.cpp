@@ -12,13 +12,20 @@ const char kMarkers[] = "@^|{}~`";
 // The bright colour a marker selects.
 int marker_colour(char marker) {
   switch (marker) {
-    case '@': return 11;
-    case '^': return 12;
-    case '|': return 13;
-    case '{': return 14;
-    case '}': return 15;
-    case '~': return 9;
-    default: return 10;  // '`'
+    case '@':
+      return 11;
+    case '^':
+      return 12;
+    case '|':
+      return 13;
+    case '{':
+      return 14;
+    case '}':
+      return 15;
+    case '~':
+      return 9;
+    default:
+      return 10;  // '`'
   }
 }
 
@@ -36,7 +43,8 @@ void rewrite_span(std::string& u, size_t i, size_t j, int fg, int bg, int blink,
   bool dim = false;
   bool span_blink = false;
   size_t prefix_len = i;
-  if (i >= 2 && ((u[i - 2] == '%' && u[i - 1] == '*') || (u[i - 2] == '*' && u[i - 1] == '%'))) {
+  if (i >= 2 &&
+      ((u[i - 2] == '%' && u[i - 1] == '*') || (u[i - 2] == '*' && u[i - 1] == '%'))) {
     dim = span_blink = true;
     prefix_len = i - 2;
   } else if (i >= 1 && u[i - 1] == '*') {
@@ -58,10 +66,9 @@ void rewrite_span(std::string& u, size_t i, size_t j, int fg, int bg, int blink,
 }  // namespace
 
 std::string foreground_part(int fg, int mode) {
-  static const char* const kParts[] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;",
-                                       "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-                                       "[1;30;", "[1;34;", "[1;32;", "[1;36;",
-                                       "[1;31;", "[1;35;", "[1;33;"};
+  static const char* const kParts[] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;",
+                                       "[0;35;", "[0;33;", "[0;37;", "[1;30;", "[1;34;",
+                                       "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;"};
   const char* part = (mode != 0 && fg >= 0 && fg <= 14) ? kParts[fg] : "[1;37;";
   return std::string(1, kEsc) + part;
 }

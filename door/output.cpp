@@ -38,8 +38,8 @@ void write_console(Door& d, const std::string& bytes) {
   d.p.screen.flush();
 }
 
-void DIS_PLAY(Door& d, std::string& text, int fg, int bg, int blink, int beep, int row,
-              int col, int newline, int centre, int case_, int markup) {
+void DIS_PLAY(Door& d, std::string& text, int fg, int bg, int blink, int beep, int row, int col,
+              int newline, int centre, int case_, int markup) {
   if (row != 0) d.st.CUR_ROW = static_cast<int16_t>(row);
   if (col != 0) d.st.CUR_COL = static_cast<int16_t>(col);
   if (case_ == 1) text = platform::upper(text);
@@ -93,10 +93,14 @@ void OUT_PUT(Door& d, int count) {
 }
 
 void CLRSCRN(Door& d, int16_t& bg) {
-  if (bg >= 8 && bg <= 15) bg = static_cast<int16_t>(bg - 8);
-  else if (bg >= 16 && bg <= 23) bg = static_cast<int16_t>(bg - 16);
-  else if (bg >= 24 && bg <= 31) bg = static_cast<int16_t>(bg - 24);
-  else if (bg >= 32) bg = 0;
+  if (bg >= 8 && bg <= 15)
+    bg = static_cast<int16_t>(bg - 8);
+  else if (bg >= 16 && bg <= 23)
+    bg = static_cast<int16_t>(bg - 16);
+  else if (bg >= 24 && bg <= 31)
+    bg = static_cast<int16_t>(bg - 24);
+  else if (bg >= 32)
+    bg = 0;
   d.st.CUR_ROW = 1;
   d.st.CUR_COL = 1;
   std::string clear = colour_sequence(15, bg, d.s.MODE) + d.st.ESC + "[2J";

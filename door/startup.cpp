@@ -113,13 +113,27 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
   auto& s = d.s;
   auto& p = d.p;
   switch (select_reader(s.SYSLOC)) {
-    case DropReader::kPcboardSys: dropfile::GETPCBSYS(s, p); break;
-    case DropReader::kUsersSys: dropfile::GETUSERSYS(s, p); break;
-    case DropReader::kDoorSys: dropfile::GETDOORSYS(s, p); break;
-    case DropReader::kCallinfo: dropfile::GETCALLINFO(s, p); break;
-    case DropReader::kChain: dropfile::GETCHAIN(s, p); break;
-    case DropReader::kDorinfo: dropfile::GETDORINFO(s, p); break;
-    case DropReader::kSfdoors: dropfile::GETSFDOORS(s, p); break;
+    case DropReader::kPcboardSys:
+      dropfile::GETPCBSYS(s, p);
+      break;
+    case DropReader::kUsersSys:
+      dropfile::GETUSERSYS(s, p);
+      break;
+    case DropReader::kDoorSys:
+      dropfile::GETDOORSYS(s, p);
+      break;
+    case DropReader::kCallinfo:
+      dropfile::GETCALLINFO(s, p);
+      break;
+    case DropReader::kChain:
+      dropfile::GETCHAIN(s, p);
+      break;
+    case DropReader::kDorinfo:
+      dropfile::GETDORINFO(s, p);
+      break;
+    case DropReader::kSfdoors:
+      dropfile::GETSFDOORS(s, p);
+      break;
     case DropReader::kUserinfo: {
       const std::string userinfo = s.SYSLOC;
       s.SYSLOC = userinfo.substr(0, userinfo.size() - 12) + "DOOR.SYS";
@@ -132,8 +146,11 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
       read_port_and_node(d, lines);
       dropfile::GETGTUSER(s, p);
       break;
-    case DropReader::kTribbs: dropfile::GETTRIBBS(s, p); break;
-    case DropReader::kNone: unknown_drop_file(d);
+    case DropReader::kTribbs:
+      dropfile::GETTRIBBS(s, p);
+      break;
+    case DropReader::kNone:
+      unknown_drop_file(d);
   }
 }
 
@@ -141,7 +158,8 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 void read_configuration(Door& d) {
   const std::string path = platform::find_file(d.s.PARAM);
   std::string contents;
-  if (path.empty() || !platform::read_file(path, contents)) throw RuntimeError(kFileNotFound, 0);
+  if (path.empty() || !platform::read_file(path, contents))
+    throw RuntimeError(kFileNotFound, 0);
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0);
   auto& s = d.s;

@@ -5,7 +5,9 @@
 
 #include "door/exit.h"
 #include "door/output.h"
+#include "door/startup.h"
 #include "platform/basic.h"
+#include "platform/errors.h"
 
 namespace dv::door {
 
@@ -47,24 +49,17 @@ void time_expired(Door& d) {
   EXIT_DOOR(d, "Y");
 }
 
-// Opens the port again the way start-up does, with the same notice when the
-// driver-owned line does not answer.
-void reopen_port(Door& d) {
-  d.p.line.open(d.s.COMPORT, d.s.IRQ, d.s.FOSSIL == 1, d.st.FOSSIL_STATUS);
-  if (d.s.FOSSIL == 1 && d.st.FOSSIL_STATUS != 0x1954) {
-    CLRSCRN(d, 0);
-    DIS_PLAY(d, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
-    DE_LAY(d, 5);
-  }
-}
-
 // Closes the line for two seconds and opens it again; a line that does not
 // come back with its carrier is a lost carrier.
 void refresh_line(Door& d) {
   d.st.carrier_event_armed = false;
   d.p.line.close();
   DE_LAY(d, 2);
-  reopen_port(d);
+  try {
+    open_port(d);
+  } catch (const platform::RuntimeError&) {
+    // A device that cannot be opened again has no carrier either.
+  }
   if (d.p.line.is_open() && !d.p.line.carrier_lost()) {
     d.st.carrier_event_armed = true;
     d.s.LOCALUSR = 0;

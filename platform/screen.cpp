@@ -29,7 +29,8 @@ const Cell& Screen::cell(int row, int col) const {
 
 std::string Screen::row_text(int row) const {
   std::string text(kScreenCols, ' ');
-  for (int col = 1; col <= kScreenCols; ++col) text[col - 1] = static_cast<char>(cell(row, col).ch);
+  for (int col = 1; col <= kScreenCols; ++col)
+    text[col - 1] = static_cast<char>(cell(row, col).ch);
   return text;
 }
 
@@ -68,7 +69,8 @@ SavedScreen Screen::save() const {
 
 void Screen::restore(const SavedScreen& saved) {
   for (size_t i = 0; i < cells_.size(); ++i) {
-    cells_[i] = Cell{static_cast<uint8_t>(saved[i] & 0xFF), static_cast<uint8_t>(saved[i] >> 8)};
+    cells_[i] =
+        Cell{static_cast<uint8_t>(saved[i] & 0xFF), static_cast<uint8_t>(saved[i] >> 8)};
   }
   changed();
 }

@@ -49,10 +49,15 @@ class Screen {
   // cursor in the current attribute, CR, LF (scrolls the window at its bottom
   // row), BS, BEL, TAB, FF, and the ESC [ sequences of an ANSI console driver
   // (H f A B C D s u J K m, with their parameters).
+  // As on the PC, a character written in column 80 moves the cursor to the
+  // next row at once (scrolling at the window's bottom); other control codes
+  // show as their glyphs; FF and ESC [ 2 J clear the window and put the cursor
+  // at its top-left; unknown or malformed sequences are dropped.
   void write_console(std::string_view bytes);
 
   // Direct cell write at (row, col), 1-based; ignores positions off screen.
   void put_cell(int row, int col, uint8_t ch, uint8_t attr);
+  // The cell at (row, col); a blank for positions off screen.
   const Cell& cell(int row, int col) const;
   // The characters of row `row` (80 bytes, CP437).
   std::string row_text(int row) const;

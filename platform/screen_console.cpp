@@ -35,7 +35,8 @@ std::vector<int> parse_numbers(std::string_view params) {
 }
 
 // Parameter `i`, or `fallback` when missing, empty or (when `zero_is_default`) 0.
-int param(const std::vector<int>& numbers, size_t i, int fallback, bool zero_is_default = true) {
+int param(const std::vector<int>& numbers, size_t i, int fallback,
+          bool zero_is_default = true) {
   if (i >= numbers.size() || numbers[i] < 0) return fallback;
   if (zero_is_default && numbers[i] == 0) return fallback;
   return numbers[i];
@@ -229,7 +230,8 @@ void Screen::sgr(std::string_view params) {
     } else if (code == 5) {
       attr_ |= 0x80;
     } else if (code == 7) {
-      attr_ = static_cast<uint8_t>((attr_ & 0x88) | ((attr_ & 0x07) << 4) | ((attr_ >> 4) & 0x07));
+      attr_ =
+          static_cast<uint8_t>((attr_ & 0x88) | ((attr_ & 0x07) << 4) | ((attr_ >> 4) & 0x07));
     } else if (code == 8) {
       attr_ = static_cast<uint8_t>((attr_ & 0xF0) | ((attr_ >> 4) & 0x07));
     } else if (code == 22) {

@@ -10,7 +10,12 @@ game=build/localgame
 mkdir -p "$game"
 cp -f data/* "$game"/ 2>/dev/null || true
 cd "$game"
-if [ ! -f USERS.DAT ]; then
-  ../bin/dvconfig --initialize >/dev/null
+if [ ! -f USERS.DAT ] || [ ! -f MIRACLE.DAT ]; then
+  # dvconfig reads its answers from the pipe: menu choice 5 (initialise), "Y"
+  # at the warning, Enter at the closing prompt, "Q" to leave. A first run
+  # creates DV.CFG and waits for one Enter before the menu.
+  answers='5\nY\n\nQ\n'
+  [ -f DV.CFG ] || answers="\\n$answers"
+  printf "$answers" | ../bin/dvconfig >/dev/null
 fi
 exec ../bin/dvgame LOCAL

@@ -36,9 +36,9 @@ TEST(Cp437Test, ControlCodesShowAsGlyphsInCells) {
     uint8_t code;
     const char* utf8;
   } cases[] = {
-      {0x00, " "},           {0x01, "\u263A"}, {0x02, "\u263B"}, {0x03, "\u2665"},
-      {0x07, "\u2022"},      {0x0A, "\u25D9"}, {0x0D, "\u266A"}, {0x18, "\u2191"},
-      {0x1B, "\u2190"},      {0x1F, "\u25BC"}, {0x7F, "\u2302"}, {0xFF, "\u00A0"},
+      {0x00, " "},      {0x01, "\u263A"}, {0x02, "\u263B"}, {0x03, "\u2665"},
+      {0x07, "\u2022"}, {0x0A, "\u25D9"}, {0x0D, "\u266A"}, {0x18, "\u2191"},
+      {0x1B, "\u2190"}, {0x1F, "\u25BC"}, {0x7F, "\u2302"}, {0xFF, "\u00A0"},
   };
   for (const auto& c : cases) EXPECT_EQ(cp437_glyph_utf8(c.code), c.utf8) << int(c.code);
 }
@@ -66,13 +66,19 @@ TEST(Cp437Test, Utf8ToCp437) {
       {"accented", "caf\u00E9", "caf\x82"},
       {"no PC form", "\u20AC1", "?1"},
       {"four-byte form", "\U0001F600x", "?x"},
-      {"stray continuation", "\x80" "A", "?A"},
+      {"stray continuation",
+       "\x80"
+       "A",
+       "?A"},
       {"overlong two-byte", "\xC0\x80", "??"},
       {"overlong three-byte", "\xE0\x80\x80", "?"},
       {"surrogate", "\xED\xA0\x80", "?"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", "?"},
       {"never-used byte", "\xF5\x80", "??"},
-      {"cut off by ascii", "\xC3" "A", "?A"},
+      {"cut off by ascii",
+       "\xC3"
+       "A",
+       "?A"},
       {"cut off by a new start", "\xE2\x95\xC3\xA9", "?\x82"},
       {"cut off at the end", "\xE2\x95", "?"},
   };

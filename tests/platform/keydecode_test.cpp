@@ -145,6 +145,7 @@ TEST(KeyDecoder, EverySequenceWholeByteByByteAndSplitAnywhere) {
 TEST(KeyDecoder, LoneEscapeResolvesAtItsDeadline) {
   KeyDecoder d;
   d.feed("\x1b", milliseconds(100));
+  d.feed("", milliseconds(120));  // an empty read does not postpone it
   EXPECT_FALSE(d.has_key());
   ASSERT_TRUE(d.deadline().has_value());
   EXPECT_EQ(*d.deadline(), milliseconds(100) + KeyDecoder::kEscapeTime);

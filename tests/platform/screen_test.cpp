@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace dv::platform {
 namespace {
 
@@ -31,7 +30,12 @@ const ConsoleCase kConsoleCases[] = {
     {"cr lf", "", "A\r\nB", 2, 2, {{1, 1, "A", -1}, {2, 1, "B", -1}}},
     {"lf keeps the column", "", "AB\nC", 2, 4, {{2, 3, "C", -1}}},
     {"bs stops at column 1", "", "\bAB\bC", 1, 3, {{1, 1, "AC", -1}}},
-    {"tab to the next stop", "", "A\tB\x1b[1;78H\tC", 2, 1, {{1, 9, "B", -1}, {1, 80, "C", -1}}},
+    {"tab to the next stop",
+     "",
+     "A\tB\x1b[1;78H\tC",
+     2,
+     1,
+     {{1, 9, "B", -1}, {1, 80, "C", -1}}},
     {"control codes show as glyphs", "", "\x01\x03\x1a", 1, 4, {{1, 1, "\x01\x03\x1a", -1}}},
     {"bel is no cell", "", "\aA", 1, 2, {{1, 1, "A ", -1}}},
     {"H row;col", "", "\x1b[5;10HX", 5, 11, {{5, 10, "X", -1}}},
@@ -44,34 +48,64 @@ const ConsoleCase kConsoleCases[] = {
     {"B D default 1", "\x1b[10;10H", "\x1b[B\x1b[D", 11, 9, {}},
     {"A D clamped", "\x1b[3;3H", "\x1b[99A\x1b[99D", 1, 1, {}},
     {"B C clamped", "\x1b[3;3H", "\x1b[99B\x1b[99C", 25, 80, {}},
-    {"s u", "\x1b[4;6H", "\x1b[s\x1b[20;20HX\x1b[uY", 4, 7, {{4, 6, "Y", -1}, {20, 20, "X", -1}}},
+    {"s u",
+     "\x1b[4;6H",
+     "\x1b[s\x1b[20;20HX\x1b[uY",
+     4,
+     7,
+     {{4, 6, "Y", -1}, {20, 20, "X", -1}}},
     {"2J clears the window in the current colour and homes",
      "\x1b[5;5HABC\x1b[23;1HDEF",
      "\x1b[44m\x1b[2J",
      1,
      1,
      {{5, 5, "   ", 0x17}, {23, 1, "   ", 0x17}}},
-    {"K erases to the line end", "\x1b[3;1HABCDEF", "\x1b[3;3H\x1b[41m\x1b[K", 3, 3,
+    {"K erases to the line end",
+     "\x1b[3;1HABCDEF",
+     "\x1b[3;3H\x1b[41m\x1b[K",
+     3,
+     3,
      {{3, 1, "AB    ", -1}, {3, 2, "B", 0x07}, {3, 3, " ", 0x47}, {3, 80, " ", 0x47}}},
     {"0K as K", "\x1b[3;1HABCDEF", "\x1b[3;3H\x1b[0K", 3, 3, {{3, 1, "AB    ", -1}}},
     {"bright yellow", "", "\x1b[1;33mA", 1, 2, {{1, 1, "A", 0x0E}}, 0x0E},
     {"blink red on blue", "", "\x1b[5;31;44mA", 1, 2, {{1, 1, "A", 0x94}}, 0x94},
-    {"colours map to the PC order", "",
+    {"colours map to the PC order",
+     "",
      "\x1b[30mA\x1b[31mB\x1b[32mC\x1b[33mD\x1b[34mE\x1b[35mF\x1b[36mG\x1b[37mH",
-     1, 9,
-     {{1, 1, "A", 0x00}, {1, 2, "B", 0x04}, {1, 3, "C", 0x02}, {1, 4, "D", 0x06},
-      {1, 5, "E", 0x01}, {1, 6, "F", 0x05}, {1, 7, "G", 0x03}, {1, 8, "H", 0x07}}},
+     1,
+     9,
+     {{1, 1, "A", 0x00},
+      {1, 2, "B", 0x04},
+      {1, 3, "C", 0x02},
+      {1, 4, "D", 0x06},
+      {1, 5, "E", 0x01},
+      {1, 6, "F", 0x05},
+      {1, 7, "G", 0x03},
+      {1, 8, "H", 0x07}}},
     {"bright stays across colour changes", "", "\x1b[1m\x1b[34mA", 1, 2, {{1, 1, "A", 0x09}}},
     {"0 resets", "\x1b[1;5;32;41m", "\x1b[0mA", 1, 2, {{1, 1, "A", 0x07}}, 0x07},
     {"empty m resets", "\x1b[1;32m", "\x1b[mA", 1, 2, {{1, 1, "A", 0x07}}},
     {"private sequence swallowed", "", "\x1b[?25hA", 1, 2, {{1, 1, "A ", 0x07}}},
     {"unknown final swallowed", "", "\x1b[5zA", 1, 2, {{1, 1, "A ", -1}}},
-    {"two-byte escape swallowed", "", "\x1b" "7A", 1, 2, {{1, 1, "A ", -1}}},
-    {"overlong parameters swallowed", "",
-     "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26HA", 1, 2,
+    {"two-byte escape swallowed",
+     "",
+     "\x1b"
+     "7A",
+     1,
+     2,
+     {{1, 1, "A ", -1}}},
+    {"overlong parameters swallowed",
+     "",
+     "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26HA",
+     1,
+     2,
      {{1, 1, "A ", -1}}},
     {"huge number clamped", "", "\x1b[99999999999999999999;2HA", 25, 3, {{25, 2, "A", -1}}},
-    {"broken sequence: the control byte still acts", "AB", "\x1b[3\rC", 1, 2,
+    {"broken sequence: the control byte still acts",
+     "AB",
+     "\x1b[3\rC",
+     1,
+     2,
      {{1, 1, "CB", -1}}},
     {"ff clears the window", "\x1b[5;5HABC", "\fX", 1, 2, {{1, 1, "X", -1}, {5, 5, "   ", -1}}},
 };
@@ -115,7 +149,8 @@ TEST_P(ConsoleTest, WholeAndByteByByte) {
 INSTANTIATE_TEST_SUITE_P(Screen, ConsoleTest, ::testing::ValuesIn(kConsoleCases),
                          [](const auto& info) {
                            std::string name = std::to_string(info.index) + "_";
-                           for (char c : std::string(info.param.name)) name += isalnum(c) ? c : '_';
+                           for (char c : std::string(info.param.name))
+                             name += isalnum(c) ? c : '_';
                            return name;
                          });
 

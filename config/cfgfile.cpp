@@ -1,0 +1,49 @@
+#include "config/cfgfile.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::config {
+
+namespace {
+constexpr const char* kConfigFile = "DV.CFG";
+}
+
+bool read_config(Config& c) {
+  std::string data;
+  if (!platform::read_file(kConfigFile, data)) {
+    if (platform::file_exists(kConfigFile)) throw platform::RuntimeError(75, 0);
+    return false;
+  }
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t lf = data.find('\n', pos);
+    size_t end = lf == std::string::npos ? data.size() : lf;
+    std::string l = data.substr(pos, end - pos);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+    pos = lf == std::string::npos ? data.size() : lf + 1;
+  }
+  lines.resize(std::max<size_t>(lines.size(), 4));
+  c.PATHNAME = lines[0];
+  c.BBSNAME = lines[1];
+  c.SYSOPFIRST = lines[2];
+  c.SYSOPLAST = lines[3];
+  c.more.assign(lines.begin() + 4, lines.end());
+  return true;
+}
+
+void write_config(const Config& c) {
+  std::string out;
+  for (const std::string* l : {&c.PATHNAME, &c.BBSNAME, &c.SYSOPFIRST, &c.SYSOPLAST})
+    out += *l + "\r\n";
+  for (const std::string& l : c.more) out += l + "\r\n";
+  platform::replace_file(kConfigFile, out);
+}
+
+Config default_config() { return Config{"C:\\BBS\\DORINFO1.DEF", "Local BBS", "The", "Sysop", {}}; }
+
+}  // namespace dv::config

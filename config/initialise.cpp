@@ -1,0 +1,66 @@
+// Game initialisation: a new game's message base, miracle table and stories
+// and player file, after the sysop has confirmed the warning.
+#include "config/initial_files.h"
+#include "config/utility.h"
+#include "platform/files.h"
+
+namespace dv::config {
+
+namespace {
+
+// The warning; true when the sysop answers yes.
+bool confirmed(Ui& ui) {
+  for (;;) {
+    ui.clear();
+    ui.print(kBlinkingLightRed, "");
+    ui.blank();
+    ui.beep();
+    ui.beep();
+    ui.line(kBlinkingLightRed, "                     ***<WARNING!>***");
+    ui.print(kYellow, "");
+    ui.blank();
+    ui.line(kYellow, "Initializing DV will erase all user accounts for the game,");
+    ui.line(kYellow, "and begin a totally new game.   Be absolutely sure this is");
+    ui.line(kYellow, "exactly what you want to do.  (First time users ignore...)");
+    ui.blank();
+    std::string a = ui.ask(kLightCyan, "Are you sure you wish to continue (y/N)");
+    if (a.empty() || a == "N" || a == "n") return false;
+    if (a == "Y" || a == "y") return true;
+    ui.blank();
+    ui.line(kLightRed, "Invalid response!");
+    ui.pause(kLightRed);
+  }
+}
+
+}  // namespace
+
+void initialise_game(Ui& ui) {
+  if (!confirmed(ui)) return;
+  ui.blank();
+  ui.blank();
+  ui.line(kBrightWhite, "Creating all necessary files. DO NOT INTERRUPT!");
+  ui.print(kCyan, "Creating Message Base Files...");
+  platform::replace_file("MESSAGES.DAT", initial_messages());
+  ui.line(kYellow, "Done!");
+  ui.print(kRed, "Creating Miracle Database Files...");
+  platform::replace_file("MIRACLE.DAT", initial_miracles());
+  ui.line(kYellow, "Done!");
+  ui.print(kMagenta, "Creating Miracle Description Files...");
+  for (int n = 1; n <= 25; ++n)
+    platform::replace_file("MIRACLE." + std::to_string(n), miracle_story(n));
+  ui.line(kYellow, "Done!");
+  ui.print(kBrown, "Creating User Database File...");
+  platform::replace_file("USERS.DAT", initial_players());
+  ui.line(kYellow, "Done!");
+  ui.print(kLightMagenta, "");
+  ui.blank();
+  ui.line(kLightMagenta, "All files installed!");
+  ui.print(kLightCyan, "");
+  ui.blank();
+  ui.line(kYellow, "Be sure to edit the DV configuration to suit your system!");
+  ui.blank();
+  ui.blank();
+  ui.pause(kLightRed);
+}
+
+}  // namespace dv::config

@@ -1,0 +1,108 @@
+// The miracle editor: the name, power, defense and efficiency of the 25
+// miracles of MIRACLE.DAT, rewritten when the sysop confirms.
+#include "config/utility.h"
+#include "game/datafiles.h"
+#include "game/numtext.h"
+#include "platform/basic.h"
+#include "platform/errors.h"
+
+namespace dv::config {
+
+namespace {
+
+using game::Miracle;
+
+struct Number {
+  char key;
+  const char* label;
+  const char* prompt;
+  float Miracle::*value;
+};
+
+constexpr Number kNumbers[] = {
+    {'B', "(B) - Miracle Power......... ", "New Amount of Power for Miracle (ENTER aborts)",
+     &Miracle::MPOWER},
+    {'C', "(C) - Miracle Defense....... ", "New Amount of Defense for Miracle (ENTER aborts)",
+     &Miracle::MDEFENSE},
+    {'D', "(D) - Miracle Efficiency.... ",
+     "New Amount of Efficiency for Miracle (ENTER aborts)", &Miracle::MEFFICIENCY},
+};
+
+std::string editor_screen(Ui& ui, const game::MiracleTable& t, int s) {
+  ui.clear();
+  ui.print(kYellow, "");
+  ui.blank();
+  ui.line(kYellow, "DV Miracle Editor - Miracle " + game::integer_text(s) + " of 25.");
+  const Miracle& m = t.slot[s];
+  ui.line(kGreen, "(A) - Miracle Name.......... " + m.MNAME);
+  for (const Number& n : kNumbers) ui.line(kGreen, n.label + game::single_text(m.*n.value) + " ");
+  ui.print(kLightCyan, "");
+  ui.blank();
+  ui.line(kLightCyan, "(1) - Select Miracle By Number");
+  ui.line(kLightCyan, "(2) - Select Next Miracle");
+  ui.line(kLightCyan, "(3) - Select Previous Miracle");
+  ui.line(kLightCyan, "(Q) - Quit the Miracle Editor");
+  ui.print(kYellow, "");
+  ui.blank();
+  return platform::upper(ui.ask(kYellow, "Which would you like to do"));
+}
+
+// The save question; true when the sysop is done with the editor.
+bool save_question(Ui& ui, const game::MiracleTable& t) {
+  for (;;) {
+    ui.blank();
+    ui.blank();
+    std::string sc = ui.ask(kYellow, "Save changes made (y/N)");
+    if (sc.empty() || sc == "N" || sc == "n") return true;
+    if (sc == "Y" || sc == "y") {
+      try {
+        game::save_miracles(t, game::NumberStyle::kPrinted);
+      } catch (const platform::RuntimeError&) {
+        error_screen(ui);  // the edits stay in memory; the old file is whole
+        return false;
+      }
+      ui.print(kYellow, "");
+      ui.blank();
+      ui.line(kYellow, "Miracle Database Re-Written.");
+      ui.pause(kLightRed);
+      return true;
+    }
+    ui.print(kLightRed, "");
+    ui.blank();
+    ui.line(kLightRed, "Invalid Selection!");
+  }
+}
+
+}  // namespace
+
+void edit_miracles(Ui& ui) {
+  game::MiracleTable t;
+  game::load_miracles(t);
+  int s = 1;
+  for (;;) {
+    std::string cmd = editor_screen(ui, t, s);
+    if (cmd.empty()) continue;
+    if (cmd == "A") {
+      std::string name = ui.ask(kYellow, "Miracle Name (Case Sensitive, ENTER aborts)");
+      if (!name.empty()) t.slot[s].MNAME = name;
+    } else if (cmd.size() == 1 && cmd[0] >= 'B' && cmd[0] <= 'D') {
+      const Number& n = kNumbers[cmd[0] - 'B'];
+      std::string answer = ui.ask(kYellow, n.prompt);
+      if (!answer.empty()) t.slot[s].*n.value = game::read_single(answer);
+    } else if (cmd == "1") {
+      double n = number_of(ui.ask(kYellow, "Enter Miracle Number (From 1 to 25)"));
+      if (whole_in_range(n, 1, game::kMiracles)) s = static_cast<int>(n);
+    } else if (cmd == "2") {
+      if (s < game::kMiracles) ++s;
+    } else if (cmd == "3") {
+      if (s > 1) --s;
+    } else if (cmd == "Q") {
+      if (save_question(ui, t)) return;
+    } else {
+      ui.line(kLightRed, "INVALID COMMAND!");
+      ui.pause(kLightRed);
+    }
+  }
+}
+
+}  // namespace dv::config

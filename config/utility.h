@@ -1,0 +1,30 @@
+// dvconfig, the sysop's utility: its start-up, main menu and five functions.
+// Every file it touches lives in the current directory, the game's.
+#pragma once
+
+#include "config/cfgfile.h"
+#include "config/ui.h"
+#include "game/random.h"
+#include "platform/console.h"
+
+namespace dv::config {
+
+// Runs the utility until the sysop quits (exit code 0) or the input ends
+// (exit code 1).
+int run(platform::Console& console, game::Random& random);
+
+// Main-menu choice 1: edits `cfg` (just read from DV.CFG) and saves it.
+void edit_config(Ui& ui, game::Random& random, Config& cfg);
+// Choice 2: pages through USERS.DAT, edits its gods and rewrites it.
+void edit_players(Ui& ui);
+// Choice 3: edits the 25 miracles of MIRACLE.DAT and rewrites it.
+void edit_miracles(Ui& ui);
+// Choice 4: drops the 200 oldest letters of a base of 250 or more.
+void maintain_messages(Ui& ui);
+// Choice 5: after a warning, writes every game file with its first content.
+void initialise_game(Ui& ui);
+
+// The screen shown when a function fails with a run-time error.
+void error_screen(Ui& ui);
+
+}  // namespace dv::config

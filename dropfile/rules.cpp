@@ -1,0 +1,108 @@
+#include "dropfile/rules.h"
+
+#include <cstdio>
+
+#include "platform/basic.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::dropfile {
+
+std::vector<std::string> split_lines(std::string_view contents, size_t count, bool strip) {
+  std::vector<std::string> lines(count);
+  size_t line = 0;
+  size_t i = 0;
+  const size_t n = contents.size();
+  while (line < count && i < n) {
+    size_t start = i;
+    while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
+    std::string_view text = contents.substr(start, i - start);
+    lines[line++] = strip ? platform::trim(text) : std::string(text);
+    if (i >= n || contents[i] == '\x1A') break;
+    if (contents[i] == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
+    ++i;
+  }
+  return lines;
+}
+
+std::string read_whole(const std::string& path, int caller) {
+  std::string found = platform::find_file(path);
+  if (found.empty()) throw platform::RuntimeError(53, caller);
+  std::string contents;
+  if (!platform::read_file(found, contents)) throw platform::RuntimeError(75, caller);
+  return contents;
+}
+
+std::vector<std::string> read_lines(const std::string& path, size_t count, bool strip,
+                                    int caller) {
+  return split_lines(read_whole(path, caller), count, strip);
+}
+
+std::string path_for_write(const std::string& path) {
+  std::string found = platform::find_file(path);
+  if (!found.empty()) return found;
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return p;
+  std::string dir = platform::find_file(p.substr(0, slash));
+  return dir.empty() ? p : dir + p.substr(slash);
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  platform::replace_file(path_for_write(path), out);
+}
+
+int16_t number16(std::string_view text) { return platform::round_int16(platform::val(text)); }
+int32_t number32(std::string_view text) { return platform::round_int32(platform::val(text)); }
+
+std::string num(int64_t value) { return std::to_string(value); }
+
+int16_t port_number(std::string_view port) {
+  return number16(port.size() < 3 ? port : port.substr(3));
+}
+
+bool apply_port_rule(DoorSession& s) {
+  s.COMPORT = port_number(s.PORTNAME);
+  if (s.COMPORT > 0 && s.COMPORT <= 15) return false;
+  s.COMPORT = 0;
+  s.LOCALUSR = 1;
+  s.BAUDCONN = "LOCAL";
+  return true;
+}
+
+int16_t logon_minutes(std::string_view hhmm) {
+  return platform::round_int16(platform::val(mid(hhmm, 1, 2)) * 60 +
+                               platform::val(right(hhmm, 2)));
+}
+
+std::string hhmm(const platform::DateTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
+  return buf;
+}
+
+std::string mmddyy(const platform::DateTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", t.month % 100, t.day % 100, t.year % 100);
+  return buf;
+}
+
+void set_logon_now(DoorSession& s, const platform::Clock& clock) {
+  s.LOGONHRS = hhmm(clock.now());
+  s.LOGONMINS = logon_minutes(s.LOGONHRS);
+}
+
+std::string mid(std::string_view s, size_t from, size_t n) {
+  if (from < 1 || from > s.size()) return "";
+  return std::string(s.substr(from - 1, n));
+}
+
+std::string right(std::string_view s, size_t n) {
+  return std::string(n >= s.size() ? s : s.substr(s.size() - n));
+}
+
+}  // namespace dv::dropfile

@@ -1,0 +1,37 @@
+// Waiting in poll() on the caller's line and the sysop's keyboard.
+#pragma once
+
+#include <chrono>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/line.h"
+#include "platform/waiter.h"
+
+namespace dv::platform::posix {
+
+class PollWaiter : public Waiter {
+ public:
+  static constexpr std::chrono::milliseconds kMaxSlice{1000};
+
+  // The three must outlive the waiter. `max_slice` bounds a single wait.
+  PollWaiter(Line& line, Keyboard& keyboard, const Clock& clock,
+             std::chrono::milliseconds max_slice = kMaxSlice)
+      : line_(line), keyboard_(keyboard), clock_(clock), max_slice_(max_slice) {}
+
+  // Returns at once when the line holds a received byte or has lost its
+  // carrier; else waits until a
+  // byte or a key may be waiting, a descriptor hangs up, the keyboard's
+  // pending deadline passes, a hang-up signal arrives or `timeout` ends. A
+  // single wait lasts at most the maximum slice, so that a carrier drop the
+  // kernel does not report is still noticed promptly.
+  void wait(std::chrono::milliseconds timeout) override;
+
+ private:
+  Line& line_;
+  Keyboard& keyboard_;
+  const Clock& clock_;
+  std::chrono::milliseconds max_slice_;
+};
+
+}  // namespace dv::platform::posix

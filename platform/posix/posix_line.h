@@ -1,0 +1,76 @@
+// The caller's line on Linux: a tty device (COMn) or the standard input and
+// output the board handed the door ("/FD").
+//
+// COMn is the device named by the environment variable DV_COMn, else
+// /dev/ttyS<n-1>. It is opened raw with the speed the board left, CTS/RTS and
+// XON/XOFF flow control. Carrier is the modem's carrier-detect line where the
+// device has modem lines; on one without (a pty) it is the hang-up the kernel
+// reports. A SIGHUP or SIGTERM while the line is in use counts as carrier loss
+// too, and so does a failed write.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/env.h"
+#include "platform/line.h"
+
+namespace dv::platform::posix {
+
+class PosixLine : public Line {
+ public:
+  // `env` names the devices; `fd_in` and `fd_out` are the driver-owned line
+  // (the standard input and output unless a test hands others).
+  explicit PosixLine(const Env& env, int fd_in = 0, int fd_out = 1);
+  ~PosixLine() override;
+  PosixLine(const PosixLine&) = delete;
+  PosixLine& operator=(const PosixLine&) = delete;
+
+  bool open(int port, int irq, bool fossil, int16_t& fossil_status) override;
+  void close() override;
+  bool is_open() const override { return open_; }
+  bool send(std::string_view bytes) override;
+  int read_byte() override;
+  bool data_waiting() override;
+  void clear_input() override;
+  bool carrier_lost() override;
+  void set_dtr(bool on) override;
+  // The descriptor received bytes arrive on; -1 when closed or hung up.
+  int wait_fd() const override;
+
+  // The device of COM port `port`: $DV_COM<port>, else /dev/ttyS<port-1>.
+  static std::string device_path(const Env& env, int port);
+
+ private:
+  // A tty whose settings the line changed, to be put back on close.
+  struct SavedTty {
+    int fd = -1;
+    termios settings{};
+  };
+  bool open_device(int port);
+  bool open_driver_owned(int16_t& fossil_status);
+  void make_raw(int fd, SavedTty& saved);
+  void restore(SavedTty& saved);
+  void fill();
+  bool modem_carrier_gone();
+  bool write_all(std::string_view bytes);
+
+  const Env& env_;
+  const int std_in_;
+  const int std_out_;
+  bool open_ = false;
+  bool own_fd_ = false;  // the descriptor is ours to close (a COM device)
+  int in_ = -1;
+  int out_ = -1;
+  bool modem_lines_ = false;
+  bool hung_ = false;     // the line reported a hang-up or a failed write
+  std::string received_;  // bytes read from the line and not yet taken
+  size_t taken_ = 0;      // how many of received_ are taken
+  SavedTty saved_in_;
+  SavedTty saved_out_;
+};
+
+}  // namespace dv::platform::posix

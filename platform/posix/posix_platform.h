@@ -1,0 +1,62 @@
+// The real machine, assembled for a program's main(): the clock, the
+// environment, the caller's line, the sysop's terminal (screen, keyboard,
+// shell) and the waiter, bundled as a platform::Platform.
+//
+// The sysop's terminal is the controlling terminal, unless that terminal is
+// the caller's line itself (the standard input or output with "/FD", or a COM
+// device): then, as without a controlling terminal, the session runs headless,
+// with a virtual screen nobody sees and a keyboard that never has keys. The
+// terminal is in raw mode while the object lives and comes back to its own
+// mode however the program ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/poll_waiter.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_env.h"
+#include "platform/posix/posix_line.h"
+#include "platform/posix/posix_shell.h"
+#include "platform/posix/terminal_mode.h"
+#include "platform/posix/terminal_renderer.h"
+#include "platform/screen.h"
+
+namespace dv::platform::posix {
+
+class PosixPlatform {
+ public:
+  // `argc` and `argv` as main() received them; the command tail is the
+  // arguments after the program name joined by single blanks.
+  PosixPlatform(int argc, char** argv);
+  ~PosixPlatform();
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  Platform& platform() { return platform_; }
+  // True when the sysop's terminal is there (not headless).
+  bool has_terminal() const { return term_fd_ >= 0; }
+
+  // The arguments after the program name joined by single blanks.
+  static std::string command_tail(int argc, char** argv);
+
+ private:
+  void hand_terminal_over();
+  void take_terminal_back();
+
+  PosixClock clock_;
+  PosixEnv env_;
+  int term_fd_;  // the sysop's terminal, blocking (the mode, the shell)
+  int draw_fd_;  // the same terminal, non-blocking (drawing, keys)
+  std::unique_ptr<TerminalMode> mode_;
+  std::unique_ptr<TerminalRenderer> renderer_;
+  Screen screen_;
+  PosixLine line_;
+  std::unique_ptr<Keyboard> keyboard_;
+  PosixShell shell_;
+  PollWaiter waiter_;
+  Platform platform_;
+};
+
+}  // namespace dv::platform::posix

@@ -1,0 +1,100 @@
+// Runs the utility in a fresh directory over a scripted console.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/utility.h"
+#include "platform/files.h"
+#include "tests/testing/fake_console.h"
+#include "tests/testing/scripted_random.h"
+
+namespace dv::config {
+
+inline std::string slurp(const std::string& path) {
+  std::string s;
+  if (!platform::read_file(path, s)) ADD_FAILURE() << "cannot read " << path;
+  return s;
+}
+
+inline void put(const std::string& path, const std::string& bytes) {
+  platform::replace_file(path, bytes);
+}
+
+inline std::string fixture(const std::string& path) {
+  return slurp(std::string(DV_FIXTURES) + "/" + path);
+}
+
+// Each test runs in a fresh empty directory, the game's directory.
+class InGameDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    char tmpl[] = "/tmp/dvcfgXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Runs the whole utility on `answers`; the screen is left in `console`.
+  int run_utility(std::vector<std::string> answers, std::vector<float> draws = {}) {
+    console = testing::FakeConsole(std::move(answers));
+    testing::ScriptedRandom random;
+    for (float d : draws) random.push(d);
+    return run(console, random);
+  }
+
+  // The answers that initialise a new game from the main menu.
+  static std::vector<std::string> with_new_game(std::vector<std::string> then) {
+    std::vector<std::string> a = {"", "5", "Y", ""};  // "" after DV.CFG is created
+    a.insert(a.end(), then.begin(), then.end());
+    return a;
+  }
+
+  testing::FakeConsole console;
+
+ private:
+  std::filesystem::path old_, dir_;
+};
+
+// `s` with its control bytes spelt out, for readable failures.
+inline std::string visible(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\n') out += "\\n\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\f') out += "\\f";
+    else if (c == '\a') out += "\\a";
+    else if (c < 0x20 || c >= 0x7F) out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+inline ::testing::AssertionResult shows(const std::string& screen, const std::string& part) {
+  if (screen.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "missing:\n" << visible(part) << "\nin:\n" << visible(screen);
+}
+
+inline ::testing::AssertionResult ends_with(const std::string& s, const std::string& end) {
+  if (s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "does not end with:\n" << visible(end) << "\n"
+                                       << visible(s);
+}
+
+inline size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+}  // namespace dv::config

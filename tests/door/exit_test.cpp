@@ -1,0 +1,187 @@
+#include "door/exit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/error_log.h"
+#include "door/watchdog.h"
+#include "platform/errors.h"
+#include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
+
+namespace dv::door {
+namespace {
+
+using dv::testing::visible;
+const std::string E = "\x1b";
+const std::string R = E + "[0m";
+
+TEST(ErrorLog, RecordsToTheByte) {
+  const platform::DateTime t{1993, 1, 15, 9, 5, 7, 0};
+  EXPECT_EQ(error_record(53, 20, t),
+            "Lintel: ERROR #  53  in Line 20  ON 01-15-1993 AT 09:05:07\r\n");
+  EXPECT_EQ(error_record(62, 0, t),
+            "Lintel: ERROR #  62  in Line 0  ON 01-15-1993 AT 09:05:07\r\n");
+  EXPECT_EQ(error_record(5, -1, t),
+            "Lintel: ERROR #  5  in Line-1  ON 01-15-1993 AT 09:05:07\r\n");
+  EXPECT_EQ(resumed_error_record(62, 40, t),
+            "Lintel: ERROR #  62  AT LINE  40  ON 01-15-1993 AT 09:05:07\r\n");
+  EXPECT_EQ(error_text(53), "File not found");
+  EXPECT_EQ(error_text(76), "Path not found");
+  EXPECT_EQ(error_text(8), "Undefined error");
+}
+
+// A session of a remote ANSI caller on an open line, ready to end.
+class Exit : public ::testing::Test {
+ protected:
+  Exit() {
+    d.s.GRAPHICS = d.s.MODE = d.s.DISPLAY = -1;
+    d.s.PROGNAME = "Deivarra";
+    d.s.BBSSYS = " Night Owl ";
+    d.s.FIRST = "Bob";
+    d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
+    int16_t status = 0;
+    fp.line.open(1, 0, false, status);
+    d.st.carrier_event_armed = true;
+  }
+  // Runs `f`, which must end the program; returns the exit code.
+  template <typename F>
+  int ends(F f) {
+    try {
+      f();
+    } catch (const platform::ProgramEnd& end) {
+      return end.exit_code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+  dv::testing::TempDir dir;
+  dv::testing::FakePlatform fp;
+  Door d{fp.p};
+};
+
+TEST_F(Exit, GoodbyeCentredForAnsiCallers) {
+  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "y"); }), 0);
+  EXPECT_EQ(
+      visible(fp.line.sent),
+      visible("\r\n" + E + "[2;26f" + E + "[1;33;40mThank you for using " + R + E +
+              "[1;31;40mDeivarra" + R + E + "[1;33;40m" + R + "\r\n" + "\r\n" + E + "[4;22f" +
+              E + "[1;36;40mPlease wait while " + R + E + "[1;35;40mNight Owl" + R + E +
+              "[1;36;40m reloads." + R + E + "[4;58f" + E + "[1;36;40m " + R + "\r\n"));
+  EXPECT_FALSE(fp.line.is_open());
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+TEST_F(Exit, GoodbyePaddedForPlainCallersHalvesToEven) {
+  d.s.GRAPHICS = 0;
+  d.s.PROGNAME = "Deivarr";   // 27 characters to centre: 26.5 blanks, 26
+  d.s.BBSSYS = "Night Owls";  // 37 characters to centre: 21.5 blanks, 22
+  ends([&] { EXIT_DOOR(d, "Y"); });
+  EXPECT_EQ(fp.line.sent, "\r\n" + std::string(26, ' ') +
+                              "Thank you for using Deivarr\r\n\r\n" + std::string(22, ' ') +
+                              "Please wait while Night Owls reloads. \r\n");
+}
+
+TEST_F(Exit, ForcedEndIsSilent) {
+  d.s.SYSTEM_FILE = 9;
+  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "N"); }), 0);
+  EXPECT_EQ(fp.line.sent, "");
+  EXPECT_FALSE(fp.line.is_open());
+  EXPECT_EQ(fp.clock.total_slept().count(), 0);
+}
+
+TEST_F(Exit, HangUpLogsTheCallerOff) {
+  d.s.TIMEUSED = 15;
+  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "G"); }), 62);
+  EXPECT_EQ(d.s.HANGUP, 1);
+  const std::string& sent = fp.line.sent;
+  EXPECT_NE(sent.find("Minutes Used: 15" + R + "\r\n"), std::string::npos) << visible(sent);
+  EXPECT_NE(sent.find("Thanks for calling, Bob!" + R + "\r\n"), std::string::npos);
+  EXPECT_EQ(sent.substr(sent.size() - 6), "ATH1\r\n");
+  EXPECT_EQ(fp.line.dtr_log_, "01");
+  EXPECT_EQ(fp.clock.total_slept().count(), 4 * 1977);
+}
+
+TEST_F(Exit, UnknownFormatShowsTheWriteErrorAndCarriesOn) {
+  d.s.SYSTEM_FILE = 0;
+  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "N"); }), 0);
+  EXPECT_EQ(fp.screen.row_text(20).substr(19, 27), "Error writing System File!!");
+  EXPECT_EQ(fp.screen.cell(8, 20).attr, 207);
+  EXPECT_EQ(fp.clock.total_slept().count(), 3955);
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
+  d.s.SYSTEM_FILE = 3;
+  d.s.SYSLOC = "/nonexistent/dir/DOOR.SYS";
+  ends([&] { EXIT_DOOR(d, "N"); });
+  EXPECT_EQ(dir.get("LINTEL.ERR").rfind("Lintel: ERROR # ", 0), 0u);
+}
+
+TEST_F(Exit, LocalSessionReturnsToDosWithoutTheDropFile) {
+  fp.p.command_tail = "LOCAL";
+  d.s.LOCALUSR = 1;
+  d.s.SYSTEM_FILE = 3;  // would fail if it were written
+  fp.screen.set_window(1, 23);
+  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "Y"); }), 0);
+  EXPECT_EQ(fp.line.sent, "");
+  EXPECT_EQ(fp.screen.row_text(fp.screen.cursor_row() - 1).substr(0, 20),
+            "Returning you to DOS");
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+TEST_F(Exit, ResumedErrorIsLoggedAtTheEnd) {
+  d.st.error_resumed = true;
+  d.st.resumed_errnum = 62;
+  d.st.resumed_line = 40;
+  ends([&] { EXIT_DOOR(d, "N"); });
+  EXPECT_EQ(dir.get("LINTEL.ERR"),
+            "Lintel: ERROR #  62  AT LINE  40  ON 01-15-1993 AT 09:05:00\r\n");
+}
+
+TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
+  SETERROR(d, 3);
+  EXPECT_EQ(ends([&] { ERRORS(d, 53, 20); }), 3);
+  EXPECT_EQ(fp.screen.row_text(20).substr(19, 31), "File not found  Aborting.......");
+  EXPECT_EQ(fp.screen.cell(20, 20).attr, 0x8C);
+  EXPECT_EQ(fp.screen.cell(20, 36).attr, 0x0F);
+  EXPECT_EQ(fp.line.sent, "");
+  EXPECT_EQ(dir.get("LINTEL.ERR"),
+            "Lintel: ERROR #  53  in Line 20  ON 01-15-1993 AT 09:05:01\r\n");
+
+  fp.keyboard.press_at(fp.clock.monotonic() + std::chrono::milliseconds(300), "x");
+  auto before = fp.clock.total_slept();
+  ends([&] { ERRORS(d, 8, 0); });
+  EXPECT_LT((fp.clock.total_slept() - before).count(), 400);  // a key ends the wait
+  EXPECT_EQ(fp.screen.row_text(20).substr(19, 15), "Undefined error");
+  const std::string log = dir.get("LINTEL.ERR");
+  EXPECT_NE(log.find("\r\nLintel: ERROR #  8  in Line 0  ON "), std::string::npos) << log;
+}
+
+TEST(TimeAccounting, AcrossMidnight) {
+  dv::testing::FakePlatform fp;
+  Door d{fp.p};
+  fp.clock.set({1993, 1, 15, 23, 50, 0, 0});
+  d.st.DOOR_START_MIN = 23 * 60 + 50;
+  d.s.TIME_LIMIT = 30;
+  d.s.LOGONMINS = 23 * 60 + 45;
+  fp.clock.advance(std::chrono::minutes(15));
+  time_accounting(d);
+  EXPECT_EQ(d.s.TIMENOW, 1445);
+  EXPECT_EQ(d.st.DOOR_MINS, 15);
+  EXPECT_EQ(d.s.TIMELEFT, 15);
+  EXPECT_EQ(d.s.TIMEUSED, 20);
+
+  d.st.DOOR_START_MIN = 1;  // started after midnight, logged on before it
+  d.s.TIME_DEBIT = 20;
+  d.s.TIMEADJUST = 8;
+  time_accounting(d);
+  EXPECT_EQ(d.s.TIMENOW, 5);
+  EXPECT_EQ(d.s.TIMEUSED, 20);
+  EXPECT_EQ(d.s.TIMELEFT, 0);  // 30 - 20 - 4 - 8 is below 1
+  EXPECT_EQ(TIMEX(d), 5 * 60);
+}
+
+}  // namespace
+}  // namespace dv::door

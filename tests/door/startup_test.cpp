@@ -1,0 +1,247 @@
+#include "door/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "door/command_tail.h"
+#include "door/dropfile_select.h"
+#include "platform/errors.h"
+#include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
+
+namespace dv::door {
+namespace {
+
+using dv::testing::TempDir;
+
+TEST(CommandTail, SwitchesAndTheConfigurationName) {
+  const struct {
+    std::string tail, irq_env;
+    std::string param;
+    int irq;
+    bool fossil, local;
+  } cases[] = {
+      {"DV.CFG /FD", "", "DV.CFG", 0, true, false},
+      {"dv.cfg /5", "", "DV.CFG", 5, false, false},
+      {"DV.CFG /12", "", "DV.CFG", 12, false, false},
+      {"DV.CFG /123", "", "DV.CFG", 12, false, false},  // two digits at most
+      {"DV.CFG /%IRQ%", "7", "DV.CFG", 7, false, false},
+      {"DV.CFG *%IRQ%", "7", "DV.CFG", 7, false, false},
+      {"DV.CFG %IRQ%", "7", "DV.CFG", 0, false, false},  // needs a "/" or "*"
+      {"DV.CFG /3 /FD", "", "DV.CFG", 3, true, false},   // only the first "/" counts
+      {"   DV.CFG", "", "DV.CFG", 0, false, false},
+      {"", "", "", 0, false, false},
+      {"LOCAL", "", "LOCAL", 0, false, true},
+      {"dv.cfg local", "", "DV.CFG", 0, false, true},
+      // A Linux path is not read for switches, and "LOCAL" must be a word.
+      {"/usr/local/bbs/dv.cfg", "", "/USR/LOCAL/BBS/DV.CFG", 0, false, false},
+      {"/srv/fdoors/dv.cfg /4", "", "/SRV/FDOORS/DV.CFG", 4, false, false},
+  };
+  for (const auto& c : cases) {
+    CommandTail t = parse_command_tail(c.tail, c.irq_env);
+    EXPECT_EQ(t.param, c.param) << c.tail;
+    EXPECT_EQ(t.irq, c.irq) << c.tail;
+    EXPECT_EQ(t.fossil, c.fossil) << c.tail;
+    EXPECT_EQ(t.local, c.local) << c.tail;
+  }
+}
+
+TEST(DropFileSelection, ByTheEndOfThePath) {
+  const struct {
+    std::string path;
+    DropReader reader;
+  } cases[] = {
+      {"C:\\PCB\\PCBOARD.SYS", DropReader::kPcboardSys},
+      {"C:\\PCB\\USERS.SYS", DropReader::kUsersSys},
+      {"/home/bbs/node1/door.sys", DropReader::kDoorSys},
+      {"C:\\WC\\CALLINFO.BBS", DropReader::kCallinfo},
+      {"C:\\WWIV\\CHAIN.TXT", DropReader::kChain},
+      {"C:\\RA\\DORINFO1.DEF", DropReader::kDorinfo},
+      {"C:\\RA\\DORINFOA.DEF", DropReader::kDorinfo},
+      {"DORINFO.DEF", DropReader::kDorinfo},
+      {"C:\\SF\\SFDOORS.DAT", DropReader::kSfdoors},
+      {"c:\\wc\\userinfo.dat", DropReader::kUserinfo},
+      {"C:\\GT\\GTUSER.BBS", DropReader::kGtuser},
+      {"C:\\TRI\\TRIBBS.SYS", DropReader::kTribbs},
+      {"C:\\DORINFO\\DOOR.SYS", DropReader::kDoorSys},
+      {"C:\\DORINFO\\X.TXT", DropReader::kNone},  // not in the last 12 characters
+      {"C:\\BBS\\EXITINFO.BBS", DropReader::kNone},
+      {"", DropReader::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(select_reader(c.path), c.reader) << c.path;
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  // Runs INITIALIZE with `tail`; true when it ended the program.
+  bool start(const std::string& tail) {
+    fp.p.command_tail = tail;
+    try {
+      INITIALIZE(d);
+    } catch (const platform::ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+  std::string screen_text(int row, int col, size_t n) {
+    return fp.screen.row_text(row).substr(static_cast<size_t>(col - 1), n);
+  }
+  size_t files_in_dir() {
+    auto it = std::filesystem::directory_iterator(dir.path());
+    return static_cast<size_t>(std::distance(it, std::filesystem::directory_iterator()));
+  }
+  TempDir dir;
+  dv::testing::FakePlatform fp;
+  Door d{fp.p};
+};
+
+TEST_F(Startup, LocalSessionReadsNoFileAndOpensNoLine) {
+  EXPECT_FALSE(start("LOCAL"));
+  EXPECT_EQ(d.s.NAME, "SysOp");
+  EXPECT_EQ(d.s.FIRST, "SysOp");
+  EXPECT_EQ(d.s.TIME_LIMIT, 999);
+  EXPECT_EQ(d.s.GRAPHICS, -1);
+  EXPECT_EQ(d.s.MODE, -1);
+  EXPECT_EQ(d.s.DISPLAY, -1);
+  EXPECT_EQ(d.s.LOCALUSR, 1);
+  EXPECT_EQ(d.s.BAUDCONN, "LOCAL");
+  EXPECT_EQ(d.s.LOGONHRS, "09:05");
+  EXPECT_EQ(d.s.LOGONMINS, 545);
+  EXPECT_EQ(d.s.LASTON, "011593");
+  EXPECT_EQ(d.st.DOOR_START_MIN, 545);
+  EXPECT_EQ(d.st.LASTKEY_SECS, 9 * 3600 + 5 * 60);
+  EXPECT_EQ(d.s.AUTO_RECYCLE, 1);
+  EXPECT_EQ(d.s.TIMELEFT, 999);
+  EXPECT_EQ(fp.line.opens, 0);
+  EXPECT_FALSE(d.st.carrier_event_armed);
+  EXPECT_EQ(files_in_dir(), 0u);
+}
+
+TEST_F(Startup, NoConfigurationNameShowsTheErrorScreen) {
+  EXPECT_TRUE(start(""));
+  EXPECT_EQ(screen_text(20, 20, 41), "No Configuration file has been specified!");
+  EXPECT_EQ(screen_text(8, 20, 7), "#######");  // the top of the block letter E
+  EXPECT_EQ(fp.screen.cell(8, 20).attr, 207);
+  EXPECT_EQ(fp.clock.total_slept().count(), 2966);
+  EXPECT_EQ(files_in_dir(), 0u);
+}
+
+TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
+  const struct {
+    const char* name;
+    std::string contents;  // "" for no file at all
+    std::string text;
+    std::string record;
+  } cases[] = {
+      {"missing", "", "File not found", "Lintel: ERROR #  53  in Line 0  ON 01-15-1993 AT "},
+      {"three lines", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n", "Input Past End",
+       "Lintel: ERROR #  62  in Line 0  ON 01-15-1993 AT "},
+      {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
+       "Lintel: ERROR #  62  in Line 0  ON "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.path() / "LINTEL.ERR");
+    std::filesystem::remove(dir.path() / "DV.CFG");
+    if (!c.contents.empty()) dir.put("DV.CFG", c.contents);
+    EXPECT_TRUE(start("dv.cfg"));
+    EXPECT_EQ(screen_text(20, 20, c.text.size()), c.text);
+    std::string log = dir.get("LINTEL.ERR");
+    EXPECT_EQ(log.substr(0, c.record.size()), c.record);
+    EXPECT_EQ(log.find("\r\n"), log.size() - 2);  // one record
+  }
+}
+
+TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
+  dir.put("dv.cfg",
+          "  %pcbdrive%%PCBDIR%%PCBNODE%\\pcboard.sys  \r\n  Night Owl \r\n Joe \r\nSysop\r\n");
+  fp.env.vars = {{"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB"}, {"PCBNODE", "2"}};
+  start("DV.CFG");
+  EXPECT_EQ(d.s.SYSLOC, "C:\\PCB2\\PCBOARD.SYS");
+  EXPECT_EQ(d.s.BBSSYS, "Night Owl");
+  EXPECT_EQ(d.s.SYSOPNAME, "Joe Sysop");
+}
+
+TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
+  dir.put("DV.CFG", "C:\\BBS\\EXITINFO.BBS\nBoard\nJoe\nSysop\n");  // LF line ends
+  EXPECT_TRUE(start("DV.CFG"));
+  EXPECT_EQ(d.s.SYSOPLAST, "Sysop");
+  std::string screen;
+  for (int row = 1; row <= 6; ++row) screen += fp.screen.row_text(row);
+  EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the"),
+            std::string::npos);
+  EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS."),
+            std::string::npos);
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+  EXPECT_EQ(fp.clock.total_slept().count(), 2966);
+}
+
+TEST_F(Startup, AFailingReaderEndsInTheErrorReport) {
+  dir.put("DV.CFG", "C:\\NOWHERE\\TRIBBS.SYS\r\nBoard\r\nJoe\r\nSysop\r\n");
+  EXPECT_TRUE(start("DV.CFG"));
+  std::string log = dir.get("LINTEL.ERR");
+  EXPECT_EQ(log.rfind("Lintel: ERROR # ", 0), 0u) << log;
+  EXPECT_EQ(log.find("\r\n"), log.size() - 2);
+  EXPECT_EQ(fp.line.opens, 0);
+}
+
+TEST_F(Startup, GtuserTakesPortAndNodeFromTheConfiguration) {
+  const struct {
+    std::string extra;
+    int port, node;
+    std::string portname;
+  } cases[] = {{"2\r\n3\r\n", 2, 3, "2"}, {"0\r\n-4\r\n", 1, 1, "1"}, {"", 1, 1, "1"}};
+  for (const auto& c : cases) {
+    dir.put("DV.CFG", "C:\\GT\\GTUSER.BBS\r\nBoard\r\nJoe\r\nSysop\r\n" + c.extra);
+    start("DV.CFG");
+    EXPECT_EQ(d.s.COMPORT, c.port) << c.extra;
+    EXPECT_EQ(d.s.NODENUM, c.node) << c.extra;
+    EXPECT_EQ(d.s.PORTNAME, c.portname) << c.extra;
+  }
+}
+
+TEST_F(Startup, PortOpening) {
+  d.s.COMPORT = 2;
+  d.s.DISPLAY = -1;
+  d.s.GRAPHICS = d.s.MODE = -1;
+  d.s.FOSSIL = 1;
+  open_port(d);
+  EXPECT_EQ(fp.line.opens, 1);
+  EXPECT_EQ(d.st.FOSSIL_STATUS, 0x1954);
+  EXPECT_EQ(fp.line.sent, "");
+
+  fp.line.fossil_answer = 0;
+  open_port(d);
+  EXPECT_NE(fp.line.sent.find("\x1b[10;25f\x1b[1;31;40m\x1b[5;31;40mFossil driver not "
+                              "initialized!\x1b[0m\r\n"),
+            std::string::npos)
+      << dv::testing::visible(fp.line.sent);
+  EXPECT_EQ(fp.screen.row_text(10).substr(24, 30), "Fossil driver not initialized!");
+  EXPECT_EQ(fp.clock.total_slept().count(), 4943);
+
+  d.s.FOSSIL = 0;
+  fp.line.open_result = false;
+  try {
+    open_port(d);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 68);
+  }
+}
+
+TEST_F(Startup, DosVersionQuery) {
+  int16_t major = 0, minor = 0;
+  fp.p.dos_major = 0;
+  GETDOSV(d, major, minor);
+  EXPECT_EQ(major, 1);
+  fp.p.dos_major = 5;
+  fp.p.dos_minor = 0;
+  GETDOSV(d, major, minor);
+  EXPECT_EQ(major, 5);
+  EXPECT_EQ(minor, 0);
+}
+
+}  // namespace
+}  // namespace dv::door

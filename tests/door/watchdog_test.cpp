@@ -1,0 +1,158 @@
+#include "door/watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include "door/input.h"
+#include "platform/errors.h"
+#include "tests/door/door_fixture.h"
+
+namespace dv::door {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::visible;
+
+class WatchdogTest : public DoorTest {
+ protected:
+  // KEYTIMER after `idle` seconds without a key; true when it ended the session.
+  bool keytimer_after(int idle) {
+    int32_t lastkey = TIMEX(d) - idle;
+    try {
+      KEYTIMER(d, lastkey);
+    } catch (const platform::ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+  bool sent_has(const std::string& text) const {
+    return fp.line.sent.find(text) != std::string::npos;
+  }
+};
+
+TEST_F(WatchdogTest, InactivityLimit) {
+  struct Case {
+    int16_t timeout;
+    int idle;
+    bool ends;
+    const char* message;
+  } const cases[] = {
+      {240, 240, false, ""},
+      {240, 241, true, "\r\n\r\nKeyboard timeout after 4.0 minutes . . .\a\r\n"},
+      {90, 91, true, "Keyboard timeout after 1.50 minutes . . .\a"},
+      {65, 66, true, "Keyboard timeout after 1.8 minutes . . .\a"},
+      {30, 241, false, ""},  // a limit below a minute counts as 300 seconds
+      {30, 301, true, "Keyboard timeout after 5.0 minutes . . .\a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.timeout) + " after " + std::to_string(c.idle));
+    reopen_line();  // the exit closed it
+    d.s.TIMEOUT = c.timeout;
+    EXPECT_EQ(keytimer_after(c.idle), c.ends);
+    if (c.ends) {
+      EXPECT_TRUE(sent_has(c.message)) << visible(fp.line.sent);
+    }
+  }
+  EXPECT_EQ(d.s.TIMEOUT, 300);
+}
+
+TEST_F(WatchdogTest, TimeoutMessageIsCentredForAnsiCallers) {
+  ansi();
+  EXPECT_TRUE(keytimer_after(241));
+  // Two rows down from row 1; 40 characters centred on 80 columns start at 20.
+  EXPECT_TRUE(sent_has("\x1b[3;20f")) << visible(fp.line.sent);
+}
+
+TEST_F(WatchdogTest, TimeUp) {
+  d.s.TIMELEFT = 2;
+  EXPECT_FALSE(keytimer_after(0));
+  d.s.TIMELEFT = 1;
+  EXPECT_TRUE(keytimer_after(0));
+  EXPECT_TRUE(sent_has("\r\nSorry, but your time has expired!\a\r\n")) << visible(fp.line.sent);
+}
+
+TEST_F(WatchdogTest, IdleAcrossMidnight) {
+  fp.clock.set({1993, 1, 15, 0, 2, 0, 0});
+  int32_t before_midnight = 23 * 3600 + 58 * 60;  // 23:58:00, 240 seconds ago
+  int32_t lastkey = before_midnight;
+  KEYTIMER(d, lastkey);
+  fp.clock.advance(milliseconds(1000));
+  EXPECT_THROW(KEYTIMER(d, lastkey), platform::ProgramEnd);
+}
+
+TEST_F(WatchdogTest, ClockSetBackRestartsTheCount) {
+  int32_t lastkey = TIMEX(d) + 3600;  // the clock went back an hour
+  KEYTIMER(d, lastkey);
+  EXPECT_EQ(lastkey, TIMEX(d));
+}
+
+TEST_F(WatchdogTest, LineRefreshWhileIdle) {
+  struct Case {
+    int idle;
+    int16_t localusr;
+    const char* baudconn;
+    bool refresh;
+  } const cases[] = {
+      {49, 0, "9600", false}, {50, 0, "9600", true},  {52, 0, "9600", true},
+      {55, 0, "9600", true},  {56, 0, "9600", false}, {110, 0, "9600", true},
+      {115, 0, "9600", true}, {116, 0, "9600", false}, {52, 1, "LOCAL", false},
+      {52, 1, "2400", true},  // fell back to local after a carrier loss
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.idle) + "s " + c.baudconn);
+    d.s.LOCALUSR = c.localusr;
+    d.s.BAUDCONN = c.baudconn;
+    int opens = fp.line.opens;
+    auto start = fp.clock.monotonic();
+    EXPECT_FALSE(keytimer_after(c.idle));
+    EXPECT_EQ(fp.line.opens - opens, c.refresh ? 1 : 0);
+    if (!c.refresh) continue;
+    EXPECT_GE(fp.clock.monotonic() - start, milliseconds(1900));
+    EXPECT_TRUE(fp.line.is_open());
+    EXPECT_TRUE(d.st.carrier_event_armed);
+    EXPECT_EQ(d.s.LOCALUSR, 0);
+  }
+}
+
+TEST_F(WatchdogTest, LineThatDoesNotComeBackIsALostCarrier) {
+  fp.line.open_result = false;
+  EXPECT_TRUE(keytimer_after(52));
+}
+
+TEST_F(WatchdogTest, DriverOwnedLineThatDoesNotAnswer) {
+  d.s.FOSSIL = 1;
+  fp.line.fossil_answer = 0;
+  EXPECT_FALSE(keytimer_after(52));
+  EXPECT_TRUE(sent_has("Fossil driver not initialized!")) << visible(fp.line.sent);
+}
+
+TEST_F(WatchdogTest, CarrierLostEndsTheSession) {
+  EXPECT_THROW(CARRIER(d), platform::ProgramEnd);
+  EXPECT_EQ(row(10), std::string(19, ' ') + "Carrier lost ... Loading Testing BBS");
+  EXPECT_FALSE(d.st.carrier_event_armed);
+}
+
+TEST_F(WatchdogTest, CarrierLostWithoutRecycleCarriesOnLocally) {
+  d.s.AUTO_RECYCLE = 0;
+  CARRIER(d);
+  EXPECT_EQ(d.s.NOCARRIER, 1);
+  EXPECT_EQ(d.s.LOCALUSR, 1);
+  EXPECT_FALSE(fp.line.is_open());
+}
+
+TEST(ElapsedSince, CountsAcrossMidnight) {
+  struct Case {
+    int32_t from, now, elapsed;
+  } const cases[] = {
+      {100, 341, 241},
+      {86280, 121, 241},       // 23:58:00 to 00:02:01
+      {40000, 36400, 0},       // clock set back an hour: the count restarts
+      {0, 43200, 43200},
+  };
+  for (const Case& c : cases) {
+    int32_t from = c.from;
+    EXPECT_EQ(elapsed_since(from, c.now), c.elapsed) << c.from << " to " << c.now;
+  }
+}
+
+}  // namespace
+}  // namespace dv::door

@@ -1,0 +1,69 @@
+// Helpers for the drop-file tests: a scratch directory that is removed
+// afterwards, and whole-file reads and writes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dropfile/session.h"
+#include "platform/files.h"
+#include "tests/testing/fakes.h"
+
+namespace dv::dropfile::testing {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dvdropXXXXXX").string();
+    if (::mkdtemp(tmpl.data())) dir_ = tmpl;
+  }
+  ~ScratchDir() {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  const std::string& path() const { return dir_; }
+  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+inline std::string slurp(const std::string& path) {
+  std::string s;
+  EXPECT_TRUE(platform::read_file(path, s)) << path;
+  return s;
+}
+
+inline void spit(const std::string& path, const std::string& contents) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  platform::replace_file(path, contents);
+}
+
+inline std::string fixture(const std::string& name) {
+  return slurp(std::string(DV_FIXTURES) + "/dropfiles/" + name);
+}
+
+// Lines each ended by CR LF.
+inline std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The CR LF lines of a file's text.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+}  // namespace dv::dropfile::testing

@@ -1,0 +1,111 @@
+// The waiter and the sysop's keyboard on ptys. Waits are given an hour: a wait
+// that fails to return when it should hangs the test instead of passing slowly.
+#include "platform/posix/poll_waiter.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_line.h"
+#include "platform/posix/terminal_keyboard.h"
+#include "tests/platform/pty.h"
+#include "tests/testing/fakes.h"
+
+namespace dv::platform::posix {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::milliseconds;
+using testing::Pty;
+
+constexpr milliseconds kHour = hours(1);
+
+TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
+  Pty caller;
+  testing::FakeEnv env;
+  env.vars["DV_COM1"] = caller.slave;
+  PosixLine line(env);
+  int16_t status = 0;
+  ASSERT_TRUE(line.open(1, 0, false, status));
+  NoKeyboard keyboard;
+  PosixClock clock;
+  PollWaiter waiter(line, keyboard, clock, kHour);
+
+  waiter.wait(milliseconds(20));  // nothing comes: the timeout ends it
+
+  std::thread typist([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    caller.write("ab");
+  });
+  waiter.wait(kHour);
+  typist.join();
+  ASSERT_TRUE(line.data_waiting());
+  EXPECT_EQ(line.read_byte(), 'a');
+
+  // "b" was read along with "a" and waits inside the line, not in the kernel.
+  waiter.wait(kHour);
+  EXPECT_EQ(line.read_byte(), 'b');
+
+  caller.hang_up();
+  waiter.wait(kHour);
+  EXPECT_TRUE(line.carrier_lost());
+}
+
+class KeyboardOnPty : public ::testing::Test {
+ protected:
+  static int open_raw(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    termios t{};
+    if (fd < 0 || ::tcgetattr(fd, &t) != 0) return -1;
+    ::cfmakeraw(&t);
+    return ::tcsetattr(fd, TCSANOW, &t) == 0 ? fd : -1;
+  }
+  void SetUp() override { ASSERT_GE(fd, 0); }
+  void TearDown() override { ::close(fd); }
+  // Waits for and returns the next key.
+  std::string next_key() {
+    for (int i = 0; i < 4; ++i) {
+      if (std::string key = keyboard.read_key(); !key.empty()) return key;
+      waiter.wait(kHour);
+    }
+    return keyboard.read_key();
+  }
+
+  Pty term;
+  int fd = open_raw(term.slave);
+  PosixClock clock;
+  TerminalKeyboard keyboard{fd, clock};
+  testing::FakeEnv env;
+  PosixLine line{env};  // never opened: only the keyboard is waited on
+  PollWaiter waiter{line, keyboard, clock, kHour};
+};
+
+TEST_F(KeyboardOnPty, LoneEscapeComesAfterItsDeadline) {
+  ASSERT_TRUE(term.write("\x1b"));
+  waiter.wait(kHour);  // the byte arrives
+  EXPECT_EQ(keyboard.read_key(), "");
+  ASSERT_TRUE(keyboard.pending_deadline().has_value());
+  waiter.wait(kHour);  // the deadline passes
+  EXPECT_EQ(keyboard.read_key(), "\x1b");
+  EXPECT_FALSE(keyboard.pending_deadline().has_value());
+}
+
+TEST_F(KeyboardOnPty, SequencesAndQueuedKeys) {
+  ASSERT_TRUE(term.write("\x1b[19~q"));
+  EXPECT_EQ(next_key(), std::string("\0\x42", 2));
+  // "q" came in the same read: the wait must not sleep on the terminal.
+  waiter.wait(kHour);
+  EXPECT_EQ(keyboard.read_key(), "q");
+  EXPECT_EQ(keyboard.read_key(), "");
+
+  term.hang_up();
+  waiter.wait(kHour);
+  EXPECT_EQ(keyboard.read_key(), "");
+  EXPECT_EQ(keyboard.wait_fd(), -1);  // a gone terminal is not waited on
+}
+
+}  // namespace
+}  // namespace dv::platform::posix

@@ -1,0 +1,193 @@
+#include "platform/posix/posix_line.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/posix/signals.h"
+#include "tests/platform/pty.h"
+#include "tests/testing/fakes.h"
+
+namespace dv::platform::posix {
+namespace {
+
+using testing::Pty;
+using testing::visible;
+
+// Up to `n` bytes received on `line`, waiting at most two seconds for them.
+std::string take(PosixLine& line, size_t n) {
+  std::string got;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (got.size() < n && std::chrono::steady_clock::now() < until) {
+    if (line.data_waiting()) {
+      got += static_cast<char>(line.read_byte());
+      continue;
+    }
+    pollfd p{line.wait_fd(), POLLIN, 0};
+    ::poll(&p, 1, 100);
+  }
+  return got;
+}
+
+class PosixLineOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(pty.slave.empty());
+    env.vars["DV_COM1"] = pty.slave;
+  }
+  bool open_com1() {
+    int16_t status = 0;
+    return line.open(1, 0, false, status);
+  }
+  Pty pty;
+  testing::FakeEnv env;
+  PosixLine line{env};
+};
+
+TEST_F(PosixLineOnPty, BytesPassUnchangedBothWays) {
+  ASSERT_TRUE(open_com1());
+  EXPECT_TRUE(line.is_open());
+  EXPECT_FALSE(line.carrier_lost());
+  // No line discipline in between: CR stays CR, ^C is no signal, DEL no erase.
+  const std::string in = "\x03\r\n\x7f\xff A\x1b[6n";
+  ASSERT_TRUE(pty.write(in));
+  EXPECT_EQ(visible(take(line, in.size())), visible(in));
+  const std::string out = "\r\nHello\n\x1b[1;33m\xCD\t";
+  EXPECT_TRUE(line.send(out));
+  EXPECT_EQ(visible(pty.read(out.size())), visible(out));
+}
+
+TEST_F(PosixLineOnPty, KeepsTheSpeedRestoresOnCloseAndReopens) {
+  int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  ::cfsetispeed(&t, B2400);
+  ::cfsetospeed(&t, B2400);
+  t.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+
+  ASSERT_TRUE(open_com1());
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+
+  line.close();  // the line refresh: closed, then opened again
+  EXPECT_FALSE(line.is_open());
+  EXPECT_TRUE(line.send("lost"));  // nothing happens while closed
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  EXPECT_NE(t.c_lflag & ICANON, 0u);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+
+  ASSERT_TRUE(open_com1());
+  EXPECT_FALSE(line.carrier_lost());
+  EXPECT_TRUE(line.send("again"));
+  EXPECT_EQ(pty.read(5), "again");
+  ::close(fd);
+}
+
+TEST_F(PosixLineOnPty, HangUpIsCarrierLoss) {
+  ASSERT_TRUE(open_com1());
+  ASSERT_TRUE(line.send("x"));
+  pty.hang_up();
+  EXPECT_TRUE(line.carrier_lost());
+  EXPECT_FALSE(line.send("anyone there?"));
+  EXPECT_EQ(line.read_byte(), -1);
+  EXPECT_EQ(line.wait_fd(), -1);  // nothing left to wait on
+  line.close();
+  EXPECT_FALSE(line.carrier_lost());
+}
+
+TEST_F(PosixLineOnPty, HangUpSignalsAreCarrierLoss) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    ASSERT_TRUE(open_com1());
+    ::raise(sig);
+    EXPECT_TRUE(line.carrier_lost());
+    EXPECT_FALSE(line.send("x"));
+    clear_hangup_signal();
+    EXPECT_FALSE(line.carrier_lost());
+  }
+}
+
+TEST(PosixLine, DevicesAndPortsThatCannotOpen) {
+  testing::FakeEnv env;
+  env.vars["DV_COM2"] = "/nonexistent/tty";
+  EXPECT_EQ(PosixLine::device_path(env, 2), "/nonexistent/tty");
+  EXPECT_EQ(PosixLine::device_path(env, 3), "/dev/ttyS2");
+  PosixLine line(env);
+  int16_t status = 0;
+  EXPECT_FALSE(line.open(2, 0, false, status));
+  EXPECT_FALSE(line.open(0, 0, false, status));
+  EXPECT_FALSE(line.is_open());
+  EXPECT_TRUE(line.send("x"));
+  EXPECT_EQ(line.read_byte(), -1);
+  EXPECT_FALSE(line.data_waiting());
+  EXPECT_FALSE(line.carrier_lost());
+}
+
+TEST(PosixLine, DriverOwnedLineOverASocket) {
+  int s[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, s), 0);
+  testing::FakeEnv env;
+  PosixLine line(env, s[1], s[1]);
+  int16_t status = 0;
+  ASSERT_TRUE(line.open(0, 0, true, status));
+  EXPECT_EQ(status, 0x1954);
+
+  ASSERT_EQ(::write(s[0], "xy", 2), 2);
+  EXPECT_EQ(take(line, 2), "xy");
+  EXPECT_TRUE(line.send("ok"));
+  EXPECT_EQ(Pty::read_fd(s[0], 2), "ok");
+
+  ASSERT_EQ(::write(s[0], "junk", 4), 4);
+  ASSERT_TRUE(line.data_waiting());
+  line.clear_input();
+  EXPECT_FALSE(line.data_waiting());
+
+  ::close(s[0]);  // the board hangs up
+  EXPECT_TRUE(line.carrier_lost());
+  EXPECT_FALSE(line.send("x"));
+  line.close();
+  ::close(s[1]);
+}
+
+TEST(PosixLine, DriverOwnedOutputGoneIsCarrierLoss) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  testing::FakeEnv env;
+  PosixLine line(env, in[0], out[1]);
+  int16_t status = 0;
+  ASSERT_TRUE(line.open(0, 0, true, status));
+  EXPECT_FALSE(line.carrier_lost());
+  ::close(out[0]);
+  // The write fails (SIGPIPE is ignored, or this test would not survive it).
+  EXPECT_FALSE(line.send("x"));
+  EXPECT_TRUE(line.carrier_lost());
+  line.close();
+  for (int fd : {in[0], in[1], out[1]}) ::close(fd);
+}
+
+TEST(PosixLine, DriverAbsentWhenADescriptorIsClosed) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  testing::FakeEnv env;
+  PosixLine line(env, fds[0], fds[1]);
+  int16_t status = 0x1954;
+  EXPECT_FALSE(line.open(0, 0, true, status));
+  EXPECT_NE(status, 0x1954);
+  EXPECT_FALSE(line.is_open());
+  ::close(fds[1]);
+}
+
+}  // namespace
+}  // namespace dv::platform::posix
