@@ -131,6 +131,7 @@ TEST_F(Menu, TheScoreIsFollowersTimesRespectOverAHundredHalvesToEven) {
       {-1, 5, " 0 ,NO NAME"},   // a killed god who left
   };
   for (const auto& c : cases) {
+    remote_caller();  // the exit closed the line
     std::remove("DV.BUL");
     g.god.FOLLOWER = c.followers;
     g.god.RESPECT = c.respect;
