@@ -21,12 +21,23 @@ std::string sgr_for_colour(int colour) {
   return s + ";40m";
 }
 
-TerminalConsole::TerminalConsole()
-    : out_tty_(::isatty(STDOUT_FILENO) == 1), in_tty_(::isatty(STDIN_FILENO) == 1) {
+namespace {
+bool locale_is_utf8() {
   std::setlocale(LC_CTYPE, "");
   const char* cs = ::nl_langinfo(CODESET);
-  utf8_ = cs && std::strcmp(cs, "UTF-8") == 0;
+  return cs && std::strcmp(cs, "UTF-8") == 0;
 }
+}  // namespace
+
+TerminalConsole::TerminalConsole()
+    : TerminalConsole(STDIN_FILENO, STDOUT_FILENO, locale_is_utf8()) {}
+
+TerminalConsole::TerminalConsole(int in_fd, int out_fd, bool utf8)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      out_tty_(::isatty(out_fd) == 1),
+      in_tty_(::isatty(in_fd) == 1),
+      utf8_(utf8) {}
 
 TerminalConsole::~TerminalConsole() {
   if (out_tty_ && colour_ != -1) write_out("\x1b[0m");
@@ -34,7 +45,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::write_out(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return;  // the terminal is gone; nothing more can be shown
@@ -69,13 +80,13 @@ bool TerminalConsole::read_line(std::string& line) {
       line = pending_.substr(0, end);
       pending_.erase(0, lf == std::string::npos ? end : lf + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (utf8_) line = utf8_to_cp437(line);
       if (!in_tty_) write_out(line + "\n");  // piped answers show in the log
+      if (utf8_) line = utf8_to_cp437(line);
       return true;
     }
     if (ended_) return false;
     char buf[512];
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    ssize_t n = ::read(in_fd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       ended_ = true;

@@ -12,7 +12,10 @@ namespace dv::platform {
 
 class TerminalConsole : public Console {
  public:
+  // On the process's standard input and output, UTF-8 when the locale is.
   TerminalConsole();
+  // On the given descriptors, with or without UTF-8.
+  TerminalConsole(int in_fd, int out_fd, bool utf8);
   ~TerminalConsole() override;  // leaves the terminal in its normal colours
   void print(int colour, std::string_view text) override;
   void clear() override;
@@ -20,6 +23,8 @@ class TerminalConsole : public Console {
 
  private:
   void write_out(std::string_view bytes);
+  int in_fd_;
+  int out_fd_;
   bool out_tty_;
   bool in_tty_;
   bool utf8_;

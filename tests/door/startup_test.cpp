@@ -8,6 +8,7 @@
 #include "door/command_tail.h"
 #include "door/dropfile_select.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -154,6 +155,27 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
   }
 }
 
+TEST_F(Startup, OddConfigurationBytesReadWithoutAFault) {
+  const struct {
+    const char* name;
+    std::string contents;
+    std::string sysloc;
+  } cases[] = {
+      {"lone CRs", "A\\DOOR.SYS\rB\rJ\rS", "A\\DOOR.SYS"},
+      {"NUL bytes", std::string("A\0\\EXIT.BBS\r\nB\0\r\nJ\r\nS\r\n", 23),
+       std::string("A\0\\EXIT.BBS", 11)},
+      {"a long line", std::string(100000, 'x') + "\\DOOR.SYS\r\nB\r\nJ\r\nS",
+       std::string(100000, 'X') + "\\DOOR.SYS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.put("DV.CFG", c.contents);
+    EXPECT_TRUE(start("DV.CFG"));  // the drop file is missing or unknown: a clean end
+    EXPECT_EQ(d.s.SYSLOC, c.sysloc);
+    EXPECT_EQ(d.s.SYSOPLAST, "S");
+  }
+}
+
 TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
   dir.put("dv.cfg",
           "  %pcbdrive%%PCBDIR%%PCBNODE%\\pcboard.sys  \r\n  Night Owl \r\n Joe \r\nSysop\r\n");
@@ -199,6 +221,39 @@ TEST_F(Startup, GtuserTakesPortAndNodeFromTheConfiguration) {
     EXPECT_EQ(d.s.COMPORT, c.port) << c.extra;
     EXPECT_EQ(d.s.NODENUM, c.node) << c.extra;
     EXPECT_EQ(d.s.PORTNAME, c.portname) << c.extra;
+  }
+}
+
+TEST_F(Startup, RemoteCallerFromADoorSys) {
+  std::string doorsys;
+  ASSERT_TRUE(platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
+  dir.put("node1/door.sys", doorsys);  // a board writes lower-case names
+  dir.put("DV.CFG",
+          (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
+  EXPECT_FALSE(start("DV.CFG /FD"));
+  EXPECT_EQ(d.s.SYSTEM_FILE, 3);
+  EXPECT_EQ(d.s.LOCALUSR, 0);
+  EXPECT_EQ(d.s.COMPORT, 2);
+  EXPECT_FALSE(d.s.FIRST.empty());
+  EXPECT_EQ(d.s.FIRST, d.s.NAME.substr(0, d.s.NAME.find(' ')));
+  EXPECT_EQ(d.s.TIMELEFT, 90);
+  EXPECT_EQ(fp.line.opens, 1);
+  EXPECT_TRUE(d.st.carrier_event_armed);
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+TEST_F(Startup, MissingDropFileIsErrorFiftyThreeOfItsReader) {
+  const struct {
+    std::string name;
+    std::string line;
+  } cases[] = {{"DOOR.SYS", "30"}, {"DORINFO1.DEF", "40"}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path() / "LINTEL.ERR");
+    dir.put("DV.CFG", (dir.path() / "gone" / c.name).string() + "\r\nB\r\nJ\r\nS\r\n");
+    EXPECT_TRUE(start("DV.CFG"));
+    EXPECT_EQ(
+        dir.get("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line " + c.line + "  ON ", 0), 0u)
+        << dir.get("LINTEL.ERR");
   }
 }
 

@@ -1,0 +1,182 @@
+"""Runs dvgame on real ptys and reads both screens through pyte.
+
+The caller's terminal is a pty whose slave path the door gets as DV_COM1;
+the sysop's terminal is a second pty, the door's controlling terminal and its
+standard input, output and error. Each side's output feeds its own pyte
+screen: the caller's bytes are CP437, the sysop's are the renderer's UTF-8.
+Every wait polls the ptys until a condition holds or a deadline passes.
+"""
+import codecs
+import fcntl
+import os
+import pty
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+
+import pyte
+
+BIN = os.environ.get('DV_BIN', os.path.join(os.path.dirname(__file__), '../../build/bin'))
+FIXTURES = os.environ.get('DV_FIXTURES', os.path.join(os.path.dirname(__file__), '../fixtures'))
+DEADLINE = 20.0  # seconds any one wait may take before the test fails
+
+
+class Side:
+    """One terminal: the master end of a pty and the pyte screen it feeds."""
+
+    def __init__(self, name, encoding, rows=25, cols=80):
+        self.name = name
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
+        self.path = os.ttyname(self.slave)
+        self.screen = pyte.Screen(cols, rows)
+        self.stream = pyte.Stream(self.screen)
+        self.decoder = codecs.getincrementaldecoder(encoding)('replace')
+        self.raw = b''  # every byte received, for checks on exact sequences
+
+    def feed(self, data):
+        self.raw += data
+        self.stream.feed(self.decoder.decode(data))
+
+    def row(self, n):
+        """Row `n` (1-based) of the screen as text."""
+        return self.screen.display[n - 1]
+
+    def text_at(self, row, col, length):
+        return self.row(row)[col - 1:col - 1 + length]
+
+    def text(self):
+        return '\n'.join(self.screen.display)
+
+    def close(self):
+        for fd in (self.master, self.slave):
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self.master = self.slave = None
+
+
+class Door:
+    """A dvgame process in game directory `cwd` with a caller and a sysop."""
+
+    def __init__(self, args, cwd, env=None, fast=False):
+        self.cwd = cwd
+        self.caller = Side('caller', 'cp437')
+        self.sysop = Side('sysop', 'utf-8')
+        environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
+        environ.update(env or {})
+        cmd = [os.path.join(BIN, 'dvgame')] + list(args)
+        if fast:
+            cmd = ['faketime', '-f', '+0 x50'] + cmd
+        self.proc = subprocess.Popen(
+            cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
+            stderr=self.sysop.slave, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        # The door opens DV_COM1 itself; the sysop's side stays the child's.
+        os.close(self.caller.slave)
+        self.caller.slave = None
+        os.close(self.sysop.slave)
+        self.sysop.slave = None
+
+    def pump(self, timeout):
+        """Reads what both sides have within `timeout` seconds."""
+        fds = {s.master: s for s in (self.caller, self.sysop) if s.master is not None}
+        if not fds:
+            return
+        ready, _, _ = select.select(list(fds), [], [], timeout)
+        for fd in ready:
+            try:
+                data = os.read(fd, 65536)
+            except OSError:  # EIO: the other end is closed for now
+                data = b''
+            if data:
+                fds[fd].feed(data)
+
+    def wait_for(self, condition, what, deadline=DEADLINE):
+        """Pumps until `condition()` holds; fails with `what` at the deadline."""
+        end = time.monotonic() + deadline
+        while not condition():
+            if time.monotonic() > end:
+                raise AssertionError('timed out waiting for %s\n--- caller ---\n%s\n'
+                                     '--- sysop ---\n%s' % (what, self.caller.text(),
+                                                            self.sysop.text()))
+            self.pump(0.1)
+
+    def wait_text(self, side, text, deadline=DEADLINE):
+        self.wait_for(lambda: text in side.text(), '%r on the %s screen' % (text, side.name),
+                      deadline)
+
+    def send(self, data):
+        """The caller types `data` (bytes or text)."""
+        if isinstance(data, str):
+            data = data.encode('cp437')
+        os.write(self.caller.master, data)
+
+    def press(self, data):
+        """The sysop types `data` (terminal bytes: b'\\x1b[19~' is F8)."""
+        os.write(self.sysop.master, data)
+
+    def hang_up(self):
+        """The caller drops the line."""
+        os.close(self.caller.master)
+        self.caller.master = None
+
+    def wait_exit(self, deadline=DEADLINE):
+        """Waits for the program to end, reading its last output; its exit code."""
+        self.wait_for(lambda: self.proc.poll() is not None, 'the program to end', deadline)
+        for _ in range(20):  # what is still buffered in the ptys
+            before = (len(self.caller.raw), len(self.sysop.raw))
+            self.pump(0.05)
+            if before == (len(self.caller.raw), len(self.sysop.raw)):
+                break
+        return self.proc.returncode
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.caller.close()
+        self.sysop.close()
+
+
+class GameDir:
+    """A temporary game directory, removed afterwards."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix='dv-e2e-')
+
+    def put(self, name, data):
+        if isinstance(data, str):
+            data = data.encode('cp437')
+        full = os.path.join(self.path, name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'wb') as f:
+            f.write(data)
+        return full
+
+    def get(self, name):
+        with open(os.path.join(self.path, name), 'rb') as f:
+            return f.read()
+
+    def has(self, name):
+        return os.path.exists(os.path.join(self.path, name))
+
+    def files(self):
+        return sorted(os.listdir(self.path))
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def crlf_lines(data):
+    """The CR LF lines of a drop file."""
+    text = data.decode('cp437')
+    if text.endswith('\r\n'):
+        text = text[:-2]
+    return text.split('\r\n')
