@@ -1,0 +1,63 @@
+// DV.CFG: the door's start-up reading it (and the drop file it names), over
+// the fake platform, and the utility reading it and writing it back.
+//
+// The input is the configuration. A DOOR.SYS and a DORINFO1.DEF from the
+// fixtures lie beside it, so a configuration naming either goes on into the
+// drop-file reader and the rest of the start-up. The utility's rewrite must
+// read back as the same configuration.
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/cfgfile.h"
+#include "door/startup.h"
+#include "fuzz/support.h"
+#include "platform/files.h"
+#include "tests/testing/fakes.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::string bytes;
+  if (!dv::platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
+    std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name.c_str());
+    std::abort();
+  }
+  return bytes;
+}
+
+bool same(const dv::config::Config& a, const dv::config::Config& b) {
+  return a.PATHNAME == b.PATHNAME && a.BBSNAME == b.BBSNAME && a.SYSOPFIRST == b.SYSOPFIRST &&
+         a.SYSOPLAST == b.SYSOPLAST && a.more == b.more;
+}
+
+void start_door() {
+  dv::testing::FakePlatform fake;
+  fake.p.command_tail = "DV.CFG";
+  dv::door::Door d(fake.p);
+  dv::fuzz::expecting_errors([&] { dv::door::INITIALIZE(d); });
+}
+
+void utility_round_trip() {
+  dv::config::Config first, again;
+  if (!dv::config::read_config(first)) std::abort();
+  dv::config::write_config(first);
+  if (!dv::config::read_config(again) || !same(first, again)) {
+    std::fprintf(stderr, "dvfuzz: DV.CFG written back reads as a different configuration\n");
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string door_sys = fixture("DOOR.SYS");
+  static const std::string dorinfo = fixture("DORINFO2.DEF");
+  dv::fuzz::enter_scratch_dir();
+  dv::fuzz::put_file("DOOR.SYS", door_sys);
+  dv::fuzz::put_file("DORINFO1.DEF", dorinfo);
+  dv::fuzz::put_file("DV.CFG", dv::fuzz::as_text(data, size));
+  start_door();
+  utility_round_trip();
+  dv::fuzz::clear_scratch_dir();
+  return 0;
+}
