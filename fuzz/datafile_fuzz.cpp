@@ -3,7 +3,9 @@
 //
 // The input is the file. A file read whole is written back, in the door's
 // and in the utility's number style, and read again: each rewrite must hold
-// the same table, so writing back never changes or loses a record.
+// the same table, so writing back never changes or loses a record. Leading
+// blanks are the one difference allowed: a text field is written as held and
+// read without them.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -37,10 +39,17 @@ bool load(Table& t) {
 void save(const Table& t, game::NumberStyle style) { game::save_miracles(t, style); }
 #endif
 
+// The file's bytes with the leading blanks of every line dropped.
 std::string file_bytes() {
-  std::string bytes;
+  std::string bytes, out;
   if (!dv::platform::read_file(kFile, bytes)) std::abort();
-  return bytes;
+  bool line_start = true;
+  for (char c : bytes) {
+    if (line_start && c == ' ') continue;
+    line_start = c == '\n';
+    out += c;
+  }
+  return out;
 }
 
 // Loads the file as it stands and writes it back in `style`; false when it

@@ -1,12 +1,14 @@
 // DV.CFG: the door's start-up reading it (and the drop file it names), over
 // the fake platform, and the utility reading it and writing it back.
 //
-// The input is the configuration. A DOOR.SYS and a DORINFO1.DEF from the
-// fixtures lie beside it, so a configuration naming either goes on into the
-// drop-file reader and the rest of the start-up. The utility's rewrite must
+// The input is the configuration. The drop files of the fixtures lie beside
+// it (DORINFO2.DEF as DORINFO1.DEF), so a configuration naming one goes on
+// into its reader and the rest of the start-up. The utility's rewrite must
 // read back as the same configuration.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "config/cfgfile.h"
 #include "door/startup.h"
@@ -16,13 +18,20 @@
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::string bytes;
-  if (!dv::platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
-    std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name.c_str());
-    std::abort();
+// The drop files of the fixtures, by the name they get beside DV.CFG.
+std::map<std::string, std::string> drop_files() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"DOOR.SYS", "DORINFO2.DEF", "CALLINFO.BBS", "CHAIN.TXT",
+                           "SFDOORS.DAT", "GTUSER.BBS", "TRIBBS.SYS", "USERINFO.DAT",
+                           "PCBOARD.SYS", "USERS.SYS", "USERS"}) {
+    std::string bytes;
+    if (!dv::platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
+      std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name);
+      std::abort();
+    }
+    files[std::string(name) == "DORINFO2.DEF" ? "DORINFO1.DEF" : name] = bytes;
   }
-  return bytes;
+  return files;
 }
 
 bool same(const dv::config::Config& a, const dv::config::Config& b) {
@@ -50,11 +59,9 @@ void utility_round_trip() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string door_sys = fixture("DOOR.SYS");
-  static const std::string dorinfo = fixture("DORINFO2.DEF");
+  static const std::map<std::string, std::string> drops = drop_files();
   dv::fuzz::enter_scratch_dir();
-  dv::fuzz::put_file("DOOR.SYS", door_sys);
-  dv::fuzz::put_file("DORINFO1.DEF", dorinfo);
+  for (const auto& [name, bytes] : drops) dv::fuzz::put_file(name, bytes);
   dv::fuzz::put_file("DV.CFG", dv::fuzz::as_text(data, size));
   start_door();
   utility_round_trip();

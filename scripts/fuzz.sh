@@ -42,6 +42,8 @@ fi
 out=$PWD/build-fuzz
 cmake -S . -B "$out" -DDV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j "$jobs" >/dev/null
+# The drop-file targets' seeds: the fixtures a reader opens, joined by "@@@@".
+/usr/bin/python3 fuzz/make_seeds.py tests/fixtures/dropfiles "$out/seeds"
 
 if [ $# -eq 0 ]; then
   set -- $(cd "$out/bin" && ls fuzz_*)
@@ -64,7 +66,10 @@ run_one() {
   local t=$1 corpus=$out/corpus/$1 found=$out/findings/$1
   mkdir -p "$corpus" "$found" "$out/logs"
   local seeds=($(fixtures "$t"))
-  [ -d "fuzz/seeds/${t#fuzz_}" ] && seeds+=(fuzz/seeds/"${t#fuzz_}"/*)
+  local dir
+  for dir in fuzz/seeds/"${t#fuzz_}" "$out/seeds/${t#fuzz_}"; do
+    [ -d "$dir" ] && seeds+=("$dir"/*)
+  done
   local i=0
   for s in "${seeds[@]}"; do
     cp -n "$s" "$corpus/seed$i-$(basename "$s")" || true
