@@ -36,6 +36,16 @@ std::string match_in_dir(const std::string& dir, const std::string& name) {
   return found;
 }
 
+// The error a failed write is reported as: a disk, a quota or a file-size
+// limit that leaves no room is 61 "Disk Full", anything else 75.
+int write_error(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
+
+// Cuts the file open as `fd` back to `size` bytes, as far as it can.
+void cut_back(int fd, off_t size) {
+  while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+  }
+}
+
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -87,7 +97,7 @@ void replace_file(const std::string& path, std::string_view contents) {
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
-  if (fd < 0) throw RuntimeError(errno == ENOSPC ? 61 : 75, 0);
+  if (fd < 0) throw RuntimeError(write_error(errno), 0);
   // Keep the permissions of the file being replaced, else the usual ones.
   struct stat st;
   mode_t mode = 0644;
@@ -99,7 +109,7 @@ void replace_file(const std::string& path, std::string_view contents) {
   if (!ok || ::rename(name.data(), path.c_str()) != 0) {
     if (ok) err = errno;
     ::unlink(name.data());
-    throw RuntimeError(err == ENOSPC ? 61 : 75, 0);
+    throw RuntimeError(write_error(err), 0);
   }
 }
 
@@ -127,7 +137,12 @@ bool read_file(const std::string& path, std::string& contents) {
 bool append_file(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return false;
+  // An append cut short (the disk filled part-way) is taken back, so that the
+  // file never ends in half a record.
+  struct stat st;
+  const bool sized = ::fstat(fd, &st) == 0;
   bool ok = write_all(fd, bytes);
+  if (!ok && sized) cut_back(fd, st.st_size);
   return (::close(fd) == 0) && ok;
 }
 
