@@ -64,9 +64,12 @@ class Side:
 
 class Door:
     """A dvgame process in game directory `cwd` with a caller and a sysop
-    (the dvgame of `bin_dir` when given, else the build's)."""
+    (the dvgame of `bin_dir` when given, else the build's); `preexec`, when
+    given, runs in the child just before the program starts; with `user` (a
+    user id) the program runs as that user, the caller's pty given to him."""
 
-    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
+                 preexec=None, user=None):
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -78,10 +81,21 @@ class Door:
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast:
             cmd = ['faketime', '-f', '+0 x50'] + cmd
+        if user is not None:
+            os.chown(self.caller.path, user, -1)
+
+        def child():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if preexec:
+                preexec()
+            if user is not None:
+                os.setgroups([])
+                os.setgid(user)
+                os.setuid(user)
+
         self.proc = subprocess.Popen(
             cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
-            stderr=self.sysop.slave, start_new_session=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            stderr=self.sysop.slave, start_new_session=True, preexec_fn=child)
         # The door opens DV_COM1 itself; the sysop's side stays the child's.
         os.close(self.caller.slave)
         self.caller.slave = None

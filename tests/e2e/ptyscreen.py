@@ -7,16 +7,17 @@ import pyte
 
 
 class PtyScreen:
-    """Runs `argv` on an 80x25 pty and keeps a pyte screen of its output."""
+    """Runs `argv` on an 80x25 pty and keeps a pyte screen of its output;
+    `preexec`, when given, runs in the child just before the program starts."""
 
-    def __init__(self, argv, cwd, env=None, rows=25, cols=80):
+    def __init__(self, argv, cwd, env=None, rows=25, cols=80, preexec=None):
         full_env = dict(os.environ, TERM="ansi", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         full_env.update(env or {})
         self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.Stream(self.screen)
         self.raw = b""
         self.child = pexpect.spawn(argv[0], argv[1:], cwd=cwd, env=full_env,
-                                   dimensions=(rows, cols))
+                                   dimensions=(rows, cols), preexec_fn=preexec)
 
     def display(self):
         return "\n".join(self.screen.display)
