@@ -8,11 +8,13 @@ the running program; a read-only game directory is every directory and file
 of the game made unwritable. Permissions do not bind root, so when the tests
 run as root the programs run as an unprivileged user instead.
 """
+import functools
 import os
 import re
 import resource
 import shutil
 import signal
+import subprocess
 import time
 
 from harness import FIXTURES, Door, GameDir, crlf_lines
@@ -75,6 +77,19 @@ def the_user():
     """The user id the programs run as: the unprivileged user when the tests
     run as root, else none given (the tests' own)."""
     return NOBODY if running_as_root() else None
+
+
+@functools.lru_cache(maxsize=None)
+def permissions_bind():
+    """Why a read-only directory cannot be shown here, or None when it can:
+    as root the programs must be able to run as the unprivileged user."""
+    if not running_as_root():
+        return None
+    try:
+        subprocess.run(['/bin/true'], preexec_fn=unprivileged, check=True, timeout=10)
+    except (OSError, subprocess.SubprocessError) as e:
+        return 'running as root and cannot switch to an unprivileged user: %s' % e
+    return None
 
 
 def unprivileged():

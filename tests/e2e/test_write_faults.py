@@ -7,7 +7,7 @@ import resource
 import unittest
 
 from faultkit import (DROP_FILE, RETURNING, DiskFull, ReadOnly, Session, hand_over, new_game,
-                      snapshot, unprivileged)
+                      permissions_bind, snapshot, unprivileged)
 from harness import BIN
 from ptyscreen import PtyScreen
 
@@ -58,6 +58,8 @@ class DoorWriteFaultsTest(unittest.TestCase):
     def fault_at(self, game, fault, index):
         """Plays RETURNING up to the prompt of step `index`, puts the fault on
         and types that step's keys; the session and the files before them."""
+        if isinstance(fault, ReadOnly) and permissions_bind():
+            self.skipTest(permissions_bind())
         s = Session(game, user=fault.user())
         self.addCleanup(s.close)
         s.play(RETURNING[:index])
@@ -156,6 +158,8 @@ class UtilityWriteFaultsTest(unittest.TestCase):
                     game = self.game()
                     preexec = full_disk_utility
                     if fault == 'read-only':
+                        if permissions_bind():
+                            self.skipTest(permissions_bind())
                         ReadOnly().put(None, game)
                         self.addCleanup(ReadOnly().lift, game)
                         preexec = unprivileged
