@@ -45,7 +45,10 @@ const Format& format() {
       {GETGTUSER, nullptr, "GTUSER.BBS", {"gtuser.bbs"}},
       {GETTRIBBS, PUTTRIBBS, "TRIBBS.SYS", {"tribbs.sys"}},
       {GETPCBSYS, PUTPCBSYS, "PCBOARD.SYS", {"pcboard.sys", "pcboard.dat", "USERS"}},
-      {GETUSERSYS, PUTUSERSYS, "USERS.SYS", {"pcboard.sys", "pcboard.dat", "USERS", "users.sys"}},
+      {GETUSERSYS,
+       PUTUSERSYS,
+       "USERS.SYS",
+       {"pcboard.sys", "pcboard.dat", "USERS", "users.sys"}},
       {GETPCBDAT, nullptr, "PCBOARD.SYS", {"pcboard.dat"}},
   };
   return formats[DV_FUZZ_FORMAT];
