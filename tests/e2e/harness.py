@@ -63,9 +63,10 @@ class Side:
 
 
 class Door:
-    """A dvgame process in game directory `cwd` with a caller and a sysop."""
+    """A dvgame process in game directory `cwd` with a caller and a sysop
+    (the dvgame of `bin_dir` when given, else the build's)."""
 
-    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None):
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -74,7 +75,7 @@ class Door:
         self.sysop = Side('sysop', 'utf-8')
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
-        cmd = [os.path.join(BIN, 'dvgame')] + list(args)
+        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast:
             cmd = ['faketime', '-f', '+0 x50'] + cmd
         self.proc = subprocess.Popen(
