@@ -96,6 +96,14 @@ void set_logon_now(DoorSession& s, const platform::Clock& clock) {
   s.LOGONMINS = logon_minutes(s.LOGONHRS);
 }
 
+void set_logon_from(DoorSession& s, std::string_view time_and_date) {
+  std::string hrs;
+  for (char c : mid(time_and_date, 1, 5))
+    if (c != ' ') hrs += c;
+  s.LOGONHRS = hrs;
+  s.LOGONMINS = logon_minutes(hrs);
+}
+
 std::string mid(std::string_view s, size_t from, size_t n) {
   if (from < 1 || from > s.size()) return "";
   return std::string(s.substr(from - 1, n));

@@ -59,6 +59,10 @@ int16_t logon_minutes(std::string_view hhmm);
 std::string hhmm(const platform::DateTime& t);
 std::string mmddyy(const platform::DateTime& t);
 
+// LOGONHRS from the first five characters of a logon time-and-date text,
+// blanks dropped, and LOGONMINS from it.
+void set_logon_from(DoorSession& s, std::string_view time_and_date);
+
 // LOGONHRS and LOGONMINS from the current time.
 void set_logon_now(DoorSession& s, const platform::Clock& clock);
 

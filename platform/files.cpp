@@ -131,4 +131,39 @@ bool append_file(const std::string& path, std::string_view bytes) {
   return (::close(fd) == 0) && ok;
 }
 
+bool read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  out.assign(size, '\0');
+  size_t got = 0;
+  bool ok = true;
+  while (got < size) {
+    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  ::close(fd);
+  return ok;
+}
+
+bool write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += n;
+    }
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  return (::close(fd) == 0) && ok;
+}
+
 }  // namespace dv::platform

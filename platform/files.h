@@ -1,6 +1,7 @@
 // File names and whole-file writes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,13 @@ bool read_file(const std::string& path, std::string& contents);
 
 // Appends `bytes` to `path`, creating it when absent; false on failure.
 bool append_file(const std::string& path, std::string_view bytes);
+
+// Reads up to `size` bytes at `offset` of `path` into `out` (fewer where the
+// file ends first); false when it cannot be opened or read.
+bool read_at(const std::string& path, int64_t offset, size_t size, std::string& out);
+
+// Writes `bytes` at `offset` of the existing file `path` in place, every other
+// byte left as it was; false when it cannot be opened or written.
+bool write_at(const std::string& path, int64_t offset, std::string_view bytes);
 
 }  // namespace dv::platform

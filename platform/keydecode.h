@@ -6,10 +6,14 @@
 // sequence split across reads is still one key. An Escape that is not followed
 // by the rest of a sequence within kEscapeTime resolves to the Escape key.
 //
-// Translations besides the escape sequences: DEL (127, what terminals send for
-// the Backspace key) becomes Backspace 8; CR and a lone LF become Enter 13 (an
-// LF straight after a CR is dropped); UTF-8 characters become their CP437 byte
-// (characters outside CP437 are dropped); NUL is dropped.
+// Keys decoded: the cursor keys, Home, End, Page Up/Down, Insert, Delete,
+// F1-F12 in their xterm, VT and Linux console forms (modifiers ignored),
+// Shift-Tab, the keypad in application mode, and Alt-letters (ESC and a
+// letter, either case) with their PC scan codes. Translations besides: DEL
+// (127, what terminals send for the Backspace key) becomes Backspace 8; CR and
+// a lone LF become Enter 13 (an LF straight after a CR is dropped); UTF-8
+// characters become their CP437 byte (characters outside CP437 are dropped);
+// NUL is dropped.
 #pragma once
 
 #include <chrono>

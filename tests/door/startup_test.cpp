@@ -155,6 +155,27 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
   }
 }
 
+TEST_F(Startup, OddConfigurationBytesReadWithoutAFault) {
+  const struct {
+    const char* name;
+    std::string contents;
+    std::string sysloc;
+  } cases[] = {
+      {"lone CRs", "A\\DOOR.SYS\rB\rJ\rS", "A\\DOOR.SYS"},
+      {"NUL bytes", std::string("A\0\\EXIT.BBS\r\nB\0\r\nJ\r\nS\r\n", 23),
+       std::string("A\0\\EXIT.BBS", 11)},
+      {"a long line", std::string(100000, 'x') + "\\DOOR.SYS\r\nB\r\nJ\r\nS",
+       std::string(100000, 'X') + "\\DOOR.SYS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.put("DV.CFG", c.contents);
+    EXPECT_TRUE(start("DV.CFG"));  // the drop file is missing or unknown: a clean end
+    EXPECT_EQ(d.s.SYSLOC, c.sysloc);
+    EXPECT_EQ(d.s.SYSOPLAST, "S");
+  }
+}
+
 TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
   dir.put("dv.cfg",
           "  %pcbdrive%%PCBDIR%%PCBNODE%\\pcboard.sys  \r\n  Night Owl \r\n Joe \r\nSysop\r\n");

@@ -208,6 +208,10 @@ class Door:
             data = data.encode('cp437')
         os.write(self.caller.master, data)
 
+    def press(self, data):
+        """The sysop types `data` (terminal bytes: b'\\x1b[19~' is F8)."""
+        os.write(self.sysop.master, data)
+
     def hang_up(self):
         """The caller drops the line."""
         os.close(self.caller.master)

@@ -1,0 +1,56 @@
+// PCBOARD.SYS with the board's PCBOARD.DAT and users file.
+#include "dropfile/binary.h"
+#include "dropfile/dropfiles.h"
+#include "dropfile/pcboard.h"
+#include "dropfile/rules.h"
+
+namespace dv::dropfile {
+
+void GETPCBDAT(DoorSession& s, platform::Platform& p) {
+  const int caller = s.SYSTEM_FILE == kUsersSys ? pcb::kUsersSysCaller : pcb::kPcbSysCaller;
+  s.PCBDAT = p.env.get("PCBDAT");
+  if (s.PCBDAT.empty()) {
+    const std::string& loc = s.SYSLOC;
+    s.PCBDAT = s.SYSTEM_FILE == kUsersSys
+                   ? loc.substr(0, loc.size() - std::min<size_t>(9, loc.size())) + "PCBOARD.DAT"
+                   : loc.substr(0, loc.size() - std::min<size_t>(3, loc.size())) + "DAT";
+  }
+  std::vector<std::string> l = read_lines(s.PCBDAT, 90, true, caller);
+  s.USERSLOC = l[28];
+  s.CALLERSLOC = l[29];
+  s.CNAMESLOC = l[30];
+  s.USERNETLOC = l[40];
+  s.NETWORK = l[89] == "-1" ? 1 : 0;
+}
+
+void GETPCBSYS(DoorSession& s, platform::Platform& p) {
+  s.SYSTEM_FILE = kPcboardSys;
+  CHECKSYSLOC(p, s.SYSLOC, pcb::kPcbSysCaller);
+  pcb::read_pcbsys(s, p, s.SYSLOC, kPcboardSys);
+  GETPCBDAT(s, p);
+  pcb::read_user(s, pcb::kPcbSysCaller);
+  bin::CBytes u = s.PcbUserRecord;
+  s.CITY = bin::text(u, 25, 24);
+  s.WPHONE = bin::text(u, 61, 13);
+  s.HPHONE = bin::text(u, 74, 13);
+  s.LASTON = pcb::laston_of(bin::text(u, 87, 6));
+  s.EXPERT = bin::raw(u, 98, 1);
+  s.PROTOCOL = bin::raw(u, 99, 1);
+  s.LASTSCAN = bin::raw(u, 101, 6);
+  s.LEVEL = u[107];
+  s.TIMESON = bin::get16(u, 108);
+  s.PAGELEN = u[110];
+  s.UPLOADS = bin::get16(u, 111);
+  s.DOWNLOADS = bin::get16(u, 113);
+  s.USERCOMMENT = bin::raw(u, 123, 30);
+  s.TIMEELAPSED = bin::get16(u, 183);
+  s.EXPIRE = bin::raw(u, 185, 6);
+}
+
+void PUTPCBSYS(DoorSession& s, platform::Platform& p) {
+  pcb::write_user(s);
+  pcb::write_pcbsys(s, s.SYSLOC, kPcboardSys);
+  if (s.HANGUP == 1) pcb::log_hangup(s, p);
+}
+
+}  // namespace dv::dropfile
