@@ -31,6 +31,8 @@ struct DoorState {
   // Status line and sysop functions.
   int16_t HELP_SHOWN = 0;
   int16_t CHAT_ACTIVE = 0;
+  // Minute of the day the running chat began (while CHAT_ACTIVE is 1).
+  int16_t CHAT_START_MIN = 0;
 
   // Start-up and line.
   int16_t FOSSIL_STATUS = 0;

@@ -134,7 +134,17 @@ bool area_shown(const Door& d) { return d.s.DISPLAY == -1 && d.s.NO_STATUS == 0;
 }  // namespace
 
 void STATUSLINE(Door& d) {
+  // A running chat's minutes are the caller's already: they are given back
+  // when it ends, and until then they must not run his time out.
+  int16_t credit = 0;
+  if (d.st.CHAT_ACTIVE == 1) {
+    platform::DateTime now = d.p.clock.now();
+    credit = static_cast<int16_t>((now.hour * 60 + now.minute - d.st.CHAT_START_MIN + 1440) %
+                                  1440);
+  }
+  d.s.TIME_DEBIT = static_cast<int16_t>(d.s.TIME_DEBIT - credit);
   time_accounting(d);
+  d.s.TIME_DEBIT = static_cast<int16_t>(d.s.TIME_DEBIT + credit);
   d.st.HELP_SHOWN = 0;
   if (area_shown(d)) draw_area(d, draw_status_rows);
 }

@@ -93,6 +93,7 @@ void sysop_chat(Door& d) {
   CLRSCRN(d, 0);
   DIS_PLAY(d, "Sysop CHAT active at " + clock_text(d), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   const int start = minute_of_day(d);
+  d.st.CHAT_START_MIN = static_cast<int16_t>(start);
   d.st.CHAT_ACTIVE = 1;
   d.st.CUR_ROW = 3;
   d.st.CUR_COL = 1;
@@ -109,8 +110,8 @@ void sysop_chat(Door& d) {
   int minutes = minute_of_day(d) - start;
   if (minutes < 0) minutes += 1440;
   d.s.TIME_DEBIT = static_cast<int16_t>(d.s.TIME_DEBIT - minutes);
-  STATUSLINE(d);
   d.st.CHAT_ACTIVE = 0;
+  STATUSLINE(d);
   d.s.DISPLAY = display;
   if (display != -1) blank_local(d);
   resume(d, was);

@@ -358,6 +358,19 @@ TEST_F(InterruptTest, ChatOnBothSidesGivesItsMinutesBack) {
   EXPECT_EQ(crow(1), "");
 }
 
+TEST_F(InterruptTest, ChatLongerThanTheTimeLeftDoesNotEndTheSession) {
+  c.s.TIME_LIMIT = 5;
+  press_at(secs(1), kF10);
+  for (int m = 2; m <= 8; m += 2) press_at(mins(m), " ");
+  press_at(mins(10) + secs(1), "\x1b");
+  fp.line.type_at(mins(10) + secs(2), "\r");
+  fp.line.type_at(mins(10) + secs(3), "c\r");
+  EXPECT_EQ(menu_answer(), "abc");
+  EXPECT_FALSE(sent_has("expired"));
+  EXPECT_EQ(c.s.TIME_DEBIT, -10);
+  EXPECT_EQ(c.s.TIMELEFT, 5);
+}
+
 TEST_F(InterruptTest, ChatWhileTheDisplayWasOff) {
   toggle_display(c);
   press_at(secs(1), kF10);
