@@ -139,8 +139,8 @@ void STATUSLINE(Door& d) {
   int16_t credit = 0;
   if (d.st.CHAT_ACTIVE == 1) {
     platform::DateTime now = d.p.clock.now();
-    credit = static_cast<int16_t>((now.hour * 60 + now.minute - d.st.CHAT_START_MIN + 1440) %
-                                  1440);
+    credit =
+        static_cast<int16_t>((now.hour * 60 + now.minute - d.st.CHAT_START_MIN + 1440) % 1440);
   }
   d.s.TIME_DEBIT = static_cast<int16_t>(d.s.TIME_DEBIT - credit);
   time_accounting(d);

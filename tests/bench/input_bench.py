@@ -71,7 +71,7 @@ def main():
     parser.add_argument('--keys', type=int, default=1000)
     args = parser.parse_args()
     game = new_game()
-    door = Door(['DV.CFG'], game.path)
+    door = Door(['DV.CFG'], game.path, ansi_terminal=True)
     try:
         to_name_prompt(door)
         time.sleep(1.0)

@@ -41,37 +41,18 @@ PC_COLOURS = {'black': 0, 'blue': 1, 'green': 2, 'cyan': 3, 'red': 4,
               'magenta': 5, 'brown': 6, 'white': 7}
 
 
-class _Screen(pyte.Screen):
-    """A pyte screen whose answers (the cursor-position report) go back."""
-
-    def __init__(self, cols, rows, answer):
-        super().__init__(cols, rows)
-        self._answer = answer
-
-    def write_process_input(self, data):
-        self._answer(data)
-
-
 class Side:
-    """One terminal: the master end of a pty and the pyte screen it feeds.
+    """One terminal: the master end of a pty and the pyte screen it feeds."""
 
-    The caller's side answers ESC [6n with the cursor position, as an ANSI
-    terminal does, while `answers_cursor_query` is true."""
-
-    def __init__(self, name, encoding, rows=25, cols=80, answers_cursor_query=True):
+    def __init__(self, name, encoding, rows=25, cols=80):
         self.name = name
         self.master, self.slave = pty.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
         self.path = os.ttyname(self.slave)
-        self.answers_cursor_query = answers_cursor_query
-        self.screen = _Screen(cols, rows, self._answer)
+        self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.Stream(self.screen)
         self.decoder = codecs.getincrementaldecoder(encoding)('replace')
         self.raw = b''  # every byte received, for checks on exact sequences
-
-    def _answer(self, data):
-        if self.answers_cursor_query and self.master is not None:
-            os.write(self.master, data.encode('ascii'))
 
     def feed(self, data):
         self.raw += data
@@ -123,12 +104,14 @@ class Side:
 class Door:
     """A dvgame process in game directory `cwd` with a caller and a sysop."""
 
-    def __init__(self, args, cwd, env=None, fast=False, speed=None, caller_answers=True):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, speed=None):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
-        picks another factor. `caller_answers` False makes the caller's
-        terminal one that ignores the cursor-position query."""
+        picks another factor."""
         self.cwd = cwd
-        self.caller = Side('caller', 'cp437', answers_cursor_query=caller_answers)
+        # An ANSI caller's terminal answers the cursor-position query at once.
+        self.ansi_terminal = ansi_terminal
+        self.answered = 0
+        self.caller = Side('caller', 'cp437')
         self.sysop = Side('sysop', 'utf-8')
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
@@ -158,6 +141,15 @@ class Door:
                 data = b''
             if data:
                 fds[fd].feed(data)
+        self.answer_position_queries()
+
+    def answer_position_queries(self):
+        if not self.ansi_terminal or self.caller.master is None:
+            return
+        while self.caller.raw.count(b'\x1b[6n') > self.answered:
+            self.answered += 1
+            cursor = self.caller.screen.cursor
+            os.write(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
 
     def wait_for(self, condition, what, deadline=DEADLINE):
         """Pumps until `condition()` holds; fails with `what` at the deadline."""
@@ -191,7 +183,7 @@ class Door:
 
     def sysop_key(self, name):
         """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
-        os.write(self.sysop.master, KEYS[name].encode('ascii'))
+        self.press(KEYS[name].encode('ascii'))
 
     def running(self):
         return self.proc.poll() is None

@@ -31,13 +31,13 @@ class InputSession(unittest.TestCase):
 
 class AnsiDetection(InputSession):
     def test_answering_terminal_gets_ansi(self):
-        door = self.start(fast=True)
+        door = self.start(fast=True, ansi_terminal=True)
         # Centred and coloured: only an ANSI caller gets positioned text.
         door.wait_text_at(door.caller, 'DEIVARRA', 6, 36)
         self.assertEqual(door.caller.colour(6, 36), (14, 0))
 
     def test_silent_terminal_keeps_what_the_drop_file_said(self):
-        door = self.start(fast=True, caller_answers=False)
+        door = self.start(fast=True)
         door.wait_text(door.caller, CONTINUE)
         self.assertIn(b'\x1b[6n', door.caller.raw)
         self.assertNotIn(b'\x1b[6;36f', door.caller.raw)
@@ -45,7 +45,7 @@ class AnsiDetection(InputSession):
 
 class Echo(InputSession):
     def test_caller_sees_the_echo_in_the_echo_colours(self):
-        door = self.at_continue_prompt(fast=True)
+        door = self.at_continue_prompt(fast=True, ansi_terminal=True)
         door.send('\r')
         door.wait_text(door.caller, BACKGROUND)
         row, col = door.caller.find(BACKGROUND)
