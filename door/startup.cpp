@@ -119,6 +119,9 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
     case DropReader::kUsersSys:
       dropfile::GETUSERSYS(s, p);
       break;
+    case DropReader::kDoor32:
+      dropfile::GETDOOR32(s, p);
+      break;
     case DropReader::kDoorSys:
       dropfile::GETDOORSYS(s, p);
       break;

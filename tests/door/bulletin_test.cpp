@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,76 @@ TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
   std::vector<std::string> e = entries();
   EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 5),
             (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
+}
+
+// The offer and the list, to a caller with an ANSI terminal.
+class ShowBulletin : public Bulletin {
+ protected:
+  ShowBulletin() {
+    d.s.LOCALUSR = 0;
+    d.s.GRAPHICS = d.s.MODE = -1;
+    d.s.AUTO_RECYCLE = 1;
+    d.s.TIMEOUT = 240;
+    d.s.TIME_LIMIT = 60;
+    d.st.DOOR_START_MIN = 9 * 60 + 5;
+    d.s.LOGONMINS = d.st.DOOR_START_MIN;
+    d.s.TIMELEFT = 60;
+    int16_t status = 0;
+    fp.line.open(1, 4, false, status);
+    make("John Smith", 500);
+  }
+  const std::string offer = "Would you like to see the Top Ten List? [Y/n] > ";
+};
+
+TEST_F(ShowBulletin, DecliningShowsNothingAndEnterShowsTheList) {
+  fp.line.type("n");
+  SHOW_BLT(d, "Y");
+  EXPECT_NE(fp.line.sent.find("\x1b[11;1f\x1b[1;33;40m                " + offer),
+            std::string::npos);
+  EXPECT_EQ(fp.line.sent.find("Top Ten Scores"), std::string::npos);
+
+  fp.line.sent.clear();
+  fp.line.type("\r\r");
+  SHOW_BLT(d, "y");
+  const std::string& sent = fp.line.sent;
+  size_t at = sent.find(offer);
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* colour;
+    const char* text;
+  } lines[] = {{"\x1b[1;37;40m", "                            Deivarra Top Ten Scores"},
+               {"\x1b[1;32;40m", "                      Last updated on 01-15-1993 at 09:05"},
+               {"\x1b[1;33;40m", "====="},
+               {"\x1b[1;31;40m", "           1. John Smith"},
+               {"\x1b[1;36;40m", "           2. NO NAME"},
+               {"\x1b[1;36;40m", "          10. NO NAME"},
+               {"\x1b[1;33;40m", "====="}};
+  for (const auto& l : lines) {
+    size_t next = sent.find(std::string(l.colour) + l.text, at);
+    EXPECT_NE(next, std::string::npos) << l.text;
+    if (next != std::string::npos) at = next;
+  }
+}
+
+TEST_F(ShowBulletin, ADamagedListIsDeletedAndReported) {
+  dir.put("DV.BUL", "short");
+  fp.line.type("\r\r");
+  SHOW_BLT(d, "");
+  EXPECT_EQ(fp.line.sent.find(offer), std::string::npos);  // not asked
+  EXPECT_NE(fp.line.sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07"),
+            std::string::npos);
+  EXPECT_FALSE(dir.has("DV.BUL"));
+}
+
+TEST_F(ShowBulletin, AMissingBulletinIsARuntimeError) {
+  std::remove("DV.BLT");
+  fp.line.type("\r");
+  try {
+    SHOW_BLT(d, "Y");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 53);
+  }
 }
 
 }  // namespace
