@@ -39,6 +39,12 @@ std::string ask_key(Game& g, const std::string& prompt, const std::string& empty
   return answer.empty() ? empty_means : answer;
 }
 
+int gods(const Game& g) {
+  float n = g.players.USERS;
+  if (!(n > 0)) return 0;
+  return n >= kPlayerSlots ? kPlayerSlots : static_cast<int>(n);
+}
+
 bool same_name(const std::string& name, const std::string& typed) {
   return platform::upper(name) == platform::upper(typed);
 }

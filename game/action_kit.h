@@ -30,6 +30,8 @@ std::string ask(Game& g, int maxlen, int32_t timeout, int autoenter, const std::
 std::string ask_key(Game& g, const std::string& prompt, const std::string& empty_means,
                     int32_t timeout = 240, int row = 0, int col = 0);
 
+// The number of gods loaded, held to the table's slots.
+int gods(const Game& g);
 // True when `name` and `typed` are equal with letter case ignored.
 bool same_name(const std::string& name, const std::string& typed);
 // `value` rounded down and held to the 32-bit range.

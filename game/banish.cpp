@@ -47,12 +47,12 @@ int choose_god(Game& g) {
     breaks(g, 2);
     say(g, 15, "Gods who may be banished:");
     rule(g, 25);
-    for (int i = 1; i <= g.players.USERS; ++i)
+    for (int i = 1; i <= gods(g); ++i)
       if (can_be_banished(g, i)) say(g, list_colour(g), g.players.slot[i].UNAME);
     rule(g, 25);
     std::string typed = ask(g, 40, 240, 0, "Who will it be this time (ENTER to abort)? ");
     if (typed.empty()) return 0;
-    for (int i = 1; i <= g.players.USERS; ++i)
+    for (int i = 1; i <= gods(g); ++i)
       if (can_be_banished(g, i) && same_name(g.players.slot[i].UNAME, typed)) return i;
     breaks(g, 2);
     say(g, 12, "That god either doesn't exist or can't be chosen!");

@@ -58,7 +58,7 @@ bool declare_once(Game& g, const Relation& r) {
   breaks(g, 1);
   say(g, 15, "You may choose:");
   rule(g, 17);
-  for (int i = 1; i <= g.players.USERS; ++i)
+  for (int i = 1; i <= gods(g); ++i)
     if (eligible(g, r, i)) say(g, list_colour(g), g.players.slot[i].UNAME);
   rule(g, 17);
   std::string typed = ask(g, 40, 240, 1, r.prompt);
@@ -70,7 +70,7 @@ bool declare_once(Game& g, const Relation& r) {
     g.god.*r.mine = "None";
     return true;
   }
-  for (int i = 1; i <= g.players.USERS; ++i) {
+  for (int i = 1; i <= gods(g); ++i) {
     if (!eligible(g, r, i) || !same_name(g.players.slot[i].UNAME, typed)) continue;
     g.section = r.first_section + 20;
     g.god.*r.mine = g.players.slot[i].UNAME;

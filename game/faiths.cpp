@@ -18,7 +18,7 @@ void view_faiths(Game& g) {
   breaks(g, 1);
   say(g, 15, "Faiths and size of each:");
   rule(g, 23);
-  for (int i = 1; i <= g.players.USERS; ++i) {
+  for (int i = 1; i <= gods(g); ++i) {
     const God& other = g.players.slot[i];
     int colour = list_colour(g);
     if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME)
@@ -40,7 +40,7 @@ void work_with_ally(Game& g) {
   // The last god bearing the ally's name is the partner; without one the
   // player works alone, as with a partner whose values are all 0.
   God* partner = nullptr;
-  for (int i = 1; i <= g.players.USERS; ++i)
+  for (int i = 1; i <= gods(g); ++i)
     if (g.players.slot[i].UNAME == g.god.ALLY) partner = &g.players.slot[i];
   const God none;
   const God& p = partner ? *partner : none;
@@ -65,7 +65,7 @@ namespace {
 
 // The slot of the god the player may honour under the name typed, 0 if none.
 int honoured_slot(const Game& g, const std::string& typed) {
-  for (int i = 1; i <= g.players.USERS; ++i) {
+  for (int i = 1; i <= gods(g); ++i) {
     const God& other = g.players.slot[i];
     if (other.FOLLOWER > g.god.FOLLOWER && other.UNAME != g.god.ENEMY &&
         same_name(other.UNAME, typed))
@@ -83,7 +83,7 @@ void show_respect(Game& g) {
     breaks(g, 1);
     say(g, 15, "Gods you may show respect to:");
     rule(g, 29);
-    for (int i = 1; i <= g.players.USERS; ++i) {
+    for (int i = 1; i <= gods(g); ++i) {
       const God& other = g.players.slot[i];
       int colour = list_colour(g);
       if (other.FOLLOWER > g.god.FOLLOWER)

@@ -33,7 +33,7 @@ void aborted(Game& g) {
 
 // The stored name of the active god the sender typed, empty when none.
 std::string addressee(const Game& g, const std::string& typed) {
-  for (int n = 1; n <= g.players.USERS; ++n) {
+  for (int n = 1; n <= gods(g); ++n) {
     const God& other = g.players.slot[n];
     if (other.FOLLOWER > 0 && same_name(other.UNAME, typed)) return other.UNAME;
   }
@@ -58,7 +58,7 @@ void send_messenger(Game& g) {
     breaks(g, 1);
     say(g, 15, "Send message to:");
     rule(g, 17);
-    for (int n = 1; n <= g.players.USERS; ++n) {
+    for (int n = 1; n <= gods(g); ++n) {
       const God& other = g.players.slot[n];
       int colour = list_colour(g);
       if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, colour, other.UNAME);

@@ -42,7 +42,7 @@ int chosen_row(const Game& g, const std::string& answer) {
 
 // The slot of the god named exactly as ENEMY, 0 when none.
 int enemy_slot(const Game& g) {
-  for (int i = 1; i <= g.players.USERS; ++i)
+  for (int i = 1; i <= gods(g); ++i)
     if (g.players.slot[i].UNAME == g.god.ENEMY) return i;
   return 0;
 }

@@ -1,11 +1,12 @@
 // The first stretch of a session: naming the door, starting it, the title
 // screen while the tables load, and finding the caller's god.
+#include "door/startup.h"
+
 #include <string>
 
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/startup.h"
 #include "door/textfile.h"
 #include "game/actions.h"
 #include "game/datafiles.h"

@@ -66,21 +66,33 @@ TEST_F(Bulletin, FirstRunCreatesTheListAndBothBulletins) {
 
 TEST_F(Bulletin, MergeRules) {
   const std::vector<std::string> ten = {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
-                                        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"};
+                                        "250,Fay",  "200,Gus", "150,Hal", "100,Ivy", "50,Jon"};
   const struct {
     const char* what;
     const char* player;
     int32_t score;
     std::vector<std::string> after;
   } cases[] = {
-      {"listed higher: unchanged", "DAN", 400, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan",
-        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
-      {"moving up drops the old entry", "Eve", 900, {"1000,Ann", "900,Eve", "850,Bob", "700,Cat",
-        "500,Dan", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
-      {"a tie goes below", "Zed", 700, {"1000,Ann", "850,Bob", "700,Cat", "700,Zed", "500,Dan",
-        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy"}},
-      {"too low to enter", "Zed", 50, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
-        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
+      {"listed higher: unchanged",
+       "DAN",
+       400,
+       {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
+      {"moving up drops the old entry",
+       "Eve",
+       900,
+       {"1000,Ann", "900,Eve", "850,Bob", "700,Cat", "500,Dan", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
+      {"a tie goes below",
+       "Zed",
+       700,
+       {"1000,Ann", "850,Bob", "700,Cat", "700,Zed", "500,Dan", "300,Eve", "250,Fay", "200,Gus",
+        "150,Hal", "100,Ivy"}},
+      {"too low to enter",
+       "Zed",
+       50,
+       {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
   };
   for (const auto& c : cases) {
     dir.put("DV.BUL", list("DV.BLT", ten));
@@ -159,16 +171,17 @@ TEST_F(Bulletin, LongNamesKeepTheScoreColumn) {
 }
 
 TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
-  dir.put("DV.BUL", list("DV.BLT", {"900,Ann", "800,Bob", "700,Cat", "0,NO NAME", "0,NO NAME",
-                                    "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME",
-                                    "0,NO NAME"}));
+  dir.put("DV.BUL",
+          list("DV.BLT", {"900,Ann", "800,Bob", "700,Cat", "0,NO NAME", "0,NO NAME",
+                          "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME"}));
   d.s.NAME = "ann";
   MAKE_BLT_CURRENT(d, 750);
   d.s.NAME = "Dee";
   MAKE_BLT_CURRENT(d, 850);
   std::vector<std::string> e = entries();
-  EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 5),
-            (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
+  EXPECT_EQ(
+      std::vector<std::string>(e.begin(), e.begin() + 5),
+      (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
 }
 
 // The offer and the list, to a caller with an ANSI terminal.

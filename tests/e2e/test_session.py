@@ -116,9 +116,9 @@ class SessionTest(unittest.TestCase):
         door.send('\r')
         self.answer('Would you like to see the Top Ten List? [Y/n] > ', '\r')
         door.wait_text(caller, 'Deivarra Top Ten Scores')
+        door.wait_text(caller, 'Press')  # the whole list is shown before the prompt
         self.assertRegex(self.screen(), r'Last updated on \d\d-\d\d-\d{4} at \d\d:\d\d')
         self.assertIn('           1. John Smith' + ' ' * 32 + '        50', self.screen())
-        door.wait_text(caller, 'Press')
         door.send('\r')
         door.wait_text(caller, 'Thank you for using Deivarra')
         self.assertEqual(door.wait_exit(), 0)

@@ -35,28 +35,30 @@ class Enrol : public SessionTest {
 
 TEST_F(Enrol, NamesAreUniqueWithoutRegardToCaseAndAskedAgainUntilConfirmed) {
   start(1);
-  type("nn\r");                             // no documents, still playing
-  type("\rZEUS\rZeus \r");                  // empty and other-case names refused
-  type("olympians\rTitans\r");              // so is the faith in other case
-  type("x");                                // not confirmed: both names again
-  type("Zeus \rTitans\r\r");                // the first round's names are free
+  type("nn\r");                 // no documents, still playing
+  type("\rZEUS\rZeus \r");      // empty and other-case names refused
+  type("olympians\rTitans\r");  // so is the faith in other case
+  type("x");                    // not confirmed: both names again
+  type("Zeus \rTitans\r\r");    // the first round's names are free
   enrol(g);
 
   EXPECT_EQ(count("That name is in use by another player."), 3u);
   EXPECT_EQ(count("What name shall you be known by (30 max)? "), 4u);
   EXPECT_EQ(count("Name of your Faithful Followers (30 max)? "), 3u);
-  EXPECT_NE(line.sent.find("\x1b[1;1f\x1b[1;31;40mNEW PLAYER!!!\x1b[0m\r\n"), std::string::npos);
+  EXPECT_NE(line.sent.find("\x1b[1;1f\x1b[1;31;40mNEW PLAYER!!!\x1b[0m\r\n"),
+            std::string::npos);
   EXPECT_EQ(g.ID, 2);
   EXPECT_EQ(g.players.USERS, 2);
-  const God expected{"Zeus ", "John Smith", 1000, 1, 5, 5, "None", "None", "", "Titans", 1, 1, 1};
+  const God expected{"Zeus ", "John Smith", 1000,     1, 5, 5, "None",
+                     "None",  "",           "Titans", 1, 1, 1};
   const God& got = g.god;
-  EXPECT_EQ(std::tie(got.UNAME, got.GNAME, got.FOLLOWER, got.MIRACLE, got.ENERGY, got.RESPECT,
-                     got.ENEMY, got.ALLY, got.CONDITION, got.FGOD, got.FPOWER, got.FDEFENSE,
-                     got.FIQ),
-            std::tie(expected.UNAME, expected.GNAME, expected.FOLLOWER, expected.MIRACLE,
-                     expected.ENERGY, expected.RESPECT, expected.ENEMY, expected.ALLY,
-                     expected.CONDITION, expected.FGOD, expected.FPOWER, expected.FDEFENSE,
-                     expected.FIQ));
+  EXPECT_EQ(
+      std::tie(got.UNAME, got.GNAME, got.FOLLOWER, got.MIRACLE, got.ENERGY, got.RESPECT,
+               got.ENEMY, got.ALLY, got.CONDITION, got.FGOD, got.FPOWER, got.FDEFENSE, got.FIQ),
+      std::tie(expected.UNAME, expected.GNAME, expected.FOLLOWER, expected.MIRACLE,
+               expected.ENERGY, expected.RESPECT, expected.ENEMY, expected.ALLY,
+               expected.CONDITION, expected.FGOD, expected.FPOWER, expected.FDEFENSE,
+               expected.FIQ));
   EXPECT_EQ(dir.get("USERS.DAT"), before_);  // nothing is written until the quit
 }
 
@@ -93,11 +95,12 @@ TEST_F(Enrol, TheDatabaseHoldsNinetyEightGods) {
     } else {
       type("n");
       run([&] { enrol(g); });
-      EXPECT_NE(caller_text().find("Sorry, but the user database is full.\r\n"
-                                   "You will have to wait until the game is reset in order to "
-                                   "play.\r\nYou may wish to ask your sysop about resetting the "
-                                   "game.\r\nNow sending you back to the BBS...\r\n"),
-                std::string::npos);
+      EXPECT_NE(
+          caller_text().find("Sorry, but the user database is full.\r\n"
+                             "You will have to wait until the game is reset in order to "
+                             "play.\r\nYou may wish to ask your sysop about resetting the "
+                             "game.\r\nNow sending you back to the BBS...\r\n"),
+          std::string::npos);
       EXPECT_EQ(count("What name shall you be known by"), 0u);
     }
     EXPECT_EQ(dir.get("USERS.DAT"), before_) << c.gods;

@@ -32,7 +32,8 @@ class Menu : public SessionTest {
   // "followers/energy" of every status screen shown, in order.
   std::vector<std::string> statuses() const {
     std::vector<std::string> out;
-    static const std::regex kStatus("Followers:  (-?\\d+)   Respect:  \\S+   Energy: (\\S+)\r\n");
+    static const std::regex kStatus(
+        "Followers:  (-?\\d+)   Respect:  \\S+   Energy: (\\S+)\r\n");
     std::string text = caller_text();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), kStatus);
          it != std::sregex_iterator(); ++it)
@@ -51,17 +52,20 @@ TEST_F(Menu, AWalkThroughTheMenuToTheQuit) {
   EXPECT_EQ(statuses(), (std::vector<std::string>{"1001/7", "1002/9", "1004/13", "1004/13",
                                                   "1005/15", "1005/15"}));
   const std::string rule(61, '\xCD');
-  EXPECT_NE(caller_text().find("Look at what an awesome God you are, Zeus . . . . .\r\n" + rule +
-                               "\r\nFollowers:  1001   Respect:  5   Energy: 7\r\n"
-                               "Sworn Enemy: None   Sworn Ally: None\r\n"
-                               "Your followers are called: Zeus Faithful\r\n"
-                               "Best Miracle you can perform: Rain of Frogs\r\n" +
-                               rule + "\r\n\r\n\r\nYou may perform one of the following tasks:"),
-            std::string::npos);
-  EXPECT_NE(line.sent.find("\x1b[0;32;40m   (\x1b[0m\x1b[1;37;40mA\x1b[0m\x1b[0;32;40m) Declare"),
-            std::string::npos);
-  EXPECT_NE(line.sent.find("\x1b[22;30f\x1b[1;31;40m\x1b[5;31;40mNOT A VALID CHOICE!\x1b[0m\x07"),
-            std::string::npos);
+  EXPECT_NE(
+      caller_text().find("Look at what an awesome God you are, Zeus . . . . .\r\n" + rule +
+                         "\r\nFollowers:  1001   Respect:  5   Energy: 7\r\n"
+                         "Sworn Enemy: None   Sworn Ally: None\r\n"
+                         "Your followers are called: Zeus Faithful\r\n"
+                         "Best Miracle you can perform: Rain of Frogs\r\n" +
+                         rule + "\r\n\r\n\r\nYou may perform one of the following tasks:"),
+      std::string::npos);
+  EXPECT_NE(
+      line.sent.find("\x1b[0;32;40m   (\x1b[0m\x1b[1;37;40mA\x1b[0m\x1b[0;32;40m) Declare"),
+      std::string::npos);
+  EXPECT_NE(
+      line.sent.find("\x1b[22;30f\x1b[1;31;40m\x1b[5;31;40mNOT A VALID CHOICE!\x1b[0m\x07"),
+      std::string::npos);
   EXPECT_NE(caller_text().find("              You allow a few thousand years to pass...Done!"),
             std::string::npos);
   EXPECT_NE(caller_text().find("Re-Indexing the User Database - Please Wait....Done!\r\n\r\n"
@@ -127,8 +131,8 @@ TEST_F(Menu, TheScoreIsFollowersTimesRespectOverAHundredHalvesToEven) {
   } cases[] = {
       {2500, 7.5f, " 188 ,John Smith"},
       {2500, 6.5f, " 162 ,John Smith"},
-      {0, 0, " 0 ,NO NAME"},    // a newcomer who did not play
-      {-1, 5, " 0 ,NO NAME"},   // a killed god who left
+      {0, 0, " 0 ,NO NAME"},   // a newcomer who did not play
+      {-1, 5, " 0 ,NO NAME"},  // a killed god who left
   };
   for (const auto& c : cases) {
     remote_caller();  // the exit closed the line

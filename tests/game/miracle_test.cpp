@@ -77,6 +77,7 @@ TEST_F(MiracleTest, TheDescriptionFileOfTheChosenMiracleIsShown) {
 
 struct AftermathCase {
   const char* label;
+  int32_t followers;  // the player's
   int32_t enemy_before;
   std::vector<float> draws;  // after the list colours
   int32_t enemy_after;
@@ -89,6 +90,7 @@ class MiracleAftermathTest : public MiracleTest,
 
 TEST_P(MiracleAftermathTest, LeadsToTheQuestionWithoutChargingEnergy) {
   const AftermathCase& c = GetParam();
+  g.god.FOLLOWER = c.followers;
   slot(ares).FOLLOWER = c.enemy_before;
   keys("1\rn");
   rng.add(colours(3));
@@ -98,36 +100,24 @@ TEST_P(MiracleAftermathTest, LeadsToTheQuestionWithoutChargingEnergy) {
   EXPECT_EQ(slot(ares).FOLLOWER, c.enemy_after);
   EXPECT_NE(sent().find(c.question), std::string::npos);
   EXPECT_EQ(g.god.ENEMY, c.enemy_left);
-  // No charge: 20, then one growth step of 1 + 1 + 2.
+  // No charge: 20, then one growth step of 1 + 1 + 2 (over 5000 followers).
   EXPECT_FLOAT_EQ(g.god.ENERGY, 24);
 }
 
+// clang-format off
 const AftermathCase kAftermaths[] = {
-    {"Loses60Of150",
-     150,
-     {k1, k0, k1, k0, kAmount60, kAmount60},
-     90,
+    {"Loses60Of150", 9000, 150, {k1, k0, k1, k0, kAmount60, kAmount60}, 90,
      "Your enemy less than 100 followers!\r\nWould you like to try to banish him (y/N)? ",
      "Ares"},
-    {"Loses240Of150",
-     150,
-     {k1, k0, k1, k0, kAmount60, kAmount240},
-     -90,
-     "Your enemy has no more followers left!\r\n",
-     "None"},
-    {"AlreadyDead",
-     -1,
-     {k0, k0, k1, k1, kAmount60, kAmount60},
-     -1,
-     "Would you like to try to kill him (y/N)? ",
-     "None"},
-    {"AlreadyInHell",
-     0,
-     {k0, k0, k1, k1, kAmount60, kAmount60},
-     0,
-     "you must declare a new enemy to perform any more Miralces.\r\n",
-     "None"},
+    // INT(5625 / (.0625 x 600)) = 150
+    {"Loses150Of150", 5625, 150, {k1, k0, k1, k0, kAmount60, 0.0625f}, 0,
+     "Your enemy has no more followers left!\r\n", "None"},
+    {"AlreadyDead", 9000, -1, {k0, k0, k1, k1, kAmount60, kAmount60}, -1,
+     "Would you like to try to kill him (y/N)? ", "None"},
+    {"AlreadyInHell", 9000, 0, {k0, k0, k1, k1, kAmount60, kAmount60}, 0,
+     "you must declare a new enemy to perform any more Miralces.\r\n", "None"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, MiracleAftermathTest, ::testing::ValuesIn(kAftermaths),
                          [](const auto& info) { return std::string(info.param.label); });

@@ -84,7 +84,6 @@ class SessionTest : public ::testing::Test {
   Game g{d, rng};
 };
 
-
 inline std::string FrameRecorder::Frame::row(int r) const {
   std::string s;
   for (int c = 1; c <= 80; ++c) s += static_cast<char>(cells[(r - 1) * 80 + (c - 1)] & 0xFF);
@@ -97,7 +96,8 @@ inline void FrameRecorder::render(const platform::Screen& screen) {
   frames.push_back({clock_.monotonic(), cells});
 }
 
-inline const FrameRecorder::Frame* FrameRecorder::first_with(int r, const std::string& text) const {
+inline const FrameRecorder::Frame* FrameRecorder::first_with(int r,
+                                                             const std::string& text) const {
   for (const Frame& f : frames)
     if (f.row(r).find(text) != std::string::npos) return &f;
   return nullptr;
@@ -160,8 +160,8 @@ inline std::string SessionTest::caller_text() const {
 inline void SessionTest::write_miracles() {
   MiracleTable t;
   for (int k = 1; k <= kMiracles; ++k)
-    t.slot[k] = {"Miracle " + std::to_string(k), static_cast<float>(k),
-                 static_cast<float>(k), 1};
+    t.slot[k] = {"Miracle " + std::to_string(k), static_cast<float>(k), static_cast<float>(k),
+                 1};
   t.slot[1].MNAME = "Rain of Frogs";
   save_miracles(t);
 }
@@ -173,10 +173,10 @@ inline void SessionTest::write_players(const std::vector<God>& gods) {
   save_players(t);
 }
 
-inline God SessionTest::god(const std::string& uname, const std::string& gname, int32_t followers,
-                     float respect, float energy) {
-  return God{uname, gname, followers, 1, energy, respect, "None", "None", "",
-             uname + " Faithful", 1, 1, 1};
+inline God SessionTest::god(const std::string& uname, const std::string& gname,
+                            int32_t followers, float respect, float energy) {
+  return God{uname,  gname, followers,           1, energy, respect, "None",
+             "None", "",    uname + " Faithful", 1, 1,      1};
 }
 
 }  // namespace dv::game

@@ -94,7 +94,8 @@ TEST_F(Session, TheCallerIsFoundByHisExactName) {
     std::vector<God> gods;
     float id;  // 0: a newcomer
   } cases[] = {
-      {"the first exact match", {god("Ares", "SYSOP"), god("Zeus", "SysOp"), god("Hera", "SysOp")},
+      {"the first exact match",
+       {god("Ares", "SYSOP"), god("Zeus", "SysOp"), god("Hera", "SysOp")},
        2},
       {"other letter case is a newcomer", {god("Ares", "sysop"), god("Hera", "SYSOP")}, 0},
   };
