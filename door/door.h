@@ -39,6 +39,8 @@ struct DoorState {
   // True while a lost carrier is to be handled when a send or a data-waiting
   // check notices it.
   bool carrier_event_armed = false;
+  // DV.CFG line 7: how the line carries the caller's bytes (see line_setup.h).
+  std::string LINE_SETTINGS;
 
   // Exit: the program's exit code (SETERROR) and a run-time error the game
   // resumed after, logged again by the exit.

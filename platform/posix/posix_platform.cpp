@@ -90,18 +90,19 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       renderer_(draw_fd_ < 0 ? nullptr : std::make_unique<TerminalRenderer>(draw_fd_)),
       screen_(renderer_.get()),
       line_(env_),
+      coded_line_(line_),
       keyboard_(draw_fd_ < 0 ? std::unique_ptr<Keyboard>(std::make_unique<NoKeyboard>())
                              : std::make_unique<TerminalKeyboard>(draw_fd_, clock_)),
       shell_(
           env_, term_fd_, [this] { hand_terminal_over(); }, [this] { take_terminal_back(); }),
-      waiter_(line_, *keyboard_, clock_),
-      platform_{clock_, screen_, *keyboard_, line_,
+      waiter_(coded_line_, *keyboard_, clock_),
+      platform_{clock_, screen_, *keyboard_, coded_line_,
                 shell_, env_,    waiter_,    command_tail(argc, argv)} {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
 PosixPlatform::~PosixPlatform() {
-  line_.close();
+  coded_line_.close();
   if (renderer_) renderer_->release();
   mode_.reset();
   if (draw_fd_ >= 0) ::close(draw_fd_);

@@ -7,12 +7,14 @@
 // device): then, as without a controlling terminal, the session runs headless,
 // with a virtual screen nobody sees and a keyboard that never has keys. The
 // terminal is in raw mode while the object lives and comes back to its own
-// mode however the program ends.
+// mode however the program ends. The door's line is the POSIX line seen
+// through the telnet filter and the UTF-8 translation its options ask for.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/coded_line.h"
 #include "platform/platform.h"
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/posix_clock.h"
@@ -53,6 +55,7 @@ class PosixPlatform {
   std::unique_ptr<TerminalRenderer> renderer_;
   Screen screen_;
   PosixLine line_;
+  CodedLine coded_line_;  // the line as the door sees it (telnet, UTF-8)
   std::unique_ptr<Keyboard> keyboard_;
   PosixShell shell_;
   PollWaiter waiter_;
