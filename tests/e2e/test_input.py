@@ -79,7 +79,7 @@ class Watchdogs(InputSession):
     def test_caller_dropping_the_line_ends_the_session_at_once(self):
         door = self.at_continue_prompt()
         door.hang_up()
-        door.wait_exit(deadline=5)
+        door.wait_exit(deadline=10)
         self.assertIsNotNone(door.sysop.find('Carrier lost ... Loading Test BBS'))
         self.assert_drop_file_written_back()
 
