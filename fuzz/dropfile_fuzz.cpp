@@ -47,6 +47,7 @@ const Format& format() {
       {GETPCBSYS, PUTPCBSYS, "PCBOARD.SYS", {"pcboard.sys", "pcboard.dat", "USERS"}},
       {GETUSERSYS, PUTUSERSYS, "USERS.SYS", {"pcboard.sys", "pcboard.dat", "USERS", "users.sys"}},
       {GETPCBDAT, nullptr, "PCBOARD.SYS", {"pcboard.dat"}},
+      {GETDOOR32, nullptr, "DOOR32.SYS", {"door32.sys"}},
   };
   return formats[DV_FUZZ_FORMAT];
 }

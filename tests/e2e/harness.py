@@ -102,9 +102,11 @@ class Side:
 
 
 class Door:
-    """A dvgame process in game directory `cwd` with a caller and a sysop."""
+    """A dvgame process in game directory `cwd` with a caller and a sysop
+    (the dvgame of `bin_dir` when given, else the build's)."""
 
-    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, speed=None):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
+                 speed=None):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
         picks another factor."""
         self.cwd = cwd
@@ -115,7 +117,7 @@ class Door:
         self.sysop = Side('sysop', 'utf-8')
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
-        cmd = [os.path.join(BIN, 'dvgame')] + list(args)
+        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast or speed:
             cmd = ['faketime', '-f', '+0 x%d' % (speed or 50)] + cmd
         self.proc = subprocess.Popen(
