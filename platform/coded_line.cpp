@@ -2,6 +2,12 @@
 
 namespace dv::platform {
 
+namespace {
+// Bytes read through the telnet filter when input is thrown away; the rest of
+// a flood is dropped unread.
+constexpr int kMaxCleared = 32768;
+}  // namespace
+
 void CodedLine::restart_filters() {
   telnet_ = TelnetFilter(options_.telnet && options_.negotiate);
   utf8_ = Utf8ToCp437();
@@ -73,10 +79,22 @@ void CodedLine::close() {
 }
 
 void CodedLine::clear_input() {
-  inner_.clear_input();
-  telnet_.reset();
-  utf8_ = Utf8ToCp437();
   ready_.clear();
+  utf8_ = Utf8ToCp437();
+  if (!options_.telnet) {
+    inner_.clear_input();
+    return;
+  }
+  // The client's commands among the bytes thrown away are still heard (and
+  // answered), so the stream stays in step; only the caller's data goes.
+  std::string data, reply;
+  for (int n = 0; n < kMaxCleared && inner_.data_waiting(); ++n) {
+    const int byte = inner_.read_byte();
+    if (byte < 0) break;
+    telnet_.feed(static_cast<uint8_t>(byte), data, reply);
+  }
+  inner_.clear_input();
+  if (!reply.empty()) inner_.send(reply);
 }
 
 }  // namespace dv::platform

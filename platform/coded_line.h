@@ -32,6 +32,7 @@ class CodedLine : public Line {
   // The next CP437 byte the caller typed, or -1 at once.
   int read_byte() override;
   bool data_waiting() override;
+  // Throws away what the caller typed; telnet commands among it still count.
   void clear_input() override;
   bool carrier_lost() override { return inner_.carrier_lost(); }
   void set_dtr(bool on) override { inner_.set_dtr(on); }

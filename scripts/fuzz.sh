@@ -55,6 +55,7 @@ fixtures() {
   case $1 in
     fuzz_doorsys) echo $f/dropfiles/DOOR.SYS $f/dropfiles/DOOR.OUT ;;
     fuzz_dorinfo) echo $f/dropfiles/DORINFO*.DEF $f/dropfiles/DORINFO*.OUT ;;
+    fuzz_door32) echo $f/door32/*.SYS ;;
     fuzz_users) echo $f/datafiles/USERS.DAT $f/newgame/USERS.DAT ;;
     fuzz_messages) echo $f/datafiles/MESSAGES.DAT $f/newgame/MESSAGES.DAT ;;
     fuzz_miracles) echo $f/newgame/MIRACLE.DAT ;;

@@ -51,6 +51,7 @@ bool PosixLine::open(int port, int /*irq*/, bool fossil, int16_t& fossil_status)
   if (!ok) return false;
   open_ = true;
   watch_hangup_signals();
+  if (on_open_) on_open_(in_, out_);
   return true;
 }
 

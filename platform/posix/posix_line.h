@@ -18,8 +18,10 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/env.h"
 #include "platform/line.h"
@@ -49,6 +51,9 @@ class PosixLine : public Line {
   void set_options(const LineOptions& options) override { descriptor_ = options.descriptor; }
   bool is_socket(int fd) const override;
 
+  // `opened` is told the input and output descriptors each time the line opens.
+  void on_open(std::function<void(int fd_in, int fd_out)> opened) { on_open_ = std::move(opened); }
+
   // The device of COM port `port`: $DV_COM<port>, else /dev/ttyS<port-1>.
   static std::string device_path(const Env& env, int port);
 
@@ -67,6 +72,7 @@ class PosixLine : public Line {
   bool modem_carrier_gone();
   bool write_all(std::string_view bytes);
 
+  std::function<void(int, int)> on_open_;
   const Env& env_;
   const int std_in_;
   const int std_out_;

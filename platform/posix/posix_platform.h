@@ -21,6 +21,7 @@
 #include "platform/posix/posix_env.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/posix_shell.h"
+#include "platform/posix/sysop_gate.h"
 #include "platform/posix/terminal_mode.h"
 #include "platform/posix/terminal_renderer.h"
 #include "platform/screen.h"
@@ -37,8 +38,9 @@ class PosixPlatform {
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   Platform& platform() { return platform_; }
-  // True when the sysop's terminal is there (not headless).
-  bool has_terminal() const { return term_fd_ >= 0; }
+  // True when the sysop's terminal is there (not headless, and not found
+  // to be the caller's line when the line opened).
+  bool has_terminal() const { return term_fd_ >= 0 && gate_.open(); }
 
   // The arguments after the program name joined by single blanks.
   static std::string command_tail(int argc, char** argv);
@@ -46,6 +48,8 @@ class PosixPlatform {
  private:
   void hand_terminal_over();
   void take_terminal_back();
+  // Withdraws the sysop's terminal when the line just opened on it.
+  void line_opened(int fd_in, int fd_out);
 
   PosixClock clock_;
   PosixEnv env_;
@@ -53,10 +57,11 @@ class PosixPlatform {
   int draw_fd_;  // the same terminal, non-blocking (drawing, keys)
   std::unique_ptr<TerminalMode> mode_;
   std::unique_ptr<TerminalRenderer> renderer_;
+  std::unique_ptr<Keyboard> keyboard_;
+  SysopGate gate_;  // the renderer and the keyboard as the door reaches them
   Screen screen_;
   PosixLine line_;
   CodedLine coded_line_;  // the line as the door sees it (telnet, UTF-8)
-  std::unique_ptr<Keyboard> keyboard_;
   PosixShell shell_;
   PollWaiter waiter_;
   Platform platform_;

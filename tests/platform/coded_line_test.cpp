@@ -143,12 +143,15 @@ TEST(CodedLine, OfferGoesOutOnceAndOnlyWhenAsked) {
   EXPECT_EQ(visible(f.fp.line.sent), visible(offer));
 }
 
-TEST(CodedLine, ClearedInputForgetsAHalfReceivedCommand) {
-  Fixture f(telnet(false, true));
-  f.fp.line.type(IAC + SB + "\x18" + "\xe2\x95");
-  EXPECT_EQ(f.read_all(), "");
+TEST(CodedLine, ClearedInputKeepsTheTelnetStreamInStep) {
+  Fixture f(telnet(true, true));
+  f.fp.line.sent.clear();
+  // Typing, a request and half a sub-negotiation arrive before input is cleared.
+  f.fp.line.type("junk\xe2\x95" + IAC + WILL + "\x18" + IAC + SB + "\x18");
   f.line.clear_input();
-  f.fp.line.type("ab");
+  EXPECT_EQ(visible(f.fp.line.sent), visible(IAC + DONT + "\x18"));  // still answered
+  EXPECT_EQ(f.read_all(), "");
+  f.fp.line.type("\x00xterm"s + IAC + SE + "ab");  // the rest of the sub-negotiation
   EXPECT_EQ(f.read_all(), "ab");
 }
 
