@@ -101,6 +101,11 @@ class Side:
         self.master = self.slave = None
 
 
+def _shown(side):
+    """A side's screen for a failure message (numbered where the side can)."""
+    return side.numbered() if hasattr(side, 'numbered') else side.text()
+
+
 class Door:
     """A dvgame process in game directory `cwd` with a caller and a sysop
     (the dvgame of `bin_dir` when given, else the build's)."""
@@ -159,8 +164,8 @@ class Door:
         while not condition():
             if time.monotonic() > end:
                 raise AssertionError('timed out waiting for %s\n--- caller ---\n%s\n'
-                                     '--- sysop ---\n%s' % (what, self.caller.numbered(),
-                                                            self.sysop.numbered()))
+                                     '--- sysop ---\n%s' % (what, _shown(self.caller),
+                                                            _shown(self.sysop)))
             self.pump(0.1)
 
     def wait_text(self, side, text, deadline=DEADLINE):
