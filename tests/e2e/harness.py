@@ -188,6 +188,12 @@ class Door:
         self.wait_for(lambda: data in side.raw, 'bytes %r to the %s' % (data, side.name),
                       deadline)
 
+    def idle(self, seconds):
+        """Lets `seconds` of real time pass, reading both sides meanwhile."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.pump(min(0.1, max(0.0, end - time.monotonic())))
+
     def sysop_key(self, name):
         """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
         self.press(KEYS[name].encode('ascii'))
