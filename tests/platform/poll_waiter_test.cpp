@@ -54,6 +54,44 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
   EXPECT_TRUE(line.carrier_lost());
 }
 
+// A line that, like the real one, moves what the kernel holds into a buffer of
+// its own when it looks at the carrier. Here a byte lands just after the
+// waiter asked whether data is waiting and just before it checks the carrier.
+class LateByteLine : public Line {
+ public:
+  explicit LateByteLine(int fd) : fd_(fd) {}
+  bool open(int, int, bool, int16_t&) override { return true; }
+  void close() override {}
+  bool is_open() const override { return true; }
+  bool send(std::string_view) override { return true; }
+  int read_byte() override { return -1; }
+  bool data_waiting() override { return buffered_; }
+  void clear_input() override {}
+  bool carrier_lost() override {
+    buffered_ = true;
+    return false;
+  }
+  void set_dtr(bool) override {}
+  int wait_fd() const override { return fd_; }
+
+ private:
+  int fd_;
+  bool buffered_ = false;
+};
+
+TEST(PollWaiter, ByteBufferedWhileCheckingTheCarrierNeedsNoWait) {
+  Pty quiet;  // its descriptor never becomes readable
+  int fd = ::open(quiet.slave.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  LateByteLine line(fd);
+  NoKeyboard keyboard;
+  PosixClock clock;
+  PollWaiter waiter(line, keyboard, clock, kHour);
+  waiter.wait(kHour);
+  EXPECT_TRUE(line.data_waiting());
+  ::close(fd);
+}
+
 class KeyboardOnPty : public ::testing::Test {
  protected:
   static int open_raw(const std::string& path) {
