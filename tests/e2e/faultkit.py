@@ -37,6 +37,7 @@ OLD_COLOUR = b'\x1b[1;37;40mAn older colour bulletin\r\n'
 # Names of the game's own files (the drop file lives in node1/).
 DROP_FILE = 'node1/DOOR.SYS'
 TIMED = ('DV.BLT', 'DVG.BLT', DROP_FILE)  # files that carry the time of day
+LOCK_FILE = 'DV.LCK'  # made empty by the first program that locks the game
 
 # A returning god's whole session: a letter read and deleted at the letter
 # check (its rewrite), time let pass, a letter sent (an append), the quit (the
@@ -138,12 +139,14 @@ def new_game(users=IMMORTAL + HERMES, messages=None, player='JOHN SMITH'):
 
 
 def snapshot(game):
-    """Every file of the game directory and its subdirectories: relative
-    path -> bytes."""
+    """Every file of the game directory and its subdirectories but the lock
+    file: relative path -> bytes."""
     files = {}
     for top, _, names in os.walk(game.path):
         for name in names:
             full = os.path.join(top, name)
+            if os.path.relpath(full, game.path) == LOCK_FILE:
+                continue
             with open(full, 'rb') as f:
                 files[os.path.relpath(full, game.path)] = f.read()
     return files
