@@ -9,13 +9,14 @@ of the game made unwritable. Permissions do not bind root, so when the tests
 run as root the programs run as an unprivileged user instead.
 """
 import functools
+import glob
 import os
 import re
 import resource
 import shutil
 import signal
 import subprocess
-import time
+import unittest
 
 from harness import FIXTURES, Door, GameDir, crlf_lines
 
@@ -133,8 +134,10 @@ def new_game(users=IMMORTAL + HERMES, messages=None, player='JOHN SMITH'):
         lines = crlf_lines(f.read())
     lines[0] = 'COM1:'
     lines[9] = player
-    drop = game.put(DROP_FILE, '\r\n'.join(lines) + '\r\n')
-    game.put('DV.CFG', '\r\n'.join((drop, 'Night Owl', 'Joe', 'Sysop')) + '\r\n')
+    game.put(DROP_FILE, '\r\n'.join(lines) + '\r\n')
+    # Named relative to the game directory, so that every game made here is
+    # the same byte for byte.
+    game.put('DV.CFG', '\r\n'.join((DROP_FILE, 'Night Owl', 'Joe', 'Sysop')) + '\r\n')
     return game
 
 
@@ -153,14 +156,28 @@ def snapshot(game):
 
 
 def stray_files(game):
-    """Files the programs left that are no game file: temporary files."""
-    return sorted(name for name in snapshot(game) if os.path.basename(name).startswith('.'))
+    """Files the programs left that are no game file: temporary files, whose
+    names are hidden ones."""
+    return sorted(os.path.relpath(os.path.join(top, name), game.path)
+                  for top, _, names in os.walk(game.path) for name in names
+                  if name.startswith('.'))
 
 
 def without_time(name, data):
     """`data` with every digit of a file that carries the time of day made 0:
     the same length, the same lines."""
     return re.sub(rb'[0-9]', b'0', data) if name in TIMED else data
+
+
+def fast_clock():
+    """The environment that runs a program's clock 50 times faster: the
+    faketime library preloaded straight into the program. (The faketime
+    command would run it as its child, and a faketime killed leaves a
+    semaphore behind that a later one of the same process id trips over.)"""
+    libraries = glob.glob('/usr/lib/*/faketime/libfaketime.so.1')
+    if not libraries:
+        raise unittest.SkipTest('the faketime library is not installed')
+    return {'LD_PRELOAD': libraries[0], 'FAKETIME': '+0 x50'}
 
 
 class Session:
@@ -170,24 +187,17 @@ class Session:
 
     def __init__(self, game, user=None):
         self.game = game
-        self.door = Door(['DV.CFG'], game.path, env={'DV_SEED': SEED}, fast=True,
-                         ansi_terminal=True, preexec=ignore_file_size_signal, user=user)
+        # A caller without ANSI: an answer to the door's query that came after
+        # the door stopped waiting for it would be read as typed keys.
+        self.door = Door(['DV.CFG'], game.path, env=dict(fast_clock(), DV_SEED=SEED),
+                         preexec=ignore_file_size_signal, user=user)
         self.mark = 0
 
     def pid(self):
-        """The dvgame process (faketime runs it as its child)."""
-        parent = self.door.proc.pid
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                with open('/proc/%d/task/%d/children' % (parent, parent)) as f:
-                    children = f.read().split()
-            except OSError:
-                children = []
-            if children:
-                return int(children[0])
-            time.sleep(0.01)
-        raise AssertionError('dvgame did not start')
+        """The dvgame process, None once it has ended. It is the tests' child
+        and not reaped before the end is seen, so the id is never another
+        process's."""
+        return self.door.proc.pid if self.door.proc.poll() is None else None
 
     def expect(self, *texts):
         """Waits for `texts` in this order after the mark."""

@@ -181,7 +181,7 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   ASSERT_EQ(end, End::kMenu);
   EXPECT_EQ(dir.read("MESSAGES.DAT"), base);
   EXPECT_TRUE(d.st.error_resumed);
-  EXPECT_EQ(d.st.resumed_errnum, 75);
+  EXPECT_EQ(d.st.resumed_errnum, 61);  // "Disk Full": the file may grow no more
   EXPECT_EQ(d.st.resumed_line, 142);
 }
 

@@ -142,7 +142,7 @@ TEST_F(Session, AFailedRewriteIsReportedWithItsSectionAndKeepsTheOldFile) {
     run([&] { run_session(g); });
   }
   EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_NE(dir.get("LINTEL.ERR").find("Lintel: ERROR #  75  in Line 10000  ON "),
+  EXPECT_NE(dir.get("LINTEL.ERR").find("Lintel: ERROR #  61  in Line 10000  ON "),
             std::string::npos)
       << dir.get("LINTEL.ERR");
   EXPECT_FALSE(dir.has("DV.BUL"));
