@@ -13,7 +13,9 @@ using std::chrono::milliseconds;
 
 void PollWaiter::wait(milliseconds timeout) {
   // A byte already read from the line, or a lost carrier, needs no waiting.
-  if (line_.is_open() && (line_.data_waiting() || line_.carrier_lost())) return;
+  // The carrier is looked at first: looking reads what has arrived into the
+  // line's buffer, where poll() below would not see it.
+  if (line_.is_open() && (line_.carrier_lost() || line_.data_waiting())) return;
   milliseconds start = clock_.monotonic();
   milliseconds until = start + std::clamp(timeout, milliseconds(0), max_slice_);
   if (auto due = keyboard_.pending_deadline()) until = std::min(until, *due);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -52,6 +53,46 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
   caller.hang_up();
   waiter.wait(kHour);
   EXPECT_TRUE(line.carrier_lost());
+}
+
+// A line whose next byte arrives while its carrier is looked at, as a real
+// line's does when it comes between two looks: the byte then waits in the
+// line's buffer, and the descriptor has nothing more.
+class ByteDuringCarrierCheck : public Line {
+ public:
+  ByteDuringCarrierCheck() {
+    if (::pipe(pipe_) != 0) pipe_[0] = pipe_[1] = -1;
+  }
+  ~ByteDuringCarrierCheck() override {
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  bool open(int, int, bool, int16_t&) override { return true; }
+  void close() override {}
+  bool is_open() const override { return true; }
+  bool send(std::string_view) override { return true; }
+  int read_byte() override { return buffered_ ? (buffered_ = false, 'x') : -1; }
+  bool data_waiting() override { return buffered_; }
+  void clear_input() override { buffered_ = false; }
+  bool carrier_lost() override {
+    buffered_ = true;
+    return false;
+  }
+  void set_dtr(bool) override {}
+  int wait_fd() const override { return pipe_[0]; }
+
+ private:
+  int pipe_[2] = {-1, -1};
+  bool buffered_ = false;
+};
+
+TEST(PollWaiter, ByteBufferedWhileLookingAtTheCarrierEndsTheWait) {
+  ByteDuringCarrierCheck line;
+  NoKeyboard keyboard;
+  PosixClock clock;
+  PollWaiter waiter(line, keyboard, clock, kHour);
+  waiter.wait(kHour);
+  EXPECT_EQ(line.read_byte(), 'x');
 }
 
 class KeyboardOnPty : public ::testing::Test {
