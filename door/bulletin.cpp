@@ -79,8 +79,8 @@ std::string two(int v) {
 
 std::string date_line(const Door& d) {
   platform::DateTime t = d.p.clock.now();
-  return "Last updated on " + two(t.month) + "-" + two(t.day) + "-" +
-         std::to_string(t.year) + " at " + two(t.hour) + ":" + two(t.minute);
+  return "Last updated on " + two(t.month) + "-" + two(t.day) + "-" + std::to_string(t.year) +
+         " at " + two(t.hour) + ":" + two(t.minute);
 }
 
 std::string score_field(int32_t score) {
@@ -134,7 +134,8 @@ Paths bulletin_paths(const std::string& bltpath) {
   std::string dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
   if (!dir.empty()) {
-    std::string found = dir.size() > 1 ? platform::find_file(dir.substr(0, dir.size() - 1)) : "";
+    std::string found =
+        dir.size() > 1 ? platform::find_file(dir.substr(0, dir.size() - 1)) : "";
     dir = found.empty() ? resolve(dir) : found + "/";
   }
   return {resolve(dir + file), resolve(dir + colour_name(file))};
@@ -256,8 +257,8 @@ void MAKE_BLT_CURRENT(Door& d, int32_t score) {
 void SHOW_BLT(Door& d, const std::string& ask) {
   CLRSCRN(d, 0);
   if (platform::upper(ask) == "Y") {
-    DIS_PLAY(d, "                Would you like to see the Top Ten List? [Y/n] > ", 14, 0, 0,
-             0, 11, 1, 0, 0, 0, 0);
+    DIS_PLAY(d, "                Would you like to see the Top Ten List? [Y/n] > ", 14, 0, 0, 0,
+             11, 1, 0, 0, 0, 0);
     IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
     if (platform::upper(d.s.RESPONSE) == "N") return;
   }

@@ -1,5 +1,7 @@
 #include "door/command_tail.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "platform/basic.h"
@@ -13,6 +15,24 @@ bool is_local_tail(const std::string& tail) {
     if (word == "LOCAL") return true;
   return false;
 }
+
+namespace {
+
+// The number after "/H" (blanks between allowed), or -1 when none follows.
+int handle_switch(const std::string& switches) {
+  for (size_t at = switches.find("/H"); at != std::string::npos;
+       at = switches.find("/H", at + 2)) {
+    size_t digits = switches.find_first_not_of(' ', at + 2);
+    if (digits == std::string::npos || !std::isdigit(static_cast<unsigned char>(switches[digits])))
+      continue;
+    size_t end = switches.find_first_not_of("0123456789", digits);
+    return static_cast<int>(
+        std::min(platform::val(switches.substr(digits, end - digits)), 1e9));
+  }
+  return -1;
+}
+
+}  // namespace
 
 CommandTail parse_command_tail(const std::string& tail, const std::string& irq_env) {
   CommandTail out;
@@ -31,6 +51,8 @@ CommandTail parse_command_tail(const std::string& tail, const std::string& irq_e
     out.irq = platform::round_int16(v);
   }
   out.fossil = switches.find("/FD") != std::string::npos;
+  out.handle = handle_switch(switches);
+  out.utf8 = switches.find("/UTF8") != std::string::npos;
   out.local = is_local_tail(text);
   return out;
 }

@@ -31,12 +31,16 @@ struct DoorState {
   // Status line and sysop functions.
   int16_t HELP_SHOWN = 0;
   int16_t CHAT_ACTIVE = 0;
+  // Minute of the day the running chat began (while CHAT_ACTIVE is 1).
+  int16_t CHAT_START_MIN = 0;
 
   // Start-up and line.
   int16_t FOSSIL_STATUS = 0;
   // True while a lost carrier is to be handled when a send or a data-waiting
   // check notices it.
   bool carrier_event_armed = false;
+  // DV.CFG line 7: how the line carries the caller's bytes (see line_setup.h).
+  std::string LINE_SETTINGS;
 
   // Exit: the program's exit code (SETERROR) and a run-time error the game
   // resumed after, logged again by the exit.

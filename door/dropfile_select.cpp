@@ -12,6 +12,7 @@ DropReader select_reader(const std::string& sysloc) {
   };
   if (ends("PCBOARD.SYS")) return DropReader::kPcboardSys;
   if (ends("USERS.SYS")) return DropReader::kUsersSys;
+  if (ends("DOOR32.SYS")) return DropReader::kDoor32;
   if (ends("DOOR.SYS")) return DropReader::kDoorSys;
   if (ends("CALLINFO.BBS")) return DropReader::kCallinfo;
   if (ends("CHAIN.TXT")) return DropReader::kChain;

@@ -17,6 +17,7 @@ enum class DropReader {
   kUserinfo,  // the DOOR.SYS beside it first, then USERINFO.DAT
   kGtuser,    // configuration lines 5 and 6 first
   kTribbs,
+  kDoor32,
 };
 
 // The reader for `sysloc` by its end, tested in the door's fixed order; the

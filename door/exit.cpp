@@ -75,6 +75,7 @@ void write_drop_file(Door& d) {
         dropfile::PUTUSERINFO(s, p);
         break;
       case dropfile::kGtuser:
+      case dropfile::kDoor32:
         break;
       case dropfile::kTribbs:
         dropfile::PUTTRIBBS(s, p);

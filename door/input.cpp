@@ -95,9 +95,13 @@ class LineInput {
     if (!local.empty()) {
       d_.st.LASTKEY_SECS = TIMEX(d_);
       DFINKEY(d_, local);
+      const int16_t code = d_.st.KEYCODE;
       KeyOutcome key = sysop_key(d_);
       if (key == KeyOutcome::kReturn) return Pass::kReturn;
       if (key == KeyOutcome::kAnswer) return answered_by_key();
+      // A chat or a shell interrupted this input: its time limit starts
+      // again, so that the caller gets the whole of it to go on answering.
+      if (code == kKeyF5 || code == kKeyF10) start_secs_ = TIMEX(d_);
     }
     if (timed_out()) {
       d_.s.RESPONSE = "-1";

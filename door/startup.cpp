@@ -9,6 +9,7 @@
 #include "door/command_tail.h"
 #include "door/dropfile_select.h"
 #include "door/exit.h"
+#include "door/line_setup.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/status.h"
@@ -119,6 +120,9 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
     case DropReader::kUsersSys:
       dropfile::GETUSERSYS(s, p);
       break;
+    case DropReader::kDoor32:
+      dropfile::GETDOOR32(s, p);
+      break;
     case DropReader::kDoorSys:
       dropfile::GETDOORSYS(s, p);
       break;
@@ -172,6 +176,7 @@ void read_configuration(Door& d) {
   s.SYSOPFIRST = platform::trim(lines[2]);
   s.SYSOPLAST = platform::trim(lines[3]);
   s.SYSOPNAME = s.SYSOPFIRST + " " + s.SYSOPLAST;
+  d.st.LINE_SETTINGS = lines.size() > 6 ? platform::trim(lines[6]) : std::string();
   read_drop_file(d, lines);
 }
 
@@ -231,6 +236,7 @@ void start_up(Door& d) {
 void open_port(Door& d) {
   d.st.FOSSIL_STATUS = 0;
   const bool fossil = d.s.FOSSIL == 1;
+  d.p.line.set_options(line_options(d));
   const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
     CLRSCRN(d, 0);

@@ -53,6 +53,9 @@ void GETUSERINFO(DoorSession& s, platform::Platform& p);
 // Code 9. REQUIRES: PORTNAME, COMPORT and NODENUM set from the configuration.
 void GETGTUSER(DoorSession& s, platform::Platform& p);
 void GETTRIBBS(DoorSession& s, platform::Platform& p);     // code 10
+// Code 11, DOOR32.SYS: the line's type and descriptor (COMMTYPE, COMMHANDLE),
+// the caller and his time. Not written back. Failures: RuntimeError, line 32.
+void GETDOOR32(DoorSession& s, platform::Platform& p);
 
 // The caller's users-file record; then PCBOARD.SYS record 1 (with HANGUP 1
 // the hang-up record and the caller-log entry).

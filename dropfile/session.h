@@ -25,6 +25,7 @@ enum Format : int16_t {
   kUserinfo = 8,
   kGtuser = 9,
   kTribbs = 10,
+  kDoor32 = 11,  // DOOR32.SYS, not written back
 };
 
 struct DoorSession {
@@ -64,6 +65,10 @@ struct DoorSession {
   std::string PARITY_TEXT;
   int16_t PARITY = 0;
   std::string RTS;
+  // The line as DOOR32.SYS describes it: 0 local, 1 serial, 2 telnet; and the
+  // inherited descriptor of that line (-1: the standard input and output).
+  int16_t COMMTYPE = 0;
+  int32_t COMMHANDLE = -1;
 
   // Time.
   int16_t BANKED_TIME = 0;

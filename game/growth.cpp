@@ -15,9 +15,8 @@ namespace {
 constexpr struct {
   int32_t above;
   int bonus;
-} kEnergyBonus[] = {{1000, 1},       {5000, 2},        {10000, 2},
-                    {500000, 2},     {1000000, 2},     {5000000, 2},
-                    {10000000, 3},   {100000000, 3},   {1000000000, 3}};
+} kEnergyBonus[] = {{1000, 1},    {5000, 2},     {10000, 2},     {500000, 2},    {1000000, 2},
+                    {5000000, 2}, {10000000, 3}, {100000000, 3}, {1000000000, 3}};
 
 // The whole part of `value`, held at the ends of the 32-bit range.
 int32_t floor_saturated(double value) {

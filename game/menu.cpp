@@ -16,7 +16,8 @@ namespace {
 
 using door::DIS_PLAY;
 
-const std::string kRule(61, '\xCD');
+// The double-line rule above and below the status (byte 205).
+std::string rule() { return std::string(61, '\xCD'); }
 
 // Shows `text` in `fg` where the cursor stands; `col` 1 starts it at the
 // left, `newline` ends the line.
@@ -59,24 +60,28 @@ void show_menu(Game& g) {
   door::OUT_PUT(g.d, 1);
 }
 
+void help(Game& g) { door::SEND(g.d, "PLAYER.DOC", 1, 1); }
+
+// The menu's keys and the commands they run.
+constexpr struct {
+  char key;
+  void (*run)(Game&);
+} kCommands[] = {
+    {'A', declare_ally},   {'M', perform_miracle}, {'V', view_faiths},    {'W', work_with_ally},
+    {'D', devise_miracle}, {'R', show_respect},    {'E', declare_enemy},  {'P', let_time_pass},
+    {'?', help},           {'B', banish_enemy},    {'S', send_messenger}, {'Q', quit_game},
+};
+
 // Runs the command for `key`; false when the key names none.
 bool dispatch(Game& g, const std::string& key) {
   if (key.size() != 1) return false;
-  switch (key[0]) {
-    case 'A': declare_ally(g); return true;
-    case 'M': perform_miracle(g); return true;
-    case 'V': view_faiths(g); return true;
-    case 'W': work_with_ally(g); return true;
-    case 'D': devise_miracle(g); return true;
-    case 'R': show_respect(g); return true;
-    case 'E': declare_enemy(g); return true;
-    case 'P': let_time_pass(g); return true;
-    case '?': door::SEND(g.d, "PLAYER.DOC", 1, 1); return true;
-    case 'B': banish_enemy(g); return true;
-    case 'S': send_messenger(g); return true;
-    case 'Q': quit_game(g); return true;
-    default: return false;
+  for (const auto& c : kCommands) {
+    if (c.key == key[0]) {
+      c.run(g);
+      return true;
+    }
   }
+  return false;
 }
 
 }  // namespace
@@ -86,7 +91,7 @@ void status_screen(Game& g) {
   const God& god = g.god;
   DIS_PLAY(g.d, "Look at what an awesome God you are, " + god.UNAME + " . . . . .", 15, 0, 0, 0,
            2, 1, 1, 0, 0, 0);
-  show(g, kRule, 12, 1, 1);
+  show(g, rule(), 12, 1, 1);
   show(g, "Followers: ", 2, 1);
   show(g, integer_text(god.FOLLOWER), 15);
   show(g, "   Respect: ", 2);
@@ -101,7 +106,7 @@ void status_screen(Game& g) {
   show(g, god.FGOD, 15, 0, 1);
   show(g, "Best Miracle you can perform: ", 10, 1);
   show(g, best_miracle(g), 15, 0, 1);
-  show(g, kRule, 12, 1, 1);
+  show(g, rule(), 12, 1, 1);
 }
 
 void command_menu(Game& g) {

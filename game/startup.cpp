@@ -1,15 +1,17 @@
 // The first stretch of a session: naming the door, starting it, the title
 // screen while the tables load, and finding the caller's god.
+#include "door/startup.h"
+
 #include <string>
 
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/startup.h"
 #include "door/textfile.h"
 #include "game/actions.h"
 #include "game/datafiles.h"
 #include "game/flow.h"
+#include "platform/basic.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 
@@ -26,7 +28,11 @@ void name_the_door(door::Door& d) {
   d.s.TIMEOUT = 240;
 }
 
+// The draws start from the time of day, unless the setting DV_SEED fixes
+// where they start (for a repeatable session).
 void seed_from_time_of_day(Game& g) {
+  std::string fixed = g.d.p.env.get("DV_SEED");
+  if (!fixed.empty()) return g.rng.seed(platform::val(fixed));
   platform::DateTime t = g.d.p.clock.now();
   g.rng.seed(platform::seconds_of_day(t) + t.millisecond / 1000.0);
 }

@@ -6,6 +6,23 @@
 
 namespace dv::platform {
 
+// What the board says about the line beyond its port, set before open().
+struct LineOptions {
+  // An inherited descriptor (a socket, or an open serial device) that is the
+  // line; -1: the port or the standard input and output as open() says.
+  int descriptor = -1;
+  // Telnet travels on the line: commands the caller's client sends are taken
+  // out of what is read, and a 255 sent is doubled.
+  bool telnet = false;
+  // With telnet: the door offers its own options once (it echoes, suppresses
+  // go-ahead, sends 8-bit bytes) and answers the client's requests.
+  bool negotiate = false;
+  // The caller's terminal is UTF-8: the door's CP437 goes out as UTF-8 and
+  // what he types comes back as CP437.
+  bool utf8 = false;
+  bool operator==(const LineOptions&) const = default;
+};
+
 class Line {
  public:
   virtual ~Line() = default;
@@ -31,6 +48,14 @@ class Line {
   virtual void set_dtr(bool on) = 0;
   // A descriptor to wait on for input, or -1.
   virtual int wait_fd() const { return -1; }
+  // Takes `options` for the next open(); a line that cannot honour one
+  // ignores it.
+  virtual void set_options(const LineOptions& options) { (void)options; }
+  // True when `fd` is an inherited descriptor of a connected socket.
+  virtual bool is_socket(int fd) const {
+    (void)fd;
+    return false;
+  }
 };
 
 }  // namespace dv::platform

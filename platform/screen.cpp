@@ -80,7 +80,7 @@ void Screen::bell() {
 }
 
 void Screen::flush() {
-  if (renderer_ != nullptr) renderer_->render(*this);
+  if (renderer_ != nullptr && holds_ == 0) renderer_->render(*this);
 }
 
 void Screen::changed() {

@@ -87,8 +87,9 @@ class Screen {
   // Sounds the bell on the sysop's terminal.
   void bell();
 
-  // Hands the current cells to the renderer (a no-op when headless). Every
-  // change above already does this by itself unless a Hold is alive.
+  // Hands the current cells to the renderer (a no-op when headless, and
+  // deferred to the end of the last Hold while one is alive). Every change
+  // above already does this by itself.
   void flush();
 
   // While a Hold lives, changes are not handed to the renderer; when the last

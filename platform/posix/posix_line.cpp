@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +45,13 @@ bool PosixLine::open(int port, int /*irq*/, bool fossil, int16_t& fossil_status)
   hung_ = false;
   received_.clear();
   taken_ = 0;
-  bool ok = fossil ? open_driver_owned(fossil_status) : open_device(port);
+  bool ok = descriptor_ >= 0 ? open_inherited(fossil_status)
+             : fossil         ? open_driver_owned(fossil_status)
+                              : open_device(port);
   if (!ok) return false;
   open_ = true;
   watch_hangup_signals();
+  if (on_open_) on_open_(in_, out_);
   return true;
 }
 
@@ -75,6 +79,26 @@ bool PosixLine::open_driver_owned(int16_t& fossil_status) {
   make_raw(in_, saved_in_);
   if (out_ != in_ && !same_tty(in_, out_)) make_raw(out_, saved_out_);
   return true;
+}
+
+bool PosixLine::open_inherited(int16_t& fossil_status) {
+  if (::fcntl(descriptor_, F_GETFL) == -1) return false;
+  fossil_status = kDriverPresent;
+  in_ = out_ = descriptor_;
+  own_fd_ = false;
+  socket_ = is_socket(descriptor_);
+  int bits = 0;
+  modem_lines_ = !socket_ && ::ioctl(descriptor_, TIOCMGET, &bits) == 0;
+  if (!socket_) make_raw(descriptor_, saved_in_);
+  return true;
+}
+
+bool PosixLine::is_socket(int fd) const {
+  struct stat st;
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+         ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0;
 }
 
 void PosixLine::make_raw(int fd, SavedTty& saved) {
@@ -109,6 +133,7 @@ void PosixLine::close() {
   if (own_fd_) ::close(in_);
   in_ = out_ = -1;
   own_fd_ = false;
+  socket_ = false;
   open_ = false;
   received_.clear();
   taken_ = 0;
@@ -204,6 +229,10 @@ bool PosixLine::carrier_lost() {
 
 void PosixLine::set_dtr(bool on) {
   if (!open_) return;
+  if (socket_) {
+    if (!on) ::shutdown(in_, SHUT_RDWR);  // a socket hangs up by ending the connection
+    return;
+  }
   int bit = TIOCM_DTR;
   ::ioctl(in_, on ? TIOCMBIS : TIOCMBIC, &bit);  // fails on a pty: nothing to drop
 }

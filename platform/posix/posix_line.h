@@ -7,13 +7,21 @@
 // device has modem lines; on one without (a pty) it is the hang-up the kernel
 // reports. A SIGHUP or SIGTERM while the line is in use counts as carrier loss
 // too, and so does a failed write.
+//
+// An inherited descriptor named in the options (a board's socket, or a serial
+// device it opened) is the line itself, whatever open() is asked. It stays the
+// board's: closing the line leaves it open, and the caller returns to the
+// board on it. On a socket, carrier loss is the peer closing it or a reset,
+// and dropping DTR (hanging up) shuts the connection down.
 #pragma once
 
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/env.h"
 #include "platform/line.h"
@@ -40,6 +48,11 @@ class PosixLine : public Line {
   void set_dtr(bool on) override;
   // The descriptor received bytes arrive on; -1 when closed or hung up.
   int wait_fd() const override;
+  void set_options(const LineOptions& options) override { descriptor_ = options.descriptor; }
+  bool is_socket(int fd) const override;
+
+  // `opened` is told the input and output descriptors each time the line opens.
+  void on_open(std::function<void(int fd_in, int fd_out)> opened) { on_open_ = std::move(opened); }
 
   // The device of COM port `port`: $DV_COM<port>, else /dev/ttyS<port-1>.
   static std::string device_path(const Env& env, int port);
@@ -52,12 +65,14 @@ class PosixLine : public Line {
   };
   bool open_device(int port);
   bool open_driver_owned(int16_t& fossil_status);
+  bool open_inherited(int16_t& fossil_status);
   void make_raw(int fd, SavedTty& saved);
   void restore(SavedTty& saved);
   void fill();
   bool modem_carrier_gone();
   bool write_all(std::string_view bytes);
 
+  std::function<void(int, int)> on_open_;
   const Env& env_;
   const int std_in_;
   const int std_out_;
@@ -66,6 +81,8 @@ class PosixLine : public Line {
   int in_ = -1;
   int out_ = -1;
   bool modem_lines_ = false;
+  int descriptor_ = -1;   // the inherited descriptor the options name
+  bool socket_ = false;   // the open line is a socket
   bool hung_ = false;     // the line reported a hang-up or a failed write
   std::string received_;  // bytes read from the line and not yet taken
   size_t taken_ = 0;      // how many of received_ are taken

@@ -88,28 +88,37 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       draw_fd_(term_fd_ < 0 ? -1 : open_sysop_terminal(env_, false, O_NONBLOCK)),
       mode_(term_fd_ < 0 ? nullptr : std::make_unique<TerminalMode>(term_fd_)),
       renderer_(draw_fd_ < 0 ? nullptr : std::make_unique<TerminalRenderer>(draw_fd_)),
-      screen_(renderer_.get()),
-      line_(env_),
       keyboard_(draw_fd_ < 0 ? std::unique_ptr<Keyboard>(std::make_unique<NoKeyboard>())
                              : std::make_unique<TerminalKeyboard>(draw_fd_, clock_)),
+      gate_(renderer_.get(), *keyboard_),
+      screen_(renderer_ ? &gate_ : nullptr),
+      line_(env_),
+      coded_line_(line_),
       shell_(
           env_, term_fd_, [this] { hand_terminal_over(); }, [this] { take_terminal_back(); }),
-      waiter_(line_, *keyboard_, clock_),
-      platform_{clock_, screen_, *keyboard_, line_,
+      waiter_(coded_line_, gate_, clock_),
+      platform_{clock_, screen_, gate_, coded_line_,
                 shell_, env_,    waiter_,    command_tail(argc, argv)} {
   ::signal(SIGPIPE, SIG_IGN);
+  line_.on_open([this](int fd_in, int fd_out) { line_opened(fd_in, fd_out); });
+}
+
+void PosixPlatform::line_opened(int fd_in, int fd_out) {
+  if (term_fd_ < 0 || !gate_.open()) return;
+  const dev_t tty = controlling_terminal();
+  if (tty != 0 && (same_device(tty, fd_in) || same_device(tty, fd_out))) gate_.withdraw();
 }
 
 PosixPlatform::~PosixPlatform() {
-  line_.close();
-  if (renderer_) renderer_->release();
+  coded_line_.close();
+  if (renderer_ && gate_.open()) renderer_->release();
   mode_.reset();
   if (draw_fd_ >= 0) ::close(draw_fd_);
   if (term_fd_ >= 0) ::close(term_fd_);
 }
 
 void PosixPlatform::hand_terminal_over() {
-  if (renderer_) renderer_->release();
+  if (renderer_ && gate_.open()) renderer_->release();
   if (mode_) mode_->normal();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,33 @@ TEST_F(Bulletin, FirstRunCreatesTheListAndBothBulletins) {
 
 TEST_F(Bulletin, MergeRules) {
   const std::vector<std::string> ten = {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
-                                        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"};
+                                        "250,Fay",  "200,Gus", "150,Hal", "100,Ivy", "50,Jon"};
   const struct {
     const char* what;
     const char* player;
     int32_t score;
     std::vector<std::string> after;
   } cases[] = {
-      {"listed higher: unchanged", "DAN", 400, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan",
-        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
-      {"moving up drops the old entry", "Eve", 900, {"1000,Ann", "900,Eve", "850,Bob", "700,Cat",
-        "500,Dan", "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
-      {"a tie goes below", "Zed", 700, {"1000,Ann", "850,Bob", "700,Cat", "700,Zed", "500,Dan",
-        "300,Eve", "250,Fay", "200,Gus", "150,Hal", "100,Ivy"}},
-      {"too low to enter", "Zed", 50, {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve",
-        "250,Fay", "200,Gus", "150,Hal", "100,Ivy", "50,Jon"}},
+      {"listed higher: unchanged",
+       "DAN",
+       400,
+       {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
+      {"moving up drops the old entry",
+       "Eve",
+       900,
+       {"1000,Ann", "900,Eve", "850,Bob", "700,Cat", "500,Dan", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
+      {"a tie goes below",
+       "Zed",
+       700,
+       {"1000,Ann", "850,Bob", "700,Cat", "700,Zed", "500,Dan", "300,Eve", "250,Fay", "200,Gus",
+        "150,Hal", "100,Ivy"}},
+      {"too low to enter",
+       "Zed",
+       50,
+       {"1000,Ann", "850,Bob", "700,Cat", "500,Dan", "300,Eve", "250,Fay", "200,Gus", "150,Hal",
+        "100,Ivy", "50,Jon"}},
   };
   for (const auto& c : cases) {
     dir.put("DV.BUL", list("DV.BLT", ten));
@@ -158,16 +171,87 @@ TEST_F(Bulletin, LongNamesKeepTheScoreColumn) {
 }
 
 TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
-  dir.put("DV.BUL", list("DV.BLT", {"900,Ann", "800,Bob", "700,Cat", "0,NO NAME", "0,NO NAME",
-                                    "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME",
-                                    "0,NO NAME"}));
+  dir.put("DV.BUL",
+          list("DV.BLT", {"900,Ann", "800,Bob", "700,Cat", "0,NO NAME", "0,NO NAME",
+                          "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME", "0,NO NAME"}));
   d.s.NAME = "ann";
   MAKE_BLT_CURRENT(d, 750);
   d.s.NAME = "Dee";
   MAKE_BLT_CURRENT(d, 850);
   std::vector<std::string> e = entries();
-  EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 5),
-            (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
+  EXPECT_EQ(
+      std::vector<std::string>(e.begin(), e.begin() + 5),
+      (std::vector<std::string>{"850,Dee", "800,Bob", "750,Ann", "700,Cat", "0,NO NAME"}));
+}
+
+// The offer and the list, to a caller with an ANSI terminal.
+class ShowBulletin : public Bulletin {
+ protected:
+  ShowBulletin() {
+    d.s.LOCALUSR = 0;
+    d.s.GRAPHICS = d.s.MODE = -1;
+    d.s.AUTO_RECYCLE = 1;
+    d.s.TIMEOUT = 240;
+    d.s.TIME_LIMIT = 60;
+    d.st.DOOR_START_MIN = 9 * 60 + 5;
+    d.s.LOGONMINS = d.st.DOOR_START_MIN;
+    d.s.TIMELEFT = 60;
+    int16_t status = 0;
+    fp.line.open(1, 4, false, status);
+    make("John Smith", 500);
+  }
+  const std::string offer = "Would you like to see the Top Ten List? [Y/n] > ";
+};
+
+TEST_F(ShowBulletin, DecliningShowsNothingAndEnterShowsTheList) {
+  fp.line.type("n");
+  SHOW_BLT(d, "Y");
+  EXPECT_NE(fp.line.sent.find("\x1b[11;1f\x1b[1;33;40m                " + offer),
+            std::string::npos);
+  EXPECT_EQ(fp.line.sent.find("Top Ten Scores"), std::string::npos);
+
+  fp.line.sent.clear();
+  fp.line.type("\r\r");
+  SHOW_BLT(d, "y");
+  const std::string& sent = fp.line.sent;
+  size_t at = sent.find(offer);
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* colour;
+    const char* text;
+  } lines[] = {{"\x1b[1;37;40m", "                            Deivarra Top Ten Scores"},
+               {"\x1b[1;32;40m", "                      Last updated on 01-15-1993 at 09:05"},
+               {"\x1b[1;33;40m", "====="},
+               {"\x1b[1;31;40m", "           1. John Smith"},
+               {"\x1b[1;36;40m", "           2. NO NAME"},
+               {"\x1b[1;36;40m", "          10. NO NAME"},
+               {"\x1b[1;33;40m", "====="}};
+  for (const auto& l : lines) {
+    size_t next = sent.find(std::string(l.colour) + l.text, at);
+    EXPECT_NE(next, std::string::npos) << l.text;
+    if (next != std::string::npos) at = next;
+  }
+}
+
+TEST_F(ShowBulletin, ADamagedListIsDeletedAndReported) {
+  dir.put("DV.BUL", "short");
+  fp.line.type("\r\r");
+  SHOW_BLT(d, "");
+  EXPECT_EQ(fp.line.sent.find(offer), std::string::npos);  // not asked
+  EXPECT_NE(fp.line.sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07"),
+            std::string::npos);
+  EXPECT_FALSE(dir.has("DV.BUL"));
+}
+
+TEST_F(ShowBulletin, AMissingBulletinIsARuntimeError) {
+  std::remove("DV.BLT");
+  fp.line.type("\r");
+  try {
+    SHOW_BLT(d, "Y");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 53);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class DoorTest : public ::testing::Test {
     d.s.AUTO_RECYCLE = 1;
     d.s.TIMEOUT = 240;
     d.s.TIMELEFT = 60;
+    // The door started at the fake clock's 09:05 with an hour to go.
+    d.s.TIME_LIMIT = 60;
+    d.st.DOOR_START_MIN = 9 * 60 + 5;
     d.s.BBSSYS = "Testing BBS";
     d.s.SYSTEM_FILE = 5;  // a board that reads nothing back
     reopen_line();

@@ -132,6 +132,7 @@ TEST_F(InputTest, TimeoutAnswersMinusOneWithoutALineEnd) {
 TEST_F(InputTest, TimeoutAcrossMidnight) {
   d.s.TIMEOUT = 300;
   fp.clock.set({1993, 1, 15, 23, 58, 30, 0});
+  d.st.DOOR_START_MIN = 23 * 60 + 58;
   auto start = fp.clock.monotonic();
   IN_PUT(d, 40, 240, 15, 0, 0, "", 14, 0, 0, 0, 1);
   EXPECT_EQ(d.s.RESPONSE, "-1");

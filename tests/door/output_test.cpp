@@ -224,6 +224,7 @@ TEST_F(Output, ClearScreenNormalisesTheBackground) {
 }
 
 TEST_F(Output, ClearScreenForPlainCallersAndTheLocalWindow) {
+  d.s.NO_STATUS = 1;  // the status rows keep what they hold
   fp.screen.put_cell(24, 1, 'S', 0x70);
   DIS_PLAY(d, "text", 7, 0, 0, 0, 12, 1, 0, 0, 0, 0);
   d.s.GRAPHICS = 0;

@@ -67,6 +67,8 @@ TEST(DropFileSelection, ByTheEndOfThePath) {
       {"C:\\GT\\GTUSER.BBS", DropReader::kGtuser},
       {"C:\\TRI\\TRIBBS.SYS", DropReader::kTribbs},
       {"C:\\DORINFO\\DOOR.SYS", DropReader::kDoorSys},
+      {"/home/bbs/node2/door32.sys", DropReader::kDoor32},
+      {"C:\\BBS\\XDOOR32.SYS", DropReader::kDoor32},
       {"C:\\DORINFO\\X.TXT", DropReader::kNone},  // not in the last 12 characters
       {"C:\\BBS\\EXITINFO.BBS", DropReader::kNone},
       {"", DropReader::kNone},

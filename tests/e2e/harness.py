@@ -63,15 +63,19 @@ class Side:
 
 
 class Door:
-    """A dvgame process in game directory `cwd` with a caller and a sysop."""
+    """A dvgame process in game directory `cwd` with a caller and a sysop
+    (the dvgame of `bin_dir` when given, else the build's)."""
 
-    def __init__(self, args, cwd, env=None, fast=False):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None):
         self.cwd = cwd
+        # An ANSI caller's terminal answers the cursor-position query at once.
+        self.ansi_terminal = ansi_terminal
+        self.answered = 0
         self.caller = Side('caller', 'cp437')
         self.sysop = Side('sysop', 'utf-8')
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
-        cmd = [os.path.join(BIN, 'dvgame')] + list(args)
+        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast:
             cmd = ['faketime', '-f', '+0 x50'] + cmd
         self.proc = subprocess.Popen(
@@ -97,6 +101,15 @@ class Door:
                 data = b''
             if data:
                 fds[fd].feed(data)
+        self.answer_position_queries()
+
+    def answer_position_queries(self):
+        if not self.ansi_terminal or self.caller.master is None:
+            return
+        while self.caller.raw.count(b'\x1b[6n') > self.answered:
+            self.answered += 1
+            cursor = self.caller.screen.cursor
+            os.write(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
 
     def wait_for(self, condition, what, deadline=DEADLINE):
         """Pumps until `condition()` holds; fails with `what` at the deadline."""

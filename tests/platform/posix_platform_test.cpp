@@ -109,5 +109,31 @@ TEST(PosixPlatform, HeadlessWhenTheControllingTerminalIsTheLine) {
             0);
 }
 
+TEST(PosixPlatform, WithdrawsTheTerminalWhenTheLineOpensOnIt) {
+  // A board runs the door on a terminal that is its controlling terminal and
+  // its standard input and output, and says so only in the drop file.
+  Pty term;
+  char* no_fd[] = {const_cast<char*>("dvgame"), const_cast<char*>("DV.CFG"), nullptr};
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         ::dup2(fd, 0);
+                         ::dup2(fd, 1);
+                         PosixPlatform real(2, no_fd);
+                         Platform& p = real.platform();
+                         if (!real.has_terminal()) return 1;
+                         int16_t status = 0;
+                         if (!p.line.open(1, 0, true, status)) return 2;
+                         if (real.has_terminal() || p.keyboard.wait_fd() != -1) return 3;
+                         p.screen.write_console("hidden");
+                         p.screen.flush();
+                         if (!p.line.send("shown")) return 4;
+                         // Everything up to the line's bytes, drawn before them included.
+                         std::string got = term.read_until("shown");
+                         if (got.find("hidden") != std::string::npos) return 5;
+                         return got.size() >= 5 && got.substr(got.size() - 5) == "shown" ? 0 : 6;
+                       }),
+            0);
+}
+
 }  // namespace
 }  // namespace dv::platform::posix

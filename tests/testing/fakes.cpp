@@ -105,9 +105,11 @@ void FakeLine::type_at(milliseconds at, const std::string& bytes) { script_.empl
 
 milliseconds FakeLine::next_event() const {
   milliseconds next = milliseconds::max();
+  // Bytes typed at a closed line wake nobody: the door reads none of them.
+  if (!open_) return next;
   if (!buffer_.empty()) return clock_.monotonic();
   if (!script_.empty()) next = script_.begin()->first;
-  if (open_ && drop_at_ < next) next = drop_at_;
+  if (drop_at_ < next) next = drop_at_;
   return next;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,8 @@ class FakeLine : public platform::Line {
   void clear_input() override;
   bool carrier_lost() override;
   void set_dtr(bool on) override { dtr_log_ += on ? '1' : '0'; }
+  void set_options(const platform::LineOptions& o) override { options = o; }
+  bool is_socket(int fd) const override { return sockets.count(fd) != 0; }
 
   // Script: `bytes` arrive `at` after the start of the fake clock.
   void type_at(milliseconds at, const std::string& bytes);
@@ -60,6 +63,8 @@ class FakeLine : public platform::Line {
   int opens = 0;          // how many times open() was called
   int16_t fossil_answer = 0x1954;
   bool open_result = true;
+  platform::LineOptions options;  // the last options set
+  std::set<int> sockets;          // descriptors that count as live sockets
 
  private:
   FakeClock& clock_;

@@ -1,0 +1,55 @@
+// The sysop utility driven by typed lines: menu choices, editor commands and
+// the answers to every prompt, over a fake console, in a game directory
+// holding a freshly initialised game.
+//
+// The input is the sysop's typing, one answer a line. The utility must end by
+// itself (quit, or the input running out) whatever is typed.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/utility.h"
+#include "fuzz/support.h"
+#include "platform/files.h"
+#include "tests/testing/fake_console.h"
+#include "tests/testing/scripted_random.h"
+
+namespace {
+
+// The files of a new game, by name.
+std::map<std::string, std::string> new_game() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(DV_FIXTURES) + "/newgame")) {
+    std::string bytes;
+    if (dv::platform::read_file(entry.path().string(), bytes))
+      files[entry.path().filename().string()] = bytes;
+  }
+  return files;
+}
+
+std::vector<std::string> lines_of(std::string_view in) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < in.size()) {
+    size_t end = in.find('\n', start);
+    if (end == std::string_view::npos) end = in.size();
+    lines.emplace_back(in.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::map<std::string, std::string> game = new_game();
+  dv::fuzz::enter_scratch_dir();
+  for (const auto& [name, bytes] : game) dv::fuzz::put_file(name, bytes);
+  dv::testing::FakeConsole console(lines_of(dv::fuzz::as_text(data, size)));
+  dv::testing::ScriptedRandom random;
+  dv::config::run(console, random);
+  dv::fuzz::clear_scratch_dir();
+  return 0;
+}

@@ -1,0 +1,129 @@
+// The aftermath of a miracle: pressing the advantage over a weakened enemy.
+#include "game/aftermath.h"
+
+#include <string>
+
+#include "door/input.h"
+#include "door/output.h"
+#include "game/action_kit.h"
+#include "game/flow.h"
+
+namespace dv::game {
+
+namespace {
+
+// 1 for the sworn enemy, 3 for the ally (which wins when both hold), else 2.
+int rank_of(const Game& g, const God& enemy) {
+  if (enemy.UNAME == g.god.ALLY) return 3;
+  if (enemy.UNAME == g.god.ENEMY) return 1;
+  return 2;
+}
+
+[[noreturn]] void enemy_escaped(Game& g, God& enemy) {
+  g.section = 4290;
+  g.god.ENEMY = "None";
+  enemy.FOLLOWER = 0;
+  enemy.ENERGY = 5;
+  enemy.RESPECT = cut_respect(enemy.RESPECT);
+  g.god.RESPECT = cut_respect(g.god.RESPECT);
+  g.god.FOLLOWER = 0;
+  g.god.ENERGY = 5;
+  breaks(g, 2);
+  say_marked(g, 13, "}" + enemy.UNAME + "} has eluded your plot to kill him!");
+  say(g, 13, "The remainder of the gods banish you to Hell.");
+  say(g, 13, "The both of you wake up surrounded by flames.");
+  say(g, 15, "Way to go, moron!");
+  door::ENTER(g.d);
+  save_and_exit(g);
+}
+
+void enemy_killed(Game& g, God& enemy) {
+  g.section = 4280;
+  g.god.ENEMY = "None";
+  enemy.FOLLOWER = -1;
+  g.god.RESPECT += 25;
+  breaks(g, 2);
+  say_marked(g, 14, "You have eternally rid the Heavens of }" + enemy.UNAME + "}!");
+  say_marked(g, 14, "His Empire of }" + enemy.FGOD + "} is now up for grabs!");
+  say(g, 14, "The rest of the Gods look up at you in admiration!");
+  door::ENTER(g.d);
+  GROWTH_STEP(g);
+}
+
+void enemy_banished(Game& g, God& enemy) {
+  g.section = 4310;
+  enemy.FOLLOWER = 0;
+  g.god.ENERGY = 5;
+  enemy.RESPECT = cut_respect(enemy.RESPECT);
+  g.god.RESPECT += 10;
+  breaks(g, 2);
+  say_marked(g, 13, "You have banished }" + enemy.UNAME + "}!");
+  say(g, 13, "You gain the respect of the gods around you.");
+  say(g, 13, "Just pray that you don't meet up with him again!");
+  door::ENTER(g.d);
+  GROWTH_STEP(g);
+}
+
+[[noreturn]] void banishment_failed(Game& g, God& enemy) {
+  g.section = 4310;
+  enemy.FOLLOWER = add_followers(enemy.FOLLOWER, 1000);
+  enemy.RESPECT += 10;
+  g.god.FOLLOWER = 0;
+  g.god.ENERGY = 5;
+  g.god.RESPECT = cut_respect(g.god.RESPECT);
+  breaks(g, 2);
+  say(g, 15, "You neanderthal pseudo-god!");
+  say_marked(g, 11, "You couldn't even banish the unworthy }" + enemy.UNAME + "}!");
+  say(g, 11, "The gods that surround you toss you into Hell.");
+  say(g, 12, "Come back when you think you can handle this game!");
+  door::ENTER(g.d);
+  save_and_exit(g);
+}
+
+}  // namespace
+
+void try_to_kill(Game& g, int e) {
+  God& enemy = g.players.slot[e];
+  for (;;) {
+    g.section = 4260;
+    breaks(g, 2);
+    say(g, 14, "Your enemy has no more followers left!");
+    say(g, 14, "Since he is now the ultimate loser,");
+    say(g, 14, "you must declare a new enemy to perform any more Miralces.");
+    std::string answer = ask_key(g, "Would you like to try to kill him (y/N)? ", "N");
+    if (answer == "N") {
+      g.god.ENEMY = "None";
+      GROWTH_STEP(g);
+      return;
+    }
+    if (answer == "Y") break;
+  }
+  g.section = 4270;
+  for (int round = 0; round < kMaxRedraws; ++round) {
+    enemy.RESPECT = cut_respect(enemy.RESPECT);
+    Contest c = draw_contest(g, enemy, rank_of(g, enemy));
+    if (c.attacker > c.defender) return enemy_killed(g, enemy);
+    if (c.attacker < c.defender) break;
+  }
+  enemy_escaped(g, enemy);
+}
+
+void try_to_banish(Game& g, int e) {
+  God& enemy = g.players.slot[e];
+  for (;;) {
+    g.section = 4300;
+    breaks(g, 2);
+    say(g, 14, "Your enemy less than 100 followers!");
+    std::string answer = ask_key(g, "Would you like to try to banish him (y/N)? ", "N");
+    if (answer == "N") {
+      GROWTH_STEP(g);
+      return;
+    }
+    if (answer != "Y") continue;
+    Contest c = draw_contest(g, enemy, rank_of(g, enemy));
+    if (c.attacker > c.defender) return enemy_banished(g, enemy);
+    if (c.attacker < c.defender) banishment_failed(g, enemy);
+  }
+}
+
+}  // namespace dv::game

@@ -1,0 +1,15 @@
+// What may follow a miracle that left the sworn enemy weak: the attempt to
+// kill an enemy without followers, or to banish one with fewer than 100.
+#pragma once
+
+#include "game/game.h"
+
+namespace dv::game {
+
+// The kill question for the enemy in slot `enemy`; returns to the menu, or
+// ends the session when the attempt fails.
+void try_to_kill(Game& g, int enemy);
+// The banishment question for the enemy in slot `enemy`; likewise.
+void try_to_banish(Game& g, int enemy);
+
+}  // namespace dv::game

@@ -1,0 +1,113 @@
+// Viewing the other faiths (V), working with the ally (W) and showing
+// respect to a mightier god (R).
+#include <string>
+
+#include "door/input.h"
+#include "door/output.h"
+#include "game/action_kit.h"
+#include "game/actions.h"
+#include "game/flow.h"
+#include "game/numtext.h"
+#include "platform/basic.h"
+
+namespace dv::game {
+
+void view_faiths(Game& g) {
+  g.section = 4600;
+  door::CLRSCRN(g.d, 0);
+  breaks(g, 1);
+  say(g, 15, "Faiths and size of each:");
+  rule(g, 23);
+  for (int i = 1; i <= gods(g); ++i) {
+    const God& other = g.players.slot[i];
+    int colour = list_colour(g);
+    if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME)
+      say_marked(g, colour, other.FGOD + "   (}" + integer_text(other.FOLLOWER) + "})");
+  }
+  rule(g, 23);
+  door::ENTER(g.d);
+}
+
+void work_with_ally(Game& g) {
+  g.section = 4800;
+  breaks(g, 2);
+  if (g.WORKING > 2) {
+    say(g, 12, "You can't always rely on your allies.  Do some of your own work!");
+    door::ENTER(g.d);
+    return;
+  }
+  say(g, 14, "You work with your ally to gain followers...");
+  // The last god bearing the ally's name is the partner; without one the
+  // player works alone, as with a partner whose values are all 0.
+  God* partner = nullptr;
+  for (int i = 1; i <= gods(g); ++i)
+    if (g.players.slot[i].UNAME == g.god.ALLY) partner = &g.players.slot[i];
+  const God none;
+  const God& p = partner ? *partner : none;
+  God& me = g.god;
+  double together = static_cast<double>(p.FOLLOWER) + me.FOLLOWER;
+  double iq = static_cast<double>(p.FIQ) + me.FIQ;
+  double power = static_cast<double>(p.FPOWER) + me.FPOWER;
+  double final_gain = (iq + power) * together - 5 * together -
+                      (static_cast<double>(me.FIQ) + me.FPOWER + me.FOLLOWER);
+  if (final_gain > 100000) final_gain = 100000;
+  if (final_gain < 100) final_gain = 100;
+  float shown = static_cast<float>(final_gain);
+  me.FOLLOWER = platform::round_int32(static_cast<double>(me.FOLLOWER) + shown);
+  if (partner)
+    partner->FOLLOWER = platform::round_int32(static_cast<double>(partner->FOLLOWER) + shown);
+  g.WORKING += 1;
+  say_marked(g, 14, "You gained }" + single_text(shown) + "} followers each!");
+  door::ENTER(g.d);
+}
+
+namespace {
+
+// The slot of the god the player may honour under the name typed, 0 if none.
+int honoured_slot(const Game& g, const std::string& typed) {
+  for (int i = 1; i <= gods(g); ++i) {
+    const God& other = g.players.slot[i];
+    if (other.FOLLOWER > g.god.FOLLOWER && other.UNAME != g.god.ENEMY &&
+        same_name(other.UNAME, typed))
+      return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void show_respect(Game& g) {
+  for (;;) {
+    g.section = 5000;
+    door::CLRSCRN(g.d, 0);
+    breaks(g, 1);
+    say(g, 15, "Gods you may show respect to:");
+    rule(g, 29);
+    for (int i = 1; i <= gods(g); ++i) {
+      const God& other = g.players.slot[i];
+      int colour = list_colour(g);
+      if (other.FOLLOWER > g.god.FOLLOWER)
+        say_marked(g, colour, other.UNAME + "    (}" + integer_text(other.FOLLOWER) + "})");
+    }
+    rule(g, 29);
+    std::string typed = ask(g, 30, 240, 0, "Which god do you choose (ENTER aborts)? ");
+    if (typed.empty()) return;
+    int i = honoured_slot(g, typed);
+    if (i != 0) {
+      g.section = 5010;
+      God& mighty = g.players.slot[i];
+      mighty.RESPECT += 3;
+      breaks(g, 2);
+      say_marked(g, 11, "You show respect to a mighty one: }" + mighty.UNAME + "}.");
+      say(g, 2, "He gains a few followers, and sends you his blessings.");
+      door::ENTER(g.d);
+      GROWTH_STEP(g);
+      return;
+    }
+    breaks(g, 2);
+    say(g, 12, "You may not show respect to this god!");
+    door::ENTER(g.d);
+  }
+}
+
+}  // namespace dv::game

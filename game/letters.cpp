@@ -1,0 +1,147 @@
+// Letters between gods: writing one (S) and the check at login that shows a
+// god his letters and lets him delete them.
+#include <array>
+#include <string>
+
+#include "door/input.h"
+#include "door/output.h"
+#include "game/action_kit.h"
+#include "game/actions.h"
+#include "game/datafiles.h"
+#include "game/numtext.h"
+#include "platform/errors.h"
+
+namespace dv::game {
+
+namespace {
+
+const std::string kRule72(72, '\xCD');
+
+// Reads up to five lines into `m`; an empty answer ends the entry.
+void write_lines(Game& g, Message& m) {
+  for (int i = 1; i <= 5; ++i) {
+    door::IN_PUT(g.d, 75, 180, 11, 1, 0, integer_text(i) + ":", 3, 0, 0, 0, 1);
+    if (g.d.s.RESPONSE.empty()) return;
+    m.LINE[i] = g.d.s.RESPONSE;
+  }
+}
+
+void aborted(Game& g) {
+  say_centred(g, 12, "Message aborted!");
+  door::ENTER(g.d);
+}
+
+// The stored name of the active god the sender typed, empty when none.
+std::string addressee(const Game& g, const std::string& typed) {
+  for (int n = 1; n <= gods(g); ++n) {
+    const God& other = g.players.slot[n];
+    if (other.FOLLOWER > 0 && same_name(other.UNAME, typed)) return other.UNAME;
+  }
+  return "";
+}
+
+}  // namespace
+
+void send_messenger(Game& g) {
+  g.section = 2800;
+  door::CLRSCRN(g.d, 0);
+  say_centred(g, 12, kRule72);
+  say_centred(g, 2, "Enter message now, up to }5} lines.  [}ENTER}] on blank line to end.", 1);
+  say_centred(g, 12, kRule72);
+  Message m;
+  write_lines(g, m);
+  g.section = 2850;
+  if (m.LINE[1].empty()) return aborted(g);
+  say_centred(g, 14, "Message complete.");
+  for (;;) {
+    g.section = 2900;
+    breaks(g, 1);
+    say(g, 15, "Send message to:");
+    rule(g, 17);
+    for (int n = 1; n <= gods(g); ++n) {
+      const God& other = g.players.slot[n];
+      int colour = list_colour(g);
+      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, colour, other.UNAME);
+    }
+    rule(g, 17);
+    std::string typed = ask(g, 40, 240, 1, "Who will you send it to (ENTER to abort)? ");
+    if (typed.empty()) {
+      g.section = 2910;
+      return aborted(g);
+    }
+    std::string to = addressee(g, typed);
+    if (!to.empty()) {
+      g.section = 2920;
+      m.FROMGOD = g.god.UNAME;
+      m.TOGOD = to;
+      append_message(m);
+      g.section = 2930;
+      say_centred(g, 14, "Message Sent!");
+      door::ENTER(g.d);
+      return;
+    }
+    breaks(g, 2);
+    say_marked(g, 12, "}" + typed + "} is an incorrect selection!");
+    door::ENTER(g.d);
+  }
+}
+
+namespace {
+
+// Shows letter `m` and asks whether to delete it.
+void show_letter(Game& g, Message& m) {
+  breaks(g, 1);
+  say_marked(g, 3, "From: }" + m.FROMGOD + "}");
+  for (int i = 1; i <= 5; ++i) say(g, 11, m.LINE[i]);
+  breaks(g, 2);
+  if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") m.TOGOD.clear();
+  door::ENTER(g.d);
+}
+
+// Loads the base; false when it exists but cannot be read, so that it is
+// neither shown nor rewritten.
+bool load_base(MessageTable& t) {
+  try {
+    load_messages(t);
+    return true;
+  } catch (const platform::RuntimeError&) {
+    t.CHK = 0;
+    t.unloaded_tail.clear();
+    return false;
+  }
+}
+
+// Writes the base back. The rewrite replaces the file whole, so a failure
+// leaves the old base as it was; the session goes on, and the exit logs the
+// error it resumed after.
+void save_base(Game& g, const MessageTable& t) {
+  try {
+    save_messages(t);
+  } catch (const platform::RuntimeError& e) {
+    g.d.st.error_resumed = true;
+    g.d.st.resumed_errnum = e.number();
+    g.d.st.resumed_line = g.section;
+  }
+}
+
+}  // namespace
+
+void check_letters(Game& g) {
+  g.section = 141;
+  say(g, 12, "Checking for messages to you . . .");
+  MessageTable& t = g.messages;
+  bool readable = load_base(t);
+  g.section = 142;
+  bool to_you = false;
+  int count = t.CHK > kMessageSlots ? kMessageSlots : static_cast<int>(t.CHK);
+  for (int k = 1; k <= count; ++k) {
+    if (!same_name(t.slot[k].TOGOD, g.god.UNAME)) continue;
+    to_you = true;
+    show_letter(g, t.slot[k]);
+  }
+  say(g, 3, to_you ? "End of your messages!" : "Sorry...  No messages for you today!");
+  door::ENTER(g.d);
+  if (readable) save_base(g, t);
+}
+
+}  // namespace dv::game

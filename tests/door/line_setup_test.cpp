@@ -1,0 +1,152 @@
+// Modern lines at start-up and exit: DOOR32.SYS, an inherited socket, telnet
+// and UTF-8 callers chosen by the drop file, the command line and DV.CFG.
+#include "door/line_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/command_tail.h"
+#include "door/exit.h"
+#include "door/startup.h"
+#include "platform/errors.h"
+#include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
+
+namespace dv::door {
+namespace {
+
+using dv::testing::TempDir;
+
+TEST(LineSwitches, HandleAndUtf8OnTheCommandLine) {
+  const struct {
+    std::string tail;
+    int handle;
+    bool utf8;
+    int irq;
+  } cases[] = {
+      {"DV.CFG /H 5", 5, false, 0},
+      {"dv.cfg /h12 /utf8", 12, true, 0},
+      {"DV.CFG /UTF8 /H  7", 7, true, 0},
+      {"DV.CFG /HX /H", -1, false, 0},  // no number after either
+      {"DV.CFG /3 /H 4", 4, false, 3},  // the first "/" still gives the interrupt line
+      {"/home/bbs/h5/dv.cfg", -1, false, 0},
+      {"DV.CFG", -1, false, 0},
+  };
+  for (const auto& c : cases) {
+    CommandTail t = parse_command_tail(c.tail, "");
+    EXPECT_EQ(t.handle, c.handle) << c.tail;
+    EXPECT_EQ(t.utf8, c.utf8) << c.tail;
+    EXPECT_EQ(t.irq, c.irq) << c.tail;
+    EXPECT_EQ(t.param.find(' '), std::string::npos) << c.tail;
+  }
+}
+
+TEST(LineSetup, OptionsFromDropFileCommandLineAndSettings) {
+  const struct {
+    const char* name;
+    int16_t system_file, commtype;
+    int32_t commhandle;
+    std::string tail, settings;
+    platform::LineOptions want;  // descriptor, telnet, negotiate, utf8
+  } cases[] = {
+      {"a COM port", 3, 0, -1, "DV.CFG", "", {-1, false, false, false}},
+      {"DOOR32 socket", 11, 2, 6, "DV.CFG", "", {6, true, false, false}},
+      {"DOOR32 socket, raw", 11, 2, 6, "DV.CFG", "raw", {6, false, false, false}},
+      {"DOOR32 socket, negotiating", 11, 2, 6, "DV.CFG", "Negotiate", {6, true, true, false}},
+      {"DOOR32 standard input and output", 11, 2, -1, "DV.CFG", "", {-1, false, false, false}},
+      {"DOOR32 serial descriptor", 11, 1, 4, "DV.CFG", "", {4, false, false, false}},
+      {"DOOR32 console", 11, 0, 0, "DV.CFG", "", {-1, false, false, false}},
+      {"handle from a DOOR.SYS's other fields ignored", 3, 2, 6, "DV.CFG", "", {-1, false, false, false}},
+      {"/H beats the drop file", 11, 2, 6, "DV.CFG /H 9", "", {9, true, false, false}},
+      {"/H with a DOOR.SYS", 3, 0, -1, "DV.CFG /H 9", "", {9, true, false, false}},
+      {"telnet asked for on standard input and output", 3, 0, -1, "DV.CFG /FD",
+       "TELNET NEGOTIATE", {-1, true, true, false}},
+      {"negotiating needs telnet", 3, 0, -1, "DV.CFG", "NEGOTIATE", {-1, false, false, false}},
+      {"UTF-8 for every caller", 3, 0, -1, "DV.CFG", "utf-8", {-1, false, false, true}},
+      {"UTF-8 for this caller", 11, 2, 6, "DV.CFG /UTF8", "", {6, true, false, true}},
+      {"unknown words ignored", 3, 0, -1, "DV.CFG", "UTF16 BINARY", {-1, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    dv::testing::FakePlatform fp;
+    Door d{fp.p};
+    d.s.SYSTEM_FILE = c.system_file;
+    d.s.COMMTYPE = c.commtype;
+    d.s.COMMHANDLE = c.commhandle;
+    fp.p.command_tail = c.tail;
+    d.st.LINE_SETTINGS = c.settings;
+    platform::LineOptions o = line_options(d);
+    EXPECT_EQ(o.descriptor, c.want.descriptor) << c.name;
+    EXPECT_EQ(o.telnet, c.want.telnet) << c.name;
+    EXPECT_EQ(o.negotiate, c.want.negotiate) << c.name;
+    EXPECT_EQ(o.utf8, c.want.utf8) << c.name;
+  }
+}
+
+class ModernStartup : public ::testing::Test {
+ protected:
+  // Runs INITIALIZE with `tail`; true when it ended the program.
+  bool start(const std::string& tail) {
+    fp.p.command_tail = tail;
+    try {
+      INITIALIZE(d);
+    } catch (const platform::ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+  std::string door32() const { return (dir.path() / "node3/door32.sys").string(); }
+  TempDir dir;
+  dv::testing::FakePlatform fp;
+  Door d{fp.p};
+};
+
+const char kSocketDoor32[] =
+    "2\r\n6\r\n115200\r\nLantern Hollow 2.14\r\n42\r\nMary-Jane Smith\r\nStarweaver\r\n"
+    "100\r\n57\r\n1\r\n3\r\n";
+
+TEST_F(ModernStartup, Door32SocketWithSettingsOnLineSeven) {
+  dir.put("node3/door32.sys", kSocketDoor32);
+  // Lines 5 and 6 belong to GTUSER.BBS boards: here present and unused.
+  dir.put("DV.CFG", door32() + "\r\nLantern Hollow\r\nJoe\r\nSysop\r\n\r\n\r\n utf8 NEGOTIATE \r\n");
+  EXPECT_FALSE(start("DV.CFG"));
+  EXPECT_EQ(d.s.SYSTEM_FILE, 11);
+  EXPECT_EQ(d.s.LOCALUSR, 0);
+  EXPECT_EQ(d.s.NAME, "Mary-Jane Smith");
+  EXPECT_EQ(d.s.FIRST, "Mary-Jane");
+  EXPECT_EQ(d.s.TIMELEFT, 57);
+  EXPECT_EQ(fp.line.opens, 1);
+  EXPECT_EQ(fp.line.options, (platform::LineOptions{6, true, true, true}));
+  EXPECT_TRUE(d.st.carrier_event_armed);
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+TEST_F(ModernStartup, ConfigurationWithoutLineSevenKeepsCp437) {
+  dir.put("node3/door32.sys", kSocketDoor32);
+  dir.put("DV.CFG", door32() + "\r\nLantern Hollow\r\nJoe\r\nSysop\r\n");
+  EXPECT_FALSE(start("DV.CFG"));
+  EXPECT_EQ(d.st.LINE_SETTINGS, "");
+  EXPECT_EQ(fp.line.options, (platform::LineOptions{6, true, false, false}));
+}
+
+TEST_F(ModernStartup, ConsoleCallerOpensNoLine) {
+  dir.put("node3/door32.sys", "0\r\n0\r\n0\r\nTower\r\n1\r\nJoe Sysop\r\nJoe\r\n255\r\n60\r\n1\r\n1\r\n");
+  dir.put("DV.CFG", door32() + "\r\nTower\r\nJoe\r\nSysop\r\n");
+  EXPECT_FALSE(start("DV.CFG"));
+  EXPECT_EQ(d.s.LOCALUSR, 1);
+  EXPECT_EQ(fp.line.opens, 0);
+}
+
+TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
+  dir.put("node3/door32.sys", kSocketDoor32);
+  dir.put("DV.CFG", door32() + "\r\nLantern Hollow\r\nJoe\r\nSysop\r\n");
+  ASSERT_FALSE(start("DV.CFG"));
+  EXPECT_THROW(EXIT_DOOR(d, "Y"), platform::ProgramEnd);
+  EXPECT_EQ(dir.get("node3/door32.sys"), kSocketDoor32);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(fp.screen.row_text(row).find("Error writing System File!!"), std::string::npos);
+  EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+}  // namespace
+}  // namespace dv::door

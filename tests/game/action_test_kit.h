@@ -1,0 +1,273 @@
+// A game over the fake platform for driving one action: a caller whose keys
+// are scripted, draws handed out from a fixed list, tables set up in memory,
+// and a fresh game directory as the current directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "game/game.h"
+#include "game/random.h"
+#include "platform/errors.h"
+#include "tests/testing/fakes.h"
+
+namespace dv::game::testing {
+
+// Hands out a fixed sequence of draws; running out fails the test and stops
+// the action.
+class ScriptedRandom : public Random {
+ public:
+  struct Exhausted {};
+  void add(std::initializer_list<float> draws) { draws_.insert(draws_.end(), draws); }
+  void add(const std::vector<float>& draws) {
+    draws_.insert(draws_.end(), draws.begin(), draws.end());
+  }
+  float rnd() override;
+  size_t left() const { return draws_.size(); }
+
+ private:
+  std::deque<float> draws_;
+};
+
+// The draw that makes a list line come out in colour `colour` (2 to 15).
+inline float colour_draw(int colour) { return (colour - 2 + 0.5f) / 14; }
+// `count` list-colour draws (the colour does not matter to the test).
+inline std::vector<float> colours(int count);
+
+// A game directory made for one test and made current; removed afterwards.
+class GameDir {
+ public:
+  GameDir();
+  ~GameDir();
+  std::string read(const std::string& name) const;
+  void write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string old_, path_;
+};
+
+class ActionTest : public ::testing::Test {
+ protected:
+  ActionTest();
+
+  enum class End { kMenu, kExit };
+  // Runs `action` until it hands back to the menu or the session ends.
+  End run(void (*action)(Game&));
+  End run_with(void (*action)(Game&, int), int slot);
+
+  // The exit closes the line; a table of cases goes on over it opened again.
+  void reopen_line() {
+    int16_t fossil = 0;
+    fp.line.open(1, 0, false, fossil);
+  }
+  // Appends a god to the player table; returns his slot.
+  int add_god(const std::string& name, int32_t followers);
+  God& slot(int i) { return g.players.slot[i]; }
+  // The caller types `keys` (all waiting at once).
+  void keys(const std::string& k) { fp.line.type(k); }
+  // Everything the caller was sent.
+  const std::string& sent() const { return fp.line.sent; }
+  // The caller's transcript from the first occurrence of `from`.
+  std::string sent_from(const std::string& from) const;
+  // True when `texts` all appear in the transcript in this order.
+  ::testing::AssertionResult in_order(std::initializer_list<std::string> texts) const;
+  // The same with every run of line ends counted as one: at the bottom row a
+  // line end sends two, so long flows are compared this way.
+  ::testing::AssertionResult in_order_loose(std::initializer_list<std::string> texts) const;
+  // Shows ANSI colour to the caller, so colours can be checked.
+  void colour_caller();
+
+  GameDir dir;
+  dv::testing::FakePlatform fp;
+  door::Door d{fp.p};
+  ScriptedRandom rng;
+  Game g{d, rng};
+};
+
+// The caller's bytes for a line in colour `fg` on black (ANSI caller).
+inline std::string in_colour(int fg, const std::string& text);
+
+inline float ScriptedRandom::rnd() {
+  if (draws_.empty()) {
+    ADD_FAILURE() << "the action drew more than the script holds";
+    throw Exhausted{};
+  }
+  float r = draws_.front();
+  draws_.pop_front();
+  return r;
+}
+
+inline std::vector<float> colours(int count) {
+  return std::vector<float>(count, colour_draw(9));
+}
+
+inline GameDir::GameDir() {
+  old_ = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "dvactXXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
+  path_ = tmpl;
+  std::filesystem::current_path(path_);
+}
+
+inline GameDir::~GameDir() {
+  std::filesystem::current_path(old_);
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+inline std::string GameDir::read(const std::string& name) const {
+  std::ifstream in(path_ + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void GameDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+}
+
+inline ActionTest::ActionTest() {
+  d.s.LOCALUSR = 0;
+  d.s.GRAPHICS = 0;
+  d.s.MODE = 0;
+  d.s.DISPLAY = -1;
+  d.s.TIMEOUT = 900;
+  d.s.TIMELEFT = 999;
+  d.s.TIME_LIMIT = 999;
+  d.s.PROGNAME = "Deivarra";
+  int16_t fossil = 0;
+  fp.line.open(1, 0, false, fossil);
+  for (int n = 1; n <= kMiracles; ++n)
+    g.miracles.slot[n] = {"Wonder" + std::to_string(n), 1, 1, 1};
+  // The caller's own god, in slot 1 with his login values.
+  God zeus;
+  zeus.UNAME = "Zeus";
+  zeus.GNAME = "Sam Caller";
+  zeus.FOLLOWER = 5000;
+  zeus.MIRACLE = 3;
+  zeus.ENERGY = 20;
+  zeus.RESPECT = 5;
+  zeus.ENEMY = "None";
+  zeus.ALLY = "None";
+  zeus.FGOD = "Zeusians";
+  zeus.FPOWER = zeus.FDEFENSE = zeus.FIQ = 1;
+  g.players.slot[1] = zeus;
+  g.players.USERS = 1;
+  g.god = zeus;
+  g.ID = 1;
+}
+
+inline ActionTest::End ActionTest::run(void (*action)(Game&)) {
+  // Each action starts near the top, as after the menu's cleared screen.
+  d.st.CUR_ROW = 1;
+  d.st.CUR_COL = 1;
+  try {
+    action(g);
+  } catch (const platform::ProgramEnd&) {
+    reopen_line();
+    return End::kExit;
+  } catch (const ScriptedRandom::Exhausted&) {
+    return End::kExit;
+  }
+  EXPECT_FALSE(fp.line.data_waiting()) << "keys left unread";
+  return End::kMenu;
+}
+
+inline ActionTest::End ActionTest::run_with(void (*action)(Game&, int), int slot) {
+  d.st.CUR_ROW = 1;
+  d.st.CUR_COL = 1;
+  try {
+    action(g, slot);
+  } catch (const platform::ProgramEnd&) {
+    reopen_line();
+    return End::kExit;
+  } catch (const ScriptedRandom::Exhausted&) {
+    return End::kExit;
+  }
+  return End::kMenu;
+}
+
+inline int ActionTest::add_god(const std::string& name, int32_t followers) {
+  int i = static_cast<int>(g.players.USERS) + 1;
+  God& god = g.players.slot[i];
+  god = God{};
+  god.UNAME = name;
+  god.GNAME = name + " Player";
+  god.FOLLOWER = followers;
+  god.MIRACLE = 1;
+  god.ENERGY = 5;
+  god.RESPECT = 5;
+  god.ENEMY = "None";
+  god.ALLY = "None";
+  god.FGOD = name + "ites";
+  god.FPOWER = god.FDEFENSE = god.FIQ = 1;
+  g.players.USERS = static_cast<float>(i);
+  return i;
+}
+
+inline std::string ActionTest::sent_from(const std::string& from) const {
+  size_t at = sent().find(from);
+  return at == std::string::npos ? std::string() : sent().substr(at);
+}
+
+inline ::testing::AssertionResult texts_in_order(const std::string& sent,
+                                                 const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& t : texts) {
+    size_t found = sent.find(t, at);
+    if (found == std::string::npos)
+      return ::testing::AssertionFailure()
+             << "missing (in this order): \"" << dv::testing::visible(t)
+             << "\"\nsent: " << dv::testing::visible(sent.substr(at));
+    at = found + t.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline std::string one_line_end_per_run(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, 2, "\r\n") == 0) {
+      out += "\r\n";
+      while (s.compare(i, 2, "\r\n") == 0) i += 2;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+inline ::testing::AssertionResult ActionTest::in_order(
+    std::initializer_list<std::string> texts) const {
+  return texts_in_order(sent(), std::vector<std::string>(texts));
+}
+
+inline ::testing::AssertionResult ActionTest::in_order_loose(
+    std::initializer_list<std::string> texts) const {
+  std::vector<std::string> loose;
+  for (const std::string& t : texts) loose.push_back(one_line_end_per_run(t));
+  return texts_in_order(one_line_end_per_run(sent()), loose);
+}
+
+inline void ActionTest::colour_caller() {
+  d.s.GRAPHICS = -1;
+  d.s.MODE = -1;
+}
+
+inline std::string in_colour(int fg, const std::string& text) {
+  static const char* parts[] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;",
+                                "[0;33;", "[0;37;", "[1;30;", "[1;34;", "[1;32;", "[1;36;",
+                                "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+  return std::string("\x1b") + parts[fg] + "40m" + text;
+}
+
+}  // namespace dv::game::testing

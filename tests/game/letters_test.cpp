@@ -1,0 +1,198 @@
+// Letters: writing and addressing one, and the check at login that shows and
+// deletes them and writes the base back without losing any.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "game/actions.h"
+#include "tests/game/action_test_kit.h"
+
+namespace dv::game::testing {
+namespace {
+
+std::string record(const std::string& from, const std::string& to,
+                   std::initializer_list<std::string> lines) {
+  std::string r = from + "\r\n" + to + "\r\n";
+  int n = 0;
+  for (const std::string& l : lines) r += l + "\r\n", ++n;
+  for (; n < 5; ++n) r += "\r\n";
+  return r;
+}
+
+class SendTest : public ActionTest {
+ protected:
+  void SetUp() override {
+    add_god("Hades", 0);
+    add_god("Hermes", 300);
+  }
+};
+
+TEST_F(SendTest, ALetterIsStoredToTheAddresseesStoredName) {
+  keys(
+      "Hello there, \"friend\"\r"
+      "Second\r"
+      "\r"
+      "hERMES\r"
+      "\r");
+  rng.add(colours(3));  // one draw per slot, shown or not
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(rng.left(), 0u);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"),
+            record("Zeus", "Hermes", {"Hello there, \"friend\"", "Second"}));
+  EXPECT_TRUE(in_order({"\x0C", std::string(72, '\xCD') + "\r\n",
+                        "Enter message now, up to 5 lines.  [ENTER] on blank line to end.\r\n",
+                        " 1:Hello there", " 2:Second\r\n", " 3:\r\n", "Message complete.\r\n",
+                        "\r\nSend message to:\r\n" + std::string(17, '\xCD') +
+                            "\r\nHermes\r\n" + std::string(17, '\xCD') +
+                            "\r\nWho will you send it to (ENTER to abort)? hERMES\r\n",
+                        "Message Sent!\r\n"}));
+}
+
+TEST_F(SendTest, TheFifthLineEndsTheEntry) {
+  keys(
+      "a\rb\rc\rd\re\r"
+      "hermes\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"a", "b", "c", "d", "e"}));
+  EXPECT_TRUE(in_order({" 5:e\r\n", "Message complete."}));
+  EXPECT_EQ(sent().find(" 6:"), std::string::npos);
+}
+
+TEST_F(SendTest, AnEmptyFirstLineAbortsEvenAfterAnEarlierLetter) {
+  keys(
+      "first\r\r"
+      "hermes\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  fp.line.sent.clear();
+  keys("\r\r");
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_NE(sent().find("Message aborted!\r\n"), std::string::npos);
+  EXPECT_EQ(sent().find("Send message to:"), std::string::npos);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"first"}));
+}
+
+TEST_F(SendTest, AGodMayWriteToHimselfThoughHeIsNotListed) {
+  keys(
+      "note\r\r"
+      "zeus\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Zeus", {"note"}));
+  EXPECT_EQ(sent_from("Send message to:").find("Zeus\r\n"), std::string::npos);
+}
+
+TEST_F(SendTest, AWrongAddresseeShowsTheListAgainAndKeepsTheLetter) {
+  keys(
+      "kept\r\r"
+      "hades\r\r"
+      "nobody\r\r"
+      "hermes\r\r");
+  rng.add(colours(9));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_TRUE(in_order({"\r\n\r\nhades is an incorrect selection!\r\n",
+                        "\r\n\r\nnobody is an incorrect selection!\r\n", "Message Sent!"}));
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"kept"}));
+}
+
+TEST_F(SendTest, EnterAtTheAddresseeAbortsTheLetter) {
+  keys(
+      "lost\r\r"
+      "\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_TRUE(in_order({"(ENTER to abort)? \r\n", "Message aborted!\r\n"}));
+  EXPECT_FALSE(std::filesystem::exists("MESSAGES.DAT"));
+}
+
+TEST_F(SendTest, ALineLeftFor180SecondsIsStoredAsTheTimeoutAnswer) {
+  colour_caller();
+  keys("x\r");
+  fp.line.type_at(std::chrono::seconds(200), "\rhermes\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"x", "-1"}));
+  EXPECT_NE(sent().find(in_colour(3, " 1:")), std::string::npos);
+  EXPECT_NE(sent().find("\x1b[1;36;44mx"), std::string::npos) << "typed in 11 on 1";
+}
+
+class CheckTest : public ActionTest {};
+
+TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
+  const std::string base = record("Ares", "ZEUS", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
+                           record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
+                           record("Apollo", "Zeus", {"bye"});
+  dir.write("MESSAGES.DAT", base);
+  keys(
+      "\r\r"
+      "n\r"
+      "y\r"
+      "\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"),
+            record("Ares", "", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
+                record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
+                record("Apollo", "", {"bye"}));
+  EXPECT_TRUE(in_order_loose({"Checking for messages to you . . .\r\n",
+                              "From: Ares\r\nHi\r\n\r\n\r\n\r\n\r\n\r\n\r\nDelete this message "
+                              "(Y/n)? \r\n",
+                              "From: Pan\r\nL1\r\nL2\r\nL3\r\nL4\r\nL5\r\n", "From: Apollo",
+                              "End of your messages!\r\n"}));
+  EXPECT_EQ(sent().find("From: Hera"), std::string::npos);
+}
+
+TEST_F(CheckTest, WithoutLettersTheRewriteCreatesTheBase) {
+  keys("\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_NE(sent().find("Sorry...  No messages for you today!\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("MESSAGES.DAT"));
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), "");
+}
+
+TEST_F(CheckTest, LettersBeyondTheTablesReachAreWrittenBackUnchanged) {
+  std::string first = record("Ares", "Zeus", {"one"});
+  std::string rest;
+  for (int k = 2; k <= 500; ++k)
+    rest += record("Pan", "Hermes", {"letter " + std::to_string(k)});
+  std::string beyond = record("Apollo", "Zeus", {"501"}) + record("Hera", "Zeus", {"502"});
+  dir.write("MESSAGES.DAT", first + rest + beyond);
+  keys("y\r\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Ares", "", {"one"}) + rest + beyond);
+  EXPECT_EQ(sent().find("From: Apollo"), std::string::npos);
+}
+
+TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
+  const std::string base = record("Ares", "Zeus", {"Hi"});
+  dir.write("MESSAGES.DAT", base);
+  keys("y\r\r");
+  // Files may grow to no more than 16 bytes while the check runs.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {16, old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  End end = run(check_letters);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_EQ(end, End::kMenu);
+  EXPECT_EQ(dir.read("MESSAGES.DAT"), base);
+  EXPECT_TRUE(d.st.error_resumed);
+  EXPECT_EQ(d.st.resumed_errnum, 75);
+  EXPECT_EQ(d.st.resumed_line, 142);
+}
+
+TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {
+  std::filesystem::create_directory("MESSAGES.DAT");
+  keys("\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_NE(sent().find("Sorry...  No messages for you today!"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory("MESSAGES.DAT"));
+  EXPECT_FALSE(d.st.error_resumed);
+}
+
+}  // namespace
+}  // namespace dv::game::testing

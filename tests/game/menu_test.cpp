@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game/datafiles.h"
+#include "game/flow.h"
+#include "tests/game/session_fixture.h"
+
+namespace dv::game {
+namespace {
+
+using std::chrono::seconds;
+
+// A caller logged in as god 1 of a two-god database, at the command menu.
+class Menu : public SessionTest {
+ protected:
+  void SetUp() override {
+    remote_caller();
+    write_miracles();
+    write_players({god("Zeus", "John Smith"), god("Hera", "Jane Doe", 4000, 2, 9)});
+    before_ = dir.get("USERS.DAT");
+    load_miracles(g.miracles);
+    load_players(g.players);
+    g.ID = 1;
+    g.god = g.players.slot[1];
+  }
+
+  // "followers/energy" of every status screen shown, in order.
+  std::vector<std::string> statuses() const {
+    std::vector<std::string> out;
+    static const std::regex kStatus(
+        "Followers:  (-?\\d+)   Respect:  \\S+   Energy: (\\S+)\r\n");
+    std::string text = caller_text();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kStatus);
+         it != std::sregex_iterator(); ++it)
+      out.push_back((*it)[1].str() + "/" + (*it)[2].str());
+    return out;
+  }
+
+  std::string before_;
+};
+
+TEST_F(Menu, AWalkThroughTheMenuToTheQuit) {
+  // An invalid key, a lower-case P, a quit taken back, then the quit.
+  type("x\rp\rqnqy\rn");
+  run([&] { command_menu(g); });
+
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"1001/7", "1002/9", "1004/13", "1004/13",
+                                                  "1005/15", "1005/15"}));
+  const std::string rule(61, '\xCD');
+  EXPECT_NE(
+      caller_text().find("Look at what an awesome God you are, Zeus . . . . .\r\n" + rule +
+                         "\r\nFollowers:  1001   Respect:  5   Energy: 7\r\n"
+                         "Sworn Enemy: None   Sworn Ally: None\r\n"
+                         "Your followers are called: Zeus Faithful\r\n"
+                         "Best Miracle you can perform: Rain of Frogs\r\n" +
+                         rule + "\r\n\r\n\r\nYou may perform one of the following tasks:"),
+      std::string::npos);
+  EXPECT_NE(
+      line.sent.find("\x1b[0;32;40m   (\x1b[0m\x1b[1;37;40mA\x1b[0m\x1b[0;32;40m) Declare"),
+      std::string::npos);
+  EXPECT_NE(
+      line.sent.find("\x1b[22;30f\x1b[1;31;40m\x1b[5;31;40mNOT A VALID CHOICE!\x1b[0m\x07"),
+      std::string::npos);
+  EXPECT_NE(caller_text().find("              You allow a few thousand years to pass...Done!"),
+            std::string::npos);
+  EXPECT_NE(caller_text().find("Re-Indexing the User Database - Please Wait....Done!\r\n\r\n"
+                               "User database re-written.\r\n"),
+            std::string::npos);
+
+  PlayerTable after;
+  load_players(after);
+  EXPECT_EQ(after.USERS, 2);
+  EXPECT_EQ(after.slot[1].FOLLOWER, 1005);
+  EXPECT_EQ(after.slot[1].ENERGY, 15);
+  EXPECT_EQ(after.slot[2].FOLLOWER, 4000);
+  EXPECT_EQ(dir.get("DV.BUL").substr(0, 25), "DV.BLT\r\n 50 ,John Smith\r\n");
+}
+
+TEST_F(Menu, HelpShowsTheInstructionsAndDrawsTheMenuAgain) {
+  dir.put("PLAYER.DOC", "How to be a god\r\nRule one\r\n");
+  type("?\r");
+  line.drop_carrier_at(seconds(60));
+  run([&] { command_menu(g); });
+  std::string text = caller_text();
+  size_t doc = text.find("How to be a god");
+  ASSERT_NE(doc, std::string::npos);
+  EXPECT_NE(text.find("What do you wish to do? ", doc), std::string::npos);
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"1001/7", "1002/9"}));
+}
+
+TEST_F(Menu, TheQuitQuestionInsistsOnYesOrNo) {
+  type("xn");
+  quit_game(g);  // returns to the menu on N
+  std::string text = caller_text();
+  const std::string ask = "Do you really wish to return to the BBS (Y/n)? ";
+  size_t first = text.find(ask);
+  ASSERT_NE(first, std::string::npos);
+  size_t reminder = text.find("Enter a Y for Yes or N for No please!", first);
+  ASSERT_NE(reminder, std::string::npos);
+  EXPECT_NE(text.find(ask, reminder), std::string::npos);
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"1000/5", "1000/5"}));
+  EXPECT_EQ(dir.get("USERS.DAT"), before_);
+}
+
+TEST_F(Menu, SessionsEndedByTheDoorLeaveThePlayerFileAlone) {
+  const struct {
+    const char* what;
+    bool drop;
+  } cases[] = {{"carrier lost at the menu", true}, {"no key for the inactivity limit", false}};
+  for (const auto& c : cases) {
+    remote_caller();
+    line.drop_carrier_at(c.drop ? clock.monotonic() + seconds(30)
+                                : std::chrono::milliseconds::max());
+    type("p\r");
+    run([&] { command_menu(g); });
+    EXPECT_EQ(dir.get("USERS.DAT"), before_) << c.what;
+    EXPECT_FALSE(dir.has("DV.BUL")) << c.what;
+  }
+}
+
+TEST_F(Menu, TheScoreIsFollowersTimesRespectOverAHundredHalvesToEven) {
+  const struct {
+    int32_t followers;
+    float respect;
+    const char* entry;
+  } cases[] = {
+      {2500, 7.5f, " 188 ,John Smith"},
+      {2500, 6.5f, " 162 ,John Smith"},
+      {0, 0, " 0 ,NO NAME"},   // a newcomer who did not play
+      {-1, 5, " 0 ,NO NAME"},  // a killed god who left
+  };
+  for (const auto& c : cases) {
+    remote_caller();  // the exit closed the line
+    std::remove("DV.BUL");
+    g.god.FOLLOWER = c.followers;
+    g.god.RESPECT = c.respect;
+    type("n");
+    run([&] { end_session(g); });
+    EXPECT_EQ(dir.get("DV.BUL").substr(8, std::string(c.entry).size()), c.entry)
+        << c.followers << " x " << c.respect;
+  }
+  EXPECT_EQ(dir.get("USERS.DAT"), before_);
+}
+
+}  // namespace
+}  // namespace dv::game
