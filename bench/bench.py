@@ -261,6 +261,18 @@ TO_NAME = {PRESS: b'\r', b'background (Y/n)? ': b'N', b'instructions (Y/n)? ': b
 NAME_PROMPT = b'What name shall you be known by (30 max)? '
 
 
+def log_in(door):
+    """From the title's continue prompt to the menu of a god without letters:
+    the reading of the letters, and their rewrite with the menu after it."""
+    door.send(b'\r')
+    asked = expect(door, b'Checking for messages to you . . .')
+    checked = expect(door, b'No messages for you today!')
+    expect(door, PRESS)
+    pressed = time.monotonic()
+    door.send(b'\r')
+    return checked - asked, expect(door, MENU) - pressed
+
+
 def quit_session(door, at_last_prompt=None):
     """Quits from the menu through the rewrite and the top-ten list; the
     player-file rewrite and the top-ten work, each in seconds. The rewrite is
@@ -573,7 +585,8 @@ class Bench:
             for k in range(a.runs):
                 game = self.game_copy('rewrite%d' % k, True)
                 doors.append(Door(a.bin, [add_nodes(game, 1)[0]], game))
-            drive(doors, TO_MENU, MENU)
+            drive(doors, {}, PRESS)  # all wait at the title's continue prompt
+            checks = [log_in(d) for d in doors]
             spans, bare = [], []
             for d in doors:
                 spans.append(quit_session(d))
@@ -586,6 +599,9 @@ class Bench:
                  ms_stats([s[0] for s in spans]))
         self.row('  a bare write, fsync and rename of as many bytes', ms_stats(bare))
         self.row('top-ten list and bulletins after it', ms_stats([s[1] for s in spans]))
+        self.row('letter check at login: reading %d letters' % LETTERS,
+                 ms_stats([c[0] for c in checks]))
+        self.row('  then rewriting them and showing the menu', ms_stats([c[1] for c in checks]))
 
     def utility_memory(self, init_kb):
         game = self.game_copy('maint', True)
