@@ -129,12 +129,16 @@ void write_user(DoorSession& s) {
   write_record(s.USERSLOC, (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize, r);
 }
 
+// A date field that is not six characters is kept as it stands, both ways,
+// so that a damaged date is written back unchanged instead of being shuffled
+// anew at every call.
 std::string laston_of(const std::string& yymmdd) {
-  if (yymmdd.empty()) return "";
+  if (yymmdd.size() != 6) return yymmdd;
   return mid(yymmdd, 3, 2) + "-" + mid(yymmdd, 5, 2) + "-" + mid(yymmdd, 1, 2);
 }
 
 std::string yymmdd_of(const std::string& laston) {
+  if (laston.size() != 8 || laston[2] != '-' || laston[5] != '-') return laston;
   return mid(laston, 7, 2) + mid(laston, 1, 2) + mid(laston, 4, 2);
 }
 

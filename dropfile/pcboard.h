@@ -41,7 +41,8 @@ void read_user(DoorSession& s, int caller);
 // Writes the session's fields into PcbUserRecord and it back in place.
 void write_user(DoorSession& s);
 
-// "YYMMDD" <-> "MM-DD-YY"; an empty date stays empty.
+// "YYMMDD" <-> "MM-DD-YY"; a text of another shape (empty, damaged) stays as
+// it is, so the two are inverses and a date read is written back as it was.
 std::string laston_of(const std::string& yymmdd);
 std::string yymmdd_of(const std::string& laston);
 

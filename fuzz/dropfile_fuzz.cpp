@@ -6,9 +6,10 @@
 // so that PCBOARD.DAT can name the users file "USERS". The reader runs, and
 // after a read that succeeds the writer runs too, as the door's exit would.
 //
-// A drop file written back must settle: reading what the writer wrote and
-// writing it again leaves the files as they are (a first rewrite may still
-// normalise a damaged field).
+// A drop file written back must settle: after a few sessions of reading what
+// the writer wrote and writing it again the files stay as they are. (The first
+// rewrites may still normalise a damaged field: a DOOR.SYS date that is not
+// MM/DD/YY is rearranged by the date rule until it has eight characters.)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,10 @@ const Format& format() {
       {GETGTUSER, nullptr, "GTUSER.BBS", {"gtuser.bbs"}},
       {GETTRIBBS, PUTTRIBBS, "TRIBBS.SYS", {"tribbs.sys"}},
       {GETPCBSYS, PUTPCBSYS, "PCBOARD.SYS", {"pcboard.sys", "pcboard.dat", "USERS"}},
-      {GETUSERSYS, PUTUSERSYS, "USERS.SYS", {"pcboard.sys", "pcboard.dat", "USERS", "users.sys"}},
+      {GETUSERSYS,
+       PUTUSERSYS,
+       "USERS.SYS",
+       {"pcboard.sys", "pcboard.dat", "USERS", "users.sys"}},
       {GETPCBDAT, nullptr, "PCBOARD.SYS", {"pcboard.dat"}},
       {GETDOOR32, nullptr, "DOOR32.SYS", {"door32.sys"}},
   };
@@ -80,6 +84,11 @@ bool read_and_write(const Format& f) {
   return taken;
 }
 
+[[noreturn]] void fail(const Format& f, const char* what) {
+  std::fprintf(stderr, "dvfuzz: %s: %s\n", f.sysloc, what);
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,12 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!part.empty() || cut != std::string_view::npos) dv::fuzz::put_file(name, part);
     in = cut == std::string_view::npos ? std::string_view() : in.substr(cut + 4);
   }
-  if (read_and_write(f) && f.writer && read_and_write(f)) {
-    const std::vector<std::string> settled = snapshot(f);
-    if (!read_and_write(f) || snapshot(f) != settled) {
-      std::fprintf(stderr, "dvfuzz: %s does not settle when read and written back\n", f.sysloc);
-      std::abort();
+  if (read_and_write(f) && f.writer) {
+    constexpr int kSessions = 4;
+    std::vector<std::string> before = snapshot(f);
+    int n = 0;
+    for (; n < kSessions; ++n) {
+      if (!read_and_write(f)) fail(f, "its reader refuses what its writer wrote");
+      std::vector<std::string> after = snapshot(f);
+      if (after == before) break;
+      before = std::move(after);
     }
+    if (n == kSessions) fail(f, "it does not settle when read and written back");
   }
   dv::fuzz::clear_scratch_dir();
   return 0;

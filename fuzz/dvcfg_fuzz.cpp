@@ -21,9 +21,9 @@ namespace {
 // The drop files of the fixtures, by the name they get beside DV.CFG.
 std::map<std::string, std::string> drop_files() {
   std::map<std::string, std::string> files;
-  for (const char* name : {"DOOR.SYS", "DORINFO2.DEF", "CALLINFO.BBS", "CHAIN.TXT",
-                           "SFDOORS.DAT", "GTUSER.BBS", "TRIBBS.SYS", "USERINFO.DAT",
-                           "PCBOARD.SYS", "USERS.SYS", "USERS"}) {
+  for (const char* name :
+       {"DOOR.SYS", "DORINFO2.DEF", "CALLINFO.BBS", "CHAIN.TXT", "SFDOORS.DAT", "GTUSER.BBS",
+        "TRIBBS.SYS", "USERINFO.DAT", "PCBOARD.SYS", "USERS.SYS", "USERS"}) {
     std::string bytes;
     if (!dv::platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
       std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using std::chrono::milliseconds;
 using dv::platform::KeyDecoder;
+using std::chrono::milliseconds;
 
 struct Read {
   milliseconds gap;
@@ -62,7 +62,8 @@ void timed(const std::vector<Read>& reads) {
     k.feed(r.bytes, now);
     drain(k);
     k.expire(now);
-    if (auto due = k.deadline(); due && *due <= now) fail("a partial sequence outlived its deadline");
+    if (auto due = k.deadline(); due && *due <= now)
+      fail("a partial sequence outlived its deadline");
   }
   k.expire(now + KeyDecoder::kEscapeTime);
   if (k.deadline()) fail("a partial sequence survived the Escape time");

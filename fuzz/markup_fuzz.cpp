@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string shown = text;
   dv::door::DIS_PLAY(d, shown, arg(0), arg(1), blink, beep, arg(2), arg(3), newline, centre,
                      case_, markup);
-  if (d.st.CUR_ROW < 1 || d.st.CUR_ROW > 23 || d.st.CUR_COL < 1 || d.st.CUR_COL > 80) std::abort();
+  if (d.st.CUR_ROW < 1 || d.st.CUR_ROW > 23 || d.st.CUR_COL < 1 || d.st.CUR_COL > 80)
+    std::abort();
 
   // The markup's deletion pass on its own, from any start position.
   dv::door::ASCIIMSG(text, arg(4));

@@ -13,8 +13,8 @@ using std::chrono::milliseconds;
 
 void PollWaiter::wait(milliseconds timeout) {
   // A byte already read from the line, or a lost carrier, needs no waiting.
-  // The carrier is looked at first: looking reads what has arrived into the
-  // line's buffer, where poll() below would not see it.
+  // Looking at the carrier may read what the kernel holds into the line's
+  // own buffer, where poll() cannot see it: look at the buffer afterwards.
   if (line_.is_open() && (line_.carrier_lost() || line_.data_waiting())) return;
   milliseconds start = clock_.monotonic();
   milliseconds until = start + std::clamp(timeout, milliseconds(0), max_slice_);

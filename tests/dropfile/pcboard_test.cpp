@@ -152,6 +152,28 @@ TEST_F(PcboardTest, UsersRecordWrittenInPlaceAndClamped) {
   EXPECT_EQ(slurp(dir / "USERS"), want);
 }
 
+// The date of the last call goes back as it came, whole or damaged, call
+// after call (a damaged one was once shuffled anew at every call).
+TEST_F(PcboardTest, UsersRecordDateWrittenBackAsRead) {
+  const struct {
+    std::string date, after;
+  } cases[] = {
+      {"930110", "930110"}, {"17-5  ", "17-5  "}, {"      ", "      "},
+      {"9301-5", "9301-5"}, {" 93011", "93011 "},  // the field is read without its blanks
+  };
+  for (const auto& c : cases) {
+    std::string users = fixture("USERS");
+    users.replace(400 + 87, 6, c.date);
+    spit(dir / "USERS", users);
+    for (int call = 1; call <= 3; ++call) {
+      s = DoorSession{};
+      read_pcbsys();
+      PUTPCBSYS(s, fp.p);
+    }
+    EXPECT_EQ(slurp(dir / "USERS").substr(400 + 87, 6), c.after) << "'" << c.date << "'";
+  }
+}
+
 TEST_F(PcboardTest, PcbdatFromTheEnvironment) {
   std::filesystem::rename(dir / "pcboard.dat", dir / "main.dat");
   fp.env.vars["PCBDAT"] = dir / "MAIN.DAT";
@@ -168,7 +190,9 @@ TEST_F(PcboardTest, DamagedFilesGiveTheirReports) {
     bool message;
   } cases[] = {
       {"short PCBOARD.SYS",
-       [](PcboardTest& t) { spit(t.dir / "pcboard.sys", fixture("PCBOARD.SYS").substr(0, 100)); },
+       [](PcboardTest& t) {
+         spit(t.dir / "pcboard.sys", fixture("PCBOARD.SYS").substr(0, 100));
+       },
        0, true},
       {"empty connect rate",
        [](PcboardTest& t) {

@@ -25,6 +25,22 @@ FIXTURES = os.environ.get('DV_FIXTURES', os.path.join(os.path.dirname(__file__),
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
 
 
+# What an xterm-compatible terminal sends for the sysop's keys.
+KEYS = {
+    'up': '\x1b[A', 'down': '\x1b[B', 'right': '\x1b[C', 'left': '\x1b[D',
+    'home': '\x1b[H', 'insert': '\x1b[2~', 'delete': '\x1b[3~',
+    'pageup': '\x1b[5~', 'pagedown': '\x1b[6~',
+    'f1': '\x1bOP', 'f2': '\x1bOQ', 'f3': '\x1bOR', 'f4': '\x1bOS',
+    'f5': '\x1b[15~', 'f6': '\x1b[17~', 'f7': '\x1b[18~', 'f8': '\x1b[19~',
+    'f9': '\x1b[20~', 'f10': '\x1b[21~', 'alt-x': '\x1bx', 'alt-n': '\x1bn',
+    'enter': '\r', 'backspace': '\x7f', 'escape': '\x1b',
+}
+
+# pyte's colour names as PC colour numbers; bold adds 8 (the bright forms).
+PC_COLOURS = {'black': 0, 'blue': 1, 'green': 2, 'cyan': 3, 'red': 4,
+              'magenta': 5, 'brown': 6, 'white': 7}
+
+
 class Side:
     """One terminal: the master end of a pty and the pyte screen it feeds."""
 
@@ -42,6 +58,24 @@ class Side:
         self.raw += data
         self.stream.feed(self.decoder.decode(data))
 
+    def find(self, text):
+        """(row, column) of the first place `text` shows, or None."""
+        for r, line in enumerate(self.screen.display, start=1):
+            c = line.find(text)
+            if c >= 0:
+                return r, c + 1
+        return None
+
+    def cursor(self):
+        """The cursor's (row, column)."""
+        return self.screen.cursor.y + 1, self.screen.cursor.x + 1
+
+    def colour(self, row, col):
+        """(foreground, background) of a cell as PC colour numbers."""
+        ch = self.screen.buffer[row - 1][col - 1]
+        fg = PC_COLOURS.get(ch.fg, 7) + (8 if ch.bold else 0)
+        return fg, PC_COLOURS.get(ch.bg, 0)
+
     def row(self, n):
         """Row `n` (1-based) of the screen as text."""
         return self.screen.display[n - 1]
@@ -51,6 +85,11 @@ class Side:
 
     def text(self):
         return '\n'.join(self.screen.display)
+
+    def numbered(self):
+        """The screen with row numbers and the cursor, for failure messages."""
+        rows = ['%2d|%s' % (i, line.rstrip()) for i, line in enumerate(self.screen.display, 1)]
+        return 'cursor %r\n%s' % (self.cursor(), '\n'.join(rows))
 
     def close(self):
         for fd in (self.master, self.slave):
@@ -66,7 +105,10 @@ class Door:
     """A dvgame process in game directory `cwd` with a caller and a sysop
     (the dvgame of `bin_dir` when given, else the build's)."""
 
-    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None):
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
+                 speed=None):
+        """`fast` runs the door's clock 50 times faster under faketime; `speed`
+        picks another factor."""
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -76,8 +118,8 @@ class Door:
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
-        if fast:
-            cmd = ['faketime', '-f', '+0 x50'] + cmd
+        if fast or speed:
+            cmd = ['faketime', '-f', '+0 x%d' % (speed or 50)] + cmd
         self.proc = subprocess.Popen(
             cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
             stderr=self.sysop.slave, start_new_session=True,
@@ -117,13 +159,42 @@ class Door:
         while not condition():
             if time.monotonic() > end:
                 raise AssertionError('timed out waiting for %s\n--- caller ---\n%s\n'
-                                     '--- sysop ---\n%s' % (what, self.caller.text(),
-                                                            self.sysop.text()))
+                                     '--- sysop ---\n%s' % (what, self.caller.numbered(),
+                                                            self.sysop.numbered()))
             self.pump(0.1)
 
     def wait_text(self, side, text, deadline=DEADLINE):
         self.wait_for(lambda: text in side.text(), '%r on the %s screen' % (text, side.name),
                       deadline)
+
+    def wait_text_at(self, side, text, row, col=None, deadline=DEADLINE):
+        """Waits until `text` shows on row `row` (at column `col` when given)."""
+        def shown():
+            if col is not None:
+                return side.text_at(row, col, len(text)) == text
+            return text in side.row(row)
+        self.wait_for(shown, '%r at row %d column %s on the %s screen'
+                      % (text, row, col, side.name), deadline)
+
+    def wait_raw(self, side, data, deadline=DEADLINE):
+        """Waits until the bytes sent to `side` contain `data`."""
+        if isinstance(data, str):
+            data = data.encode('cp437')
+        self.wait_for(lambda: data in side.raw, 'bytes %r to the %s' % (data, side.name),
+                      deadline)
+
+    def sysop_key(self, name):
+        """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
+        self.press(KEYS[name].encode('ascii'))
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def cpu_seconds(self):
+        """The user and system time the door has used so far."""
+        with open('/proc/%d/stat' % self.proc.pid) as f:
+            fields = f.read().rsplit(')', 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 
     def send(self, data):
         """The caller types `data` (bytes or text)."""
@@ -185,6 +256,30 @@ class GameDir:
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def door_sys(port='COM1:', name='JOHN DOE', minutes=60, mode='GR', lines=None):
+    """A DOOR.SYS of the short form (32 lines); `lines` maps line numbers
+    (1-based) to other values."""
+    fields = [port, '19200', '8', '1', '38400', 'Y', 'N', 'Y', 'N', name, 'Springfield, IL',
+              '217-555-1212', '217-555-3434', 'SECRET', '110', '42', '01/15/93',
+              str(minutes * 60), str(minutes), mode, '24', 'N', '1,2,3', '1', '12/31/99',
+              '17', 'Z', '12', '34', '560', '2048', '07/04/70']
+    for number, value in (lines or {}).items():
+        fields[number - 1] = value
+    return ''.join(f + '\r\n' for f in fields)
+
+
+def new_game(drop_file_text=None):
+    """A GameDir holding a freshly initialised game, a DV.CFG naming the
+    DOOR.SYS beside it, and that DOOR.SYS (door_sys() unless given)."""
+    game = GameDir()
+    source = os.path.join(FIXTURES, 'newgame')
+    for name in os.listdir(source):
+        shutil.copy(os.path.join(source, name), game.path)
+    drop = game.put('DOOR.SYS', drop_file_text if drop_file_text is not None else door_sys())
+    game.put('DV.CFG', '%s\r\nTest BBS\r\nSam\r\nSysop\r\n' % drop)
+    return game
 
 
 def crlf_lines(data):

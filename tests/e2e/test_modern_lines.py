@@ -112,6 +112,10 @@ class TelnetDoor(Door):
             data = data.encode('ascii')
         os.write(self.caller.master, data)
 
+    def hang_up(self):
+        """The caller's client closes the connection."""
+        self.caller.close()
+
 
 class ModernLinesTest(unittest.TestCase):
 
@@ -202,6 +206,18 @@ class ModernLinesTest(unittest.TestCase):
         self.assertEqual(caller.commands, [])  # the door negotiated nothing of its own
         self.assertEqual(self.game.get('node3/door32.sys'),
                          ('\r\n'.join(door32) + '\r\n').encode())  # not written back
+
+    def test_caller_closing_the_connection_is_carrier_loss(self):
+        self.game.put('door32.sys', '2\r\n%d\r\n0\r\nB\r\n5\r\nMary Smith\r\nM\r\n10\r\n'
+                      '30\r\n1\r\n1\r\n' % self.board_end.fileno())
+        self.config('door32.sys')
+        before = self.game.get('USERS.DAT')
+        door = self.start(['DV.CFG'], 'cp437')
+        door.wait_for(lambda: 'Press' in door.caller.row(23), 'the title')
+        door.hang_up()
+        self.assertEqual(door.wait_exit(), 0)
+        self.assertEqual(self.game.get('USERS.DAT'), before)
+        self.assertFalse(self.game.has('LINTEL.ERR'))
 
     def test_utf8_caller_on_a_handed_socket(self):
         with open(os.path.join(FIXTURES, 'dropfiles', 'DOOR.SYS'), 'rb') as f:

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -55,44 +54,42 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
   EXPECT_TRUE(line.carrier_lost());
 }
 
-// A line whose next byte arrives while its carrier is looked at, as a real
-// line's does when it comes between two looks: the byte then waits in the
-// line's buffer, and the descriptor has nothing more.
-class ByteDuringCarrierCheck : public Line {
+// A line that, like the real one, moves what the kernel holds into a buffer of
+// its own when it looks at the carrier. Here a byte lands just after the
+// waiter asked whether data is waiting and just before it checks the carrier.
+class LateByteLine : public Line {
  public:
-  ByteDuringCarrierCheck() {
-    if (::pipe(pipe_) != 0) pipe_[0] = pipe_[1] = -1;
-  }
-  ~ByteDuringCarrierCheck() override {
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
-  }
+  explicit LateByteLine(int fd) : fd_(fd) {}
   bool open(int, int, bool, int16_t&) override { return true; }
   void close() override {}
   bool is_open() const override { return true; }
   bool send(std::string_view) override { return true; }
-  int read_byte() override { return buffered_ ? (buffered_ = false, 'x') : -1; }
+  int read_byte() override { return -1; }
   bool data_waiting() override { return buffered_; }
-  void clear_input() override { buffered_ = false; }
+  void clear_input() override {}
   bool carrier_lost() override {
     buffered_ = true;
     return false;
   }
   void set_dtr(bool) override {}
-  int wait_fd() const override { return pipe_[0]; }
+  int wait_fd() const override { return fd_; }
 
  private:
-  int pipe_[2] = {-1, -1};
+  int fd_;
   bool buffered_ = false;
 };
 
-TEST(PollWaiter, ByteBufferedWhileLookingAtTheCarrierEndsTheWait) {
-  ByteDuringCarrierCheck line;
+TEST(PollWaiter, ByteBufferedWhileCheckingTheCarrierNeedsNoWait) {
+  Pty quiet;  // its descriptor never becomes readable
+  int fd = ::open(quiet.slave.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  LateByteLine line(fd);
   NoKeyboard keyboard;
   PosixClock clock;
   PollWaiter waiter(line, keyboard, clock, kHour);
   waiter.wait(kHour);
-  EXPECT_EQ(line.read_byte(), 'x');
+  EXPECT_TRUE(line.data_waiting());
+  ::close(fd);
 }
 
 class KeyboardOnPty : public ::testing::Test {
