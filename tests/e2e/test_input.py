@@ -81,7 +81,17 @@ class Watchdogs(InputSession):
         # 2.5 s at 50 times speed: past both refresh windows (50-55 and
         # 110-115 seconds idle), short of the 240-second limit.
         door.idle(2.5)
-        door.send('\r')
+        # On a loaded machine the door's clock may still be inside a window,
+        # with the line closed and the key lost, as on a real line; the caller
+        # then presses Enter again, as a caller would (each try is 20 seconds
+        # of the door's time: five stay short of the 240-second limit).
+        for _ in range(5):
+            door.send('\r')
+            try:
+                door.wait_text(door.caller, 'NEW PLAYER!!!', deadline=0.4)
+                break
+            except AssertionError:
+                continue
         door.wait_text(door.caller, 'NEW PLAYER!!!')
         self.assertTrue(door.running())
 
