@@ -5,6 +5,7 @@
 #include "game/shared_files.h"
 
 #include <memory>
+#include <optional>
 
 #include "door/bulletin.h"
 #include "door/output.h"
@@ -81,14 +82,23 @@ void rewrite_players(Game& g) {
 
 bool read_letters(Game& g) {
   MessageTable& t = g.messages;
+  std::optional<platform::FileLock> lock;
   try {
-    platform::FileLock lock = lock_for_session(g);
+    lock.emplace(lock_for_session(g));
+  } catch (const platform::LockBusy& e) {
+    // Passed over for now; the exit logs it.
+    resume_after(g, e);
+    t.CHK = 0;
+    t.unloaded_tail.clear();
+    return false;
+  } catch (const platform::RuntimeError&) {
+    // No lock file can be made (a read-only directory): a read needs none,
+    // since every rewrite replaces the base in one step.
+  }
+  try {
     load_messages(t);
     return true;
-  } catch (const platform::RuntimeError& e) {
-    // An unreadable base is passed over quietly; a lock that stayed taken is
-    // logged at the exit.
-    if (dynamic_cast<const platform::LockBusy*>(&e)) resume_after(g, e);
+  } catch (const platform::RuntimeError&) {
     t.CHK = 0;
     t.unloaded_tail.clear();
     return false;

@@ -190,6 +190,12 @@ class Door:
         self.wait_for(lambda: data in side.raw, 'bytes %r to the %s' % (data, side.name),
                       deadline)
 
+    def idle(self, seconds):
+        """Lets `seconds` of real time pass, reading both sides meanwhile."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.pump(min(0.1, max(0.0, end - time.monotonic())))
+
     def sysop_key(self, name):
         """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
         self.press(KEYS[name].encode('ascii'))
@@ -197,9 +203,19 @@ class Door:
     def running(self):
         return self.proc.poll() is None
 
+    def door_pid(self):
+        """The door's process: under faketime, the wrapper's child."""
+        pid = self.proc.pid
+        with open('/proc/%d/cmdline' % pid, 'rb') as f:
+            if not f.read().startswith(b'faketime'):
+                return pid
+        with open('/proc/%d/task/%d/children' % (pid, pid)) as f:
+            children = f.read().split()
+        return int(children[0]) if children else pid
+
     def cpu_seconds(self):
         """The user and system time the door has used so far."""
-        with open('/proc/%d/stat' % self.proc.pid) as f:
+        with open('/proc/%d/stat' % self.door_pid()) as f:
             fields = f.read().rsplit(')', 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 

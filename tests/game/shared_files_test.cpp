@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "door/exit.h"
@@ -148,6 +149,22 @@ TEST(LetterRewrite, ADeletionLandsOnItsLetterAndLettersSentMeanwhileStay) {
   want += "Ares\r\nZeus\r\nsent meanwhile\r\n\r\n\r\n\r\n\r\n";
   EXPECT_EQ(dir.get("MESSAGES.DAT"), want);
   EXPECT_FALSE(d.st.error_resumed);
+}
+
+TEST(LetterRewrite, LettersAreReadEvenWhereNoLockFileCanBeMade) {
+  testing::TempDir dir;
+  testing::FakePlatform fp;
+  door::Door d(fp.p);
+  testing::ScriptedRandom rng;
+  auto g = std::make_unique<Game>(d, rng);
+  dir.put("MESSAGES.DAT", letter(1, "Zeus"));
+  std::filesystem::create_symlink("no/such/dir/DV.LCK", dir.path() / "DV.LCK");
+  ASSERT_TRUE(read_letters(*g));
+  EXPECT_EQ(g->messages.slot[1].TOGOD, "Zeus");
+  rewrite_letters(*g, {});  // the rewrite needs the lock: a failure resumed after
+  EXPECT_TRUE(d.st.error_resumed);
+  EXPECT_EQ(d.st.resumed_errnum, 75);
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), letter(1, "Zeus"));
 }
 
 }  // namespace
