@@ -111,9 +111,10 @@ class Door:
     (the dvgame of `bin_dir` when given, else the build's)."""
 
     def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None):
+                 speed=None, start=None):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
-        picks another factor."""
+        picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
+        day the door's clock starts from instead of now."""
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -123,8 +124,9 @@ class Door:
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
-        if fast or speed:
-            cmd = ['faketime', '-f', '+0 x%d' % (speed or 50)] + cmd
+        if fast or speed or start:
+            origin = '@' + start if start else '+0'
+            cmd = ['faketime', '-f', '%s x%d' % (origin, speed or 50)] + cmd
         self.proc = subprocess.Popen(
             cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
             stderr=self.sysop.slave, start_new_session=True,
