@@ -41,12 +41,25 @@ PC_COLOURS = {'black': 0, 'blue': 1, 'green': 2, 'cyan': 3, 'red': 4,
               'magenta': 5, 'brown': 6, 'white': 7}
 
 
+def write_all(fd, data):
+    """Writes every byte to a non-blocking pty master, waiting while it is full."""
+    while data:
+        try:
+            data = data[os.write(fd, data):]
+        except BlockingIOError:
+            select.select([], [fd], [], 1)
+
+
 class Side:
     """One terminal: the master end of a pty and the pyte screen it feeds."""
 
     def __init__(self, name, encoding, rows=25, cols=80):
         self.name = name
         self.master, self.slave = pty.openpty()
+        # Reads never block: a select that says "readable" while the door
+        # closes and reopens the line (its idle refresh) may otherwise find
+        # nothing to read and stall the test until the door next writes.
+        os.set_blocking(self.master, False)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
         self.path = os.ttyname(self.slave)
         self.screen = pyte.Screen(cols, rows)
@@ -146,6 +159,8 @@ class Door:
         for fd in ready:
             try:
                 data = os.read(fd, 65536)
+            except BlockingIOError:
+                data = b''
             except OSError:  # EIO: the other end is closed for now
                 data = b''
             if data:
@@ -158,7 +173,7 @@ class Door:
         while self.caller.raw.count(b'\x1b[6n') > self.answered:
             self.answered += 1
             cursor = self.caller.screen.cursor
-            os.write(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
+            write_all(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
 
     def wait_for(self, condition, what, deadline=DEADLINE):
         """Pumps until `condition()` holds; fails with `what` at the deadline."""
@@ -223,11 +238,11 @@ class Door:
         """The caller types `data` (bytes or text)."""
         if isinstance(data, str):
             data = data.encode('cp437')
-        os.write(self.caller.master, data)
+        write_all(self.caller.master, data)
 
     def press(self, data):
         """The sysop types `data` (terminal bytes: b'\\x1b[19~' is F8)."""
-        os.write(self.sysop.master, data)
+        write_all(self.sysop.master, data)
 
     def hang_up(self):
         """The caller drops the line."""
