@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "config/utility.h"
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/terminal_console.h"
 
 int main() {
@@ -16,5 +17,6 @@ int main() {
   double fraction =
       std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
   random.seed(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
-  return dv::config::run(console, random);
+  dv::platform::posix::PosixClock clock;
+  return dv::config::run(console, random, clock);
 }

@@ -197,8 +197,14 @@ void save_question(Ui& ui, const Config& cfg) {
     ui.blank();
     std::string ok = ui.ask(kLightCyan, "Save changes made (Y/n)");
     if (ok.empty() || ok == "Y" || ok == "y") {
-      write_config(cfg);
-      return;
+      try {
+        platform::FileLock lock = lock_for_save(ui);
+        write_config(cfg);
+        return;
+      } catch (const platform::LockBusy&) {
+        busy_screen(ui);  // the changes stay in memory, to be saved again
+        continue;
+      }
     }
     if (ok == "N" || ok == "n") return;
   }

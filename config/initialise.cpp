@@ -39,6 +39,7 @@ void initialise_game(Ui& ui) {
   ui.blank();
   ui.blank();
   ui.line(kBrightWhite, "Creating all necessary files. DO NOT INTERRUPT!");
+  platform::FileLock lock = lock_for_save(ui);
   ui.print(kCyan, "Creating Message Base Files...");
   platform::replace_file("MESSAGES.DAT", initial_messages());
   ui.line(kYellow, "Done!");
@@ -52,6 +53,7 @@ void initialise_game(Ui& ui) {
   ui.print(kBrown, "Creating User Database File...");
   platform::replace_file("USERS.DAT", initial_players());
   ui.line(kYellow, "Done!");
+  lock.release();
   ui.print(kLightMagenta, "");
   ui.blank();
   ui.line(kLightMagenta, "All files installed!");

@@ -36,10 +36,14 @@ void maintain_messages(Ui& ui) {
   if (!confirmed(ui)) return;
   ui.line(kYellow, "Checking message base integrity.");
   if (!platform::file_exists("MESSAGES.DAT")) throw platform::RuntimeError(53, 0);
+  // Held from the read to the rewrite, so that no letter a session appends
+  // in between is lost.
+  platform::FileLock lock = lock_for_save(ui);
   game::MessageTable old;
   game::load_messages(old);
   const int total = static_cast<int>(old.CHK);
   if (total < kAtLeast) {
+    lock.release();
     ui.blank();
     ui.line(kLightMagenta, "Not enough messages in message base to run maintenance utility!");
     ui.blank();
@@ -59,6 +63,7 @@ void maintain_messages(Ui& ui) {
   ui.print(kCyan, "Writing new message base files...");
   game::save_messages(fresh);
   ui.line(kYellow, "Done!");
+  lock.release();
   ui.print(kLightMagenta, "");
   ui.blank();
   ui.line(kLightMagenta, "Message base maintenance complete!");

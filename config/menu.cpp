@@ -1,6 +1,7 @@
 // Start-up, main menu, error screen and exit of the utility.
-#include "platform/errors.h"
 #include "config/utility.h"
+#include "game/game_lock.h"
+#include "platform/errors.h"
 
 namespace dv::config {
 
@@ -11,7 +12,10 @@ void start_up(Ui& ui, Config& cfg) {
   if (read_config(cfg)) return;
   ui.clear();
   ui.print(kLightMagenta, "Creating Configuration File...");
-  write_config(default_config());
+  {
+    platform::FileLock lock = lock_for_save(ui);
+    write_config(default_config());
+  }
   ui.line(kYellow, "Done!");
   ui.blank();
   ui.pause(kYellow);
@@ -81,12 +85,25 @@ void error_screen(Ui& ui) {
   ui.pause(kLightRed);
 }
 
-int run(platform::Console& console, game::Random& random) {
-  Ui ui(console);
+void busy_screen(Ui& ui) {
+  ui.blank();
+  ui.beep();
+  ui.line(kLightRed, "The game files are locked (DV.LCK) by a game session on another node");
+  ui.line(kLightRed, "or by another copy of this utility. Nothing was written; try again.");
+  ui.blank();
+  ui.pause(kLightRed);
+}
+
+platform::FileLock lock_for_save(Ui& ui) { return game::lock_game_files(ui.clock()); }
+
+int run(platform::Console& console, game::Random& random, platform::Clock& clock) {
+  Ui ui(console, clock);
   try {
     Config cfg;
     try {
       start_up(ui, cfg);
+    } catch (const platform::LockBusy&) {
+      busy_screen(ui);
     } catch (const platform::RuntimeError&) {
       error_screen(ui);
     }
@@ -98,6 +115,8 @@ int run(platform::Console& console, game::Random& random) {
           ui.blank();
           ui.ask(kLightRed, "         INVALID SELECTION!   Press ENTER to continue: ");
         }
+      } catch (const platform::LockBusy&) {
+        busy_screen(ui);
       } catch (const platform::RuntimeError&) {
         error_screen(ui);
       }

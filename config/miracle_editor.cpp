@@ -56,7 +56,11 @@ bool save_question(Ui& ui, const game::MiracleTable& t) {
     if (sc.empty() || sc == "N" || sc == "n") return true;
     if (sc == "Y" || sc == "y") {
       try {
+        platform::FileLock lock = lock_for_save(ui);
         game::save_miracles(t, game::NumberStyle::kPrinted);
+      } catch (const platform::LockBusy&) {
+        busy_screen(ui);  // the edits stay in memory, to be saved again
+        return false;
       } catch (const platform::RuntimeError&) {
         error_screen(ui);  // the edits stay in memory; the old file is whole
         return false;

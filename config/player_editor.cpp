@@ -1,9 +1,11 @@
 // The player editor: pages through the gods of USERS.DAT, changes twelve of
 // their thirteen fields and rewrites the file when the sysop confirms.
+#include <memory>
 #include <optional>
 
 #include "config/utility.h"
 #include "game/datafiles.h"
+#include "game/merge.h"
 #include "game/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -143,8 +145,23 @@ void edit_field(Ui& ui, PlayerTable& t, int s, int count, const Field& f) {
   store(t.slot[s], f, answer);
 }
 
+// Writes the sysop's edits into USERS.DAT as it is now: the fields he changed
+// replace those of the same gods, and gods the game's sessions changed or
+// enrolled while the editor was open keep the rest of their progress.
+void save_edits(Ui& ui, const PlayerTable& loaded, const PlayerTable& edited) {
+  platform::FileLock lock = lock_for_save(ui);
+  auto now = std::make_unique<PlayerTable>();
+  if (platform::file_exists("USERS.DAT")) {
+    game::load_players(*now);
+  } else {
+    *now = loaded;
+  }
+  game::merge_players(loaded, edited, *now, game::Counts::kSet);
+  game::save_players(*now, game::NumberStyle::kPrinted);
+}
+
 // The save question; true when the sysop is done with the editor.
-bool save_question(Ui& ui, const PlayerTable& t) {
+bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
   for (;;) {
     ui.blank();
     ui.blank();
@@ -152,7 +169,10 @@ bool save_question(Ui& ui, const PlayerTable& t) {
     if (sc.empty() || sc == "N" || sc == "n") return true;
     if (sc == "Y" || sc == "y") {
       try {
-        game::save_players(t, game::NumberStyle::kPrinted);
+        save_edits(ui, loaded, t);
+      } catch (const platform::LockBusy&) {
+        busy_screen(ui);  // the edits stay in memory, to be saved again
+        return false;
       } catch (const platform::RuntimeError&) {
         error_screen(ui);  // the edits stay in memory; the old file is whole
         return false;
@@ -172,8 +192,10 @@ bool save_question(Ui& ui, const PlayerTable& t) {
 
 void edit_players(Ui& ui) {
   if (!platform::file_exists("USERS.DAT")) throw platform::RuntimeError(53, 0);
-  PlayerTable t;
-  game::load_players(t);
+  auto loaded = std::make_unique<PlayerTable>();
+  game::load_players(*loaded);
+  auto edited = std::make_unique<PlayerTable>(*loaded);
+  PlayerTable& t = *edited;
   const int count = static_cast<int>(t.USERS);
   int s = 1;
   for (;;) {
@@ -190,7 +212,7 @@ void edit_players(Ui& ui) {
     } else if (cmd == "3") {
       if (s > 1) --s;
     } else if (cmd == "Q") {
-      if (save_question(ui, t)) return;
+      if (save_question(ui, *loaded, t)) return;
     } else {
       ui.line(kLightRed, "INVALID COMMAND!");
       ui.pause(kLightRed);

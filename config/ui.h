@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace dv::config {
@@ -32,7 +33,9 @@ struct InputEnded {};
 
 class Ui {
  public:
-  explicit Ui(platform::Console& console) : console_(console) {}
+  Ui(platform::Console& console, platform::Clock& clock) : console_(console), clock_(clock) {}
+  // The clock the utility waits for the game directory's lock with.
+  platform::Clock& clock() { return clock_; }
 
   // Prints `text` without ending the line.
   void print(int colour, std::string_view text);
@@ -49,6 +52,7 @@ class Ui {
 
  private:
   platform::Console& console_;
+  platform::Clock& clock_;
   int colour_ = kWhite;  // the colour last set, used by blank lines
 };
 

@@ -5,13 +5,16 @@
 #include "config/cfgfile.h"
 #include "config/ui.h"
 #include "game/random.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/file_lock.h"
 
 namespace dv::config {
 
 // Runs the utility until the sysop quits (exit code 0) or the input ends
-// (exit code 1).
-int run(platform::Console& console, game::Random& random);
+// (exit code 1). Every save waits through `clock` for the game directory's
+// lock, which the game's sessions take too.
+int run(platform::Console& console, game::Random& random, platform::Clock& clock);
 
 // Main-menu choice 1: edits `cfg` (just read from DV.CFG) and saves it.
 void edit_config(Ui& ui, game::Random& random, Config& cfg);
@@ -26,5 +29,11 @@ void initialise_game(Ui& ui);
 
 // The screen shown when a function fails with a run-time error.
 void error_screen(Ui& ui);
+// The screen shown when the game directory's lock stayed taken by a session
+// or another copy of the utility: nothing was written.
+void busy_screen(Ui& ui);
+// Takes the game directory's lock for a save; throws platform::LockBusy when
+// it stays taken.
+platform::FileLock lock_for_save(Ui& ui);
 
 }  // namespace dv::config

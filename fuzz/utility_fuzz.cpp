@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
+#include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 
 namespace {
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [name, bytes] : game) dv::fuzz::put_file(name, bytes);
   dv::testing::FakeConsole console(lines_of(dv::fuzz::as_text(data, size)));
   dv::testing::ScriptedRandom random;
-  dv::config::run(console, random);
+  dv::testing::FakeClock clock;
+  dv::config::run(console, random, clock);
   dv::fuzz::clear_scratch_dir();
   return 0;
 }

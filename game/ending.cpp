@@ -6,8 +6,8 @@
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "game/datafiles.h"
 #include "game/flow.h"
+#include "game/shared_files.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 
@@ -59,7 +59,7 @@ void save_and_exit(Game& g) {
   door::OUT_PUT(g.d, 2);
   show(g, "Re-Indexing the User Database - Please Wait.", 13);
   own_slot(g) = g.god;
-  save_players(g.players);
+  rewrite_players(g);
   const struct {
     const char* text;
     int fg;
@@ -78,7 +78,7 @@ void save_and_exit(Game& g) {
 void end_session(Game& g) {
   g.section = 15000;
   door::CLRSCRN(g.d, 0);
-  door::MAKE_BLT(g.d, high_score(g.god));
+  post_score(g, high_score(g.god));
   door::SHOW_BLT(g.d, "Y");
   door::EXIT_DOOR(g.d, "Y");
 }

@@ -42,7 +42,39 @@ void offer_documents(Game& g) {
   offer(g, "Would you like to read the instructions (Y/n)? ", "PLAYER.DOC");
 }
 
-[[noreturn]] void database_full(Game& g) {
+// True when `name` equals a field of slots 1 to USERS, letter case aside.
+bool taken(const PlayerTable& t, const std::string& name, std::string God::*field) {
+  std::string wanted = platform::upper(name);
+  int users = static_cast<int>(t.USERS);
+  for (int i = 1; i <= users && i <= kPlayerSlots; ++i)
+    if (platform::upper(t.slot[i].*field) == wanted) return true;
+  return false;
+}
+
+void name_in_use(Game& g) {
+  line(g, "That name is in use by another player.", 12);
+  line(g, "Please choose another.", 12);
+}
+
+const char* const kGodPrompt = "What name shall you be known by (30 max)? ";
+const char* const kFollowersPrompt = "Name of your Faithful Followers (30 max)? ";
+
+// Asks for a name until one free in `t` is typed; `gap` line ends before
+// each asking.
+std::string unique_name(Game& g, const PlayerTable& t, const std::string& prompt,
+                        std::string God::*field, int gap) {
+  for (;;) {
+    door::OUT_PUT(g.d, gap);
+    door::IN_PUT(g.d, 30, 240, 15, 0, 1, prompt, 14, 0, 0, 0, 1);
+    std::string name = g.d.s.RESPONSE;
+    if (!taken(t, name, field)) return name;
+    name_in_use(g);
+  }
+}
+
+}  // namespace
+
+void database_full(Game& g) {
   g.section = 135;
   door::OUT_PUT(g.d, 2);
   line(g, "Sorry, but the user database is full.", 3);
@@ -52,28 +84,15 @@ void offer_documents(Game& g) {
   end_session(g);
 }
 
-// True when `name` equals a field of slots 1 to USERS, letter case aside.
-bool taken(const Game& g, const std::string& name, std::string God::*field) {
-  std::string wanted = platform::upper(name);
-  int users = static_cast<int>(g.players.USERS);
-  for (int i = 1; i <= users && i <= kPlayerSlots; ++i)
-    if (platform::upper(g.players.slot[i].*field) == wanted) return true;
-  return false;
-}
-
-// Asks for a name until one is free; `gap` line ends before each asking.
-std::string unique_name(Game& g, const std::string& prompt, std::string God::*field, int gap) {
-  for (;;) {
-    door::OUT_PUT(g.d, gap);
-    door::IN_PUT(g.d, 30, 240, 15, 0, 1, prompt, 14, 0, 0, 0, 1);
-    std::string name = g.d.s.RESPONSE;
-    if (!taken(g, name, field)) return name;
-    line(g, "That name is in use by another player.", 12);
-    line(g, "Please choose another.", 12);
+void rename_newcomer(Game& g, const PlayerTable& now, bool followers) {
+  door::OUT_PUT(g.d, 2);
+  name_in_use(g);
+  if (followers) {
+    g.god.FGOD = unique_name(g, now, kFollowersPrompt, &God::FGOD, 0);
+  } else {
+    g.god.UNAME = unique_name(g, now, kGodPrompt, &God::UNAME, 2);
   }
 }
-
-}  // namespace
 
 void enrol(Game& g) {
   offer_documents(g);
@@ -86,9 +105,9 @@ void enrol(Game& g) {
   God god;
   for (;;) {
     g.section = 130;
-    god.UNAME = unique_name(g, "What name shall you be known by (30 max)? ", &God::UNAME, 2);
+    god.UNAME = unique_name(g, g.players, kGodPrompt, &God::UNAME, 2);
     g.section = 131;
-    god.FGOD = unique_name(g, "Name of your Faithful Followers (30 max)? ", &God::FGOD, 0);
+    god.FGOD = unique_name(g, g.players, kFollowersPrompt, &God::FGOD, 0);
     std::string answer = ask(g, "Is this correct (Y/n)? ", 0, 14);
     if (answer.empty() || answer == "Y") break;
   }

@@ -22,6 +22,13 @@ void quit_game(Game& g);
 // Copies the current god into his slot and rewrites the player file, then
 // the score, the bulletins and the exit. Never returns.
 [[noreturn]] void save_and_exit(Game& g);
+// The lines of a full database, then the end of the session without saving.
+// Never returns.
+[[noreturn]] void database_full(Game& g);
+// Tells a newcomer that his god's name (or, with `followers`, his followers'
+// name) is in use, and asks enrolment's question again until he types one
+// that `now` does not use; the answer goes into the current god.
+void rename_newcomer(Game& g, const PlayerTable& now, bool followers);
 // The end of the session without saving: the score of the current god, the
 // bulletins and the exit. Never returns.
 [[noreturn]] void end_session(Game& g);

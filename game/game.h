@@ -15,6 +15,9 @@ struct Game {
   door::Door& d;
   Random& rng;
   PlayerTable players;
+  // The player table as loaded at start-up: what the session changed is the
+  // difference between it and `players`, merged into the file at the end.
+  PlayerTable login_players;
   MiracleTable miracles;
   MessageTable messages;
   // The caller's own god for the whole session, and his slot.

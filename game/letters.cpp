@@ -2,14 +2,14 @@
 // god his letters and lets him delete them.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/datafiles.h"
 #include "game/numtext.h"
-#include "platform/errors.h"
+#include "game/shared_files.h"
 
 namespace dv::game {
 
@@ -74,7 +74,7 @@ void send_messenger(Game& g) {
       g.section = 2920;
       m.FROMGOD = g.god.UNAME;
       m.TOGOD = to;
-      append_message(m);
+      post_letter(g, m);
       g.section = 2930;
       say_centred(g, 14, "Message Sent!");
       door::ENTER(g.d);
@@ -88,40 +88,19 @@ void send_messenger(Game& g) {
 
 namespace {
 
-// Shows letter `m` and asks whether to delete it.
-void show_letter(Game& g, Message& m) {
+// Shows letter `k` of the base and asks whether to delete it; a deleted
+// letter is noted in `deleted` as it was read.
+void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
+  Message& m = g.messages.slot[k];
   breaks(g, 1);
   say_marked(g, 3, "From: }" + m.FROMGOD + "}");
   for (int i = 1; i <= 5; ++i) say(g, 11, m.LINE[i]);
   breaks(g, 2);
-  if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") m.TOGOD.clear();
+  if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") {
+    deleted.push_back({k, m});
+    m.TOGOD.clear();
+  }
   door::ENTER(g.d);
-}
-
-// Loads the base; false when it exists but cannot be read, so that it is
-// neither shown nor rewritten.
-bool load_base(MessageTable& t) {
-  try {
-    load_messages(t);
-    return true;
-  } catch (const platform::RuntimeError&) {
-    t.CHK = 0;
-    t.unloaded_tail.clear();
-    return false;
-  }
-}
-
-// Writes the base back. The rewrite replaces the file whole, so a failure
-// leaves the old base as it was; the session goes on, and the exit logs the
-// error it resumed after.
-void save_base(Game& g, const MessageTable& t) {
-  try {
-    save_messages(t);
-  } catch (const platform::RuntimeError& e) {
-    g.d.st.error_resumed = true;
-    g.d.st.resumed_errnum = e.number();
-    g.d.st.resumed_line = g.section;
-  }
 }
 
 }  // namespace
@@ -129,19 +108,20 @@ void save_base(Game& g, const MessageTable& t) {
 void check_letters(Game& g) {
   g.section = 141;
   say(g, 12, "Checking for messages to you . . .");
-  MessageTable& t = g.messages;
-  bool readable = load_base(t);
+  const MessageTable& t = g.messages;
+  bool readable = read_letters(g);
   g.section = 142;
   bool to_you = false;
+  std::vector<DeletedLetter> deleted;
   int count = t.CHK > kMessageSlots ? kMessageSlots : static_cast<int>(t.CHK);
   for (int k = 1; k <= count; ++k) {
     if (!same_name(t.slot[k].TOGOD, g.god.UNAME)) continue;
     to_you = true;
-    show_letter(g, t.slot[k]);
+    show_letter(g, k, deleted);
   }
   say(g, 3, to_you ? "End of your messages!" : "Sorry...  No messages for you today!");
   door::ENTER(g.d);
-  if (readable) save_base(g, t);
+  if (readable) rewrite_letters(g, deleted);
 }
 
 }  // namespace dv::game

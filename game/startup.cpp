@@ -65,6 +65,7 @@ void load_tables(Game& g) {
   dot(g, ".", 14);
   g.section = 40;
   if (load_players(g.players)) dot(g, ".", 13);
+  g.login_players = g.players;
   g.section = 45;
   dot(g, ".", 12);
   dot(g, ".", 11);

@@ -11,6 +11,7 @@
 #include "config/utility.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
+#include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 
 namespace dv::config {
@@ -49,7 +50,7 @@ class InGameDir : public ::testing::Test {
     console = testing::FakeConsole(std::move(answers));
     testing::ScriptedRandom random;
     for (float d : draws) random.push(d);
-    return run(console, random);
+    return run(console, random, clock);
   }
 
   // The answers that initialise a new game from the main menu.
@@ -60,6 +61,7 @@ class InGameDir : public ::testing::Test {
   }
 
   testing::FakeConsole console;
+  testing::FakeClock clock;
 
  private:
   std::filesystem::path old_, dir_;

@@ -57,8 +57,8 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
 TEST_F(InputTest, PromptThenEchoAndNoLineEndWhenAsked) {
   d.st.NO_NEWLINE = 1;
   fp.line.type("n");
-  IN_PUT(d, 1, 240, 15, 0, 1, "Play? ", 14, 0, 0, 0, 1);
-  EXPECT_EQ(fp.line.sent, "Play? n");
+  IN_PUT(d, 1, 240, 15, 0, 1, "Play (}Y}/n)? ", 14, 0, 0, 0, 1);
+  EXPECT_EQ(fp.line.sent, "Play (Y/n)? n");  // the prompt's markup is read
   EXPECT_EQ(d.st.NO_NEWLINE, 0);
 }
 

@@ -101,14 +101,20 @@ class Side:
         self.master = self.slave = None
 
 
+def _shown(side):
+    """A side's screen for a failure message (numbered where the side can)."""
+    return side.numbered() if hasattr(side, 'numbered') else side.text()
+
+
 class Door:
     """A dvgame process in game directory `cwd` with a caller and a sysop
     (the dvgame of `bin_dir` when given, else the build's)."""
 
     def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None):
+                 speed=None, start=None):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
-        picks another factor."""
+        picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
+        day the door's clock starts from instead of now."""
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -118,8 +124,9 @@ class Door:
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
-        if fast or speed:
-            cmd = ['faketime', '-f', '+0 x%d' % (speed or 50)] + cmd
+        if fast or speed or start:
+            origin = '@' + start if start else '+0'
+            cmd = ['faketime', '-f', '%s x%d' % (origin, speed or 50)] + cmd
         self.proc = subprocess.Popen(
             cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
             stderr=self.sysop.slave, start_new_session=True,
@@ -159,8 +166,8 @@ class Door:
         while not condition():
             if time.monotonic() > end:
                 raise AssertionError('timed out waiting for %s\n--- caller ---\n%s\n'
-                                     '--- sysop ---\n%s' % (what, self.caller.numbered(),
-                                                            self.sysop.numbered()))
+                                     '--- sysop ---\n%s' % (what, _shown(self.caller),
+                                                            _shown(self.sysop)))
             self.pump(0.1)
 
     def wait_text(self, side, text, deadline=DEADLINE):
@@ -183,6 +190,12 @@ class Door:
         self.wait_for(lambda: data in side.raw, 'bytes %r to the %s' % (data, side.name),
                       deadline)
 
+    def idle(self, seconds):
+        """Lets `seconds` of real time pass, reading both sides meanwhile."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.pump(min(0.1, max(0.0, end - time.monotonic())))
+
     def sysop_key(self, name):
         """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
         self.press(KEYS[name].encode('ascii'))
@@ -190,9 +203,19 @@ class Door:
     def running(self):
         return self.proc.poll() is None
 
+    def door_pid(self):
+        """The door's process: under faketime, the wrapper's child."""
+        pid = self.proc.pid
+        with open('/proc/%d/cmdline' % pid, 'rb') as f:
+            if not f.read().startswith(b'faketime'):
+                return pid
+        with open('/proc/%d/task/%d/children' % (pid, pid)) as f:
+            children = f.read().split()
+        return int(children[0]) if children else pid
+
     def cpu_seconds(self):
         """The user and system time the door has used so far."""
-        with open('/proc/%d/stat' % self.proc.pid) as f:
+        with open('/proc/%d/stat' % self.door_pid()) as f:
             fields = f.read().rsplit(')', 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 

@@ -60,7 +60,9 @@ class DvConfig(unittest.TestCase):
         self.new_game()
         self.quit()
         names = sorted(os.listdir(NEW_GAME))
-        self.assertEqual(sorted(os.listdir(self.dir)), names)
+        # Beside the game's files, the empty lock file every rewrite takes.
+        self.assertEqual(self.file("DV.LCK"), b"")
+        self.assertEqual(sorted(n for n in os.listdir(self.dir) if n != "DV.LCK"), names)
         for name in names:
             self.assertEqual(self.file(name), read(os.path.join(NEW_GAME, name)), name)
 

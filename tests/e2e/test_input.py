@@ -76,6 +76,15 @@ class Watchdogs(InputSession):
         minutes_left = int(crlf_lines(self.game.get('DOOR.SYS'))[18])
         self.assertLess(minutes_left, 60)
 
+    def test_idle_line_is_refreshed_and_the_session_goes_on(self):
+        door = self.at_continue_prompt(fast=True)
+        # 2.5 s at 50 times speed: past both refresh windows (50-55 and
+        # 110-115 seconds idle), short of the 240-second limit.
+        door.idle(2.5)
+        door.send('\r')
+        door.wait_text(door.caller, 'NEW PLAYER!!!')
+        self.assertTrue(door.running())
+
     def test_caller_dropping_the_line_ends_the_session_at_once(self):
         door = self.at_continue_prompt()
         door.hang_up()

@@ -25,6 +25,7 @@ class Menu : public SessionTest {
     before_ = dir.get("USERS.DAT");
     load_miracles(g.miracles);
     load_players(g.players);
+    g.login_players = g.players;
     g.ID = 1;
     g.god = g.players.slot[1];
   }

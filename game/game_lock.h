@@ -1,0 +1,25 @@
+// The lock of the game directory. Every read-modify-write of a file that
+// several nodes and the sysop's utility share (USERS.DAT, MESSAGES.DAT, the
+// top-ten list and its bulletins, MIRACLE.DAT, DV.CFG) holds it from the
+// fresh read to the atomic replace, and never while waiting for a person.
+#pragma once
+
+#include <chrono>
+
+#include "platform/clock.h"
+#include "platform/file_lock.h"
+
+namespace dv::game {
+
+// The lock file, in the game directory; it stays empty.
+inline constexpr const char* kLockFile = "DV.LCK";
+// How long a rewrite waits for another node to finish with the files.
+inline constexpr std::chrono::seconds kLockWait{30};
+
+// Takes the game directory's lock, waiting through `clock` for at most
+// kLockWait; throws platform::LockBusy when it stays taken.
+inline platform::FileLock lock_game_files(platform::Clock& clock) {
+  return platform::FileLock(kLockFile, clock, kLockWait);
+}
+
+}  // namespace dv::game

@@ -1,0 +1,133 @@
+// Several nodes of a board play one game directory at once. Each session
+// keeps the player table as it loaded it; at the end it applies the
+// differences between that snapshot and its own table to the file as it is
+// then, so that no node's progress overwrites another's.
+#include "game/shared_files.h"
+
+#include <memory>
+#include <optional>
+
+#include "door/bulletin.h"
+#include "door/output.h"
+#include "game/datafiles.h"
+#include "game/flow.h"
+#include "game/game_lock.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace dv::game {
+
+namespace {
+
+constexpr const char* kPlayersFile = "USERS.DAT";
+constexpr const char* kMessagesFile = "MESSAGES.DAT";
+
+void files_busy(Game& g) {
+  door::OUT_PUT(g.d, 2);
+  door::DIS_PLAY(g.d, "The game files are in use on another node; gave up waiting for them.",
+                 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+// Records the failure of a rewrite the session goes on after; the exit logs it.
+void resume_after(Game& g, const platform::RuntimeError& e) {
+  g.d.st.error_resumed = true;
+  g.d.st.resumed_errnum = e.number();
+  g.d.st.resumed_line = g.section;
+}
+
+void heading(Game& g) {
+  door::OUT_PUT(g.d, 2);
+  door::DIS_PLAY(g.d, "Re-Indexing the User Database - Please Wait.", 13, 0, 0, 0, 0, 0, 0, 0,
+                 0, 0);
+}
+
+}  // namespace
+
+platform::FileLock lock_for_session(Game& g) {
+  try {
+    return lock_game_files(g.d.p.clock);
+  } catch (const platform::LockBusy&) {
+    files_busy(g);
+    throw;
+  }
+}
+
+void rewrite_players(Game& g) {
+  const int id = static_cast<int>(g.ID);
+  const bool newcomer = static_cast<float>(id) > g.login_players.USERS;
+  for (;;) {
+    auto now = std::make_unique<PlayerTable>();
+    Newcomer outcome = Newcomer::kAppended;
+    int slot = id;
+    {
+      platform::FileLock lock = lock_for_session(g);
+      // With no file there is nothing of another node's to keep: the
+      // session's table is written as it stands, as the first game's is.
+      if (!platform::file_exists(kPlayersFile)) return save_players(g.players);
+      load_players(*now);
+      merge_players(g.login_players, g.players, *now, Counts::kDeltas);
+      if (newcomer) outcome = append_newcomer(g.god, *now, slot);
+      if (outcome == Newcomer::kAppended) {
+        save_players(*now);
+        g.players = *now;
+        g.ID = static_cast<float>(slot);
+        return;
+      }
+    }
+    if (outcome == Newcomer::kFull) database_full(g);
+    rename_newcomer(g, *now, outcome == Newcomer::kFollowersTaken);
+    heading(g);
+  }
+}
+
+bool read_letters(Game& g) {
+  MessageTable& t = g.messages;
+  std::optional<platform::FileLock> lock;
+  try {
+    lock.emplace(lock_for_session(g));
+  } catch (const platform::LockBusy& e) {
+    // Passed over for now; the exit logs it.
+    resume_after(g, e);
+    t.CHK = 0;
+    t.unloaded_tail.clear();
+    return false;
+  } catch (const platform::RuntimeError&) {
+    // No lock file can be made (a read-only directory): a read needs none,
+    // since every rewrite replaces the base in one step.
+  }
+  try {
+    load_messages(t);
+    return true;
+  } catch (const platform::RuntimeError&) {
+    t.CHK = 0;
+    t.unloaded_tail.clear();
+    return false;
+  }
+}
+
+void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted) {
+  try {
+    platform::FileLock lock = lock_for_session(g);
+    // A base removed meanwhile is taken as the one shown, deletions made.
+    if (!platform::file_exists(kMessagesFile)) return save_messages(g.messages);
+    auto now = std::make_unique<MessageTable>();
+    load_messages(*now);
+    apply_deletions(deleted, *now);
+    save_messages(*now);
+  } catch (const platform::RuntimeError& e) {
+    // The old base stays whole; the session goes on and the exit logs it.
+    resume_after(g, e);
+  }
+}
+
+void post_letter(Game& g, const Message& m) {
+  platform::FileLock lock = lock_for_session(g);
+  append_message(m);
+}
+
+void post_score(Game& g, int32_t score) {
+  platform::FileLock lock = lock_for_session(g);
+  door::MAKE_BLT(g.d, score);
+}
+
+}  // namespace dv::game
