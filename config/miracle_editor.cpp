@@ -49,32 +49,17 @@ std::string editor_screen(Ui& ui, const game::MiracleTable& t, int s) {
 
 // The save question; true when the sysop is done with the editor.
 bool save_question(Ui& ui, const game::MiracleTable& t) {
-  for (;;) {
-    ui.blank();
-    ui.blank();
-    std::string sc = ui.ask(kYellow, "Save changes made (y/N)");
-    if (sc.empty() || sc == "N" || sc == "n") return true;
-    if (sc == "Y" || sc == "y") {
-      try {
+  return ask_to_save(
+      ui,
+      [&] {
         platform::FileLock lock = lock_for_save(ui);
         game::save_miracles(t, game::NumberStyle::kPrinted);
-      } catch (const platform::LockBusy&) {
-        busy_screen(ui);  // the edits stay in memory, to be saved again
-        return false;
-      } catch (const platform::RuntimeError&) {
-        error_screen(ui);  // the edits stay in memory; the old file is whole
-        return false;
-      }
-      ui.print(kYellow, "");
-      ui.blank();
-      ui.line(kYellow, "Miracle Database Re-Written.");
-      ui.pause(kLightRed);
-      return true;
-    }
-    ui.print(kLightRed, "");
-    ui.blank();
-    ui.line(kLightRed, "Invalid Selection!");
-  }
+      },
+      [&] {
+        ui.print(kYellow, "");
+        ui.blank();
+        ui.line(kYellow, "Miracle Database Re-Written.");
+      });
 }
 
 }  // namespace

@@ -162,30 +162,12 @@ void save_edits(Ui& ui, const PlayerTable& loaded, const PlayerTable& edited) {
 
 // The save question; true when the sysop is done with the editor.
 bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
-  for (;;) {
-    ui.blank();
-    ui.blank();
-    std::string sc = ui.ask(kYellow, "Save changes made (y/N)");
-    if (sc.empty() || sc == "N" || sc == "n") return true;
-    if (sc == "Y" || sc == "y") {
-      try {
-        save_edits(ui, loaded, t);
-      } catch (const platform::LockBusy&) {
-        busy_screen(ui);  // the edits stay in memory, to be saved again
-        return false;
-      } catch (const platform::RuntimeError&) {
-        error_screen(ui);  // the edits stay in memory; the old file is whole
-        return false;
-      }
-      ui.blank();
-      ui.line(kLightCyan, "User Database Re-Written.");
-      ui.pause(kLightRed);
-      return true;
-    }
-    ui.print(kLightRed, "");
-    ui.blank();
-    ui.line(kLightRed, "Invalid Selection!");
-  }
+  return ask_to_save(
+      ui, [&] { save_edits(ui, loaded, t); },
+      [&] {
+        ui.blank();
+        ui.line(kLightCyan, "User Database Re-Written.");
+      });
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Every file it touches lives in the current directory, the game's.
 #pragma once
 
+#include <functional>
+
 #include "config/cfgfile.h"
 #include "config/ui.h"
 #include "game/random.h"
@@ -32,6 +34,13 @@ void error_screen(Ui& ui);
 // The screen shown when the game directory's lock stayed taken by a session
 // or another copy of the utility: nothing was written.
 void busy_screen(Ui& ui);
+// An editor's closing question, "Save changes made (y/N)", asked until it is
+// answered. On yes runs `save`; a lock that stays taken or a failed write
+// shows its screen and keeps the edits in memory (false: back to the editor).
+// After a save `saved` shows its message, then the continue prompt. Returns
+// true when the sysop is done with the editor.
+bool ask_to_save(Ui& ui, const std::function<void()>& save,
+                 const std::function<void()>& saved);
 // Takes the game directory's lock for a save; throws platform::LockBusy when
 // it stays taken.
 platform::FileLock lock_for_save(Ui& ui);

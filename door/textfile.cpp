@@ -78,17 +78,18 @@ void send_ansi_screen(Door& d, const std::vector<std::string>& lines) {
   d.st.CUR_ROW = static_cast<int16_t>(std::clamp<size_t>(lines.size(), 1, 23));
 }
 
-// Shows one line of a paged file on both screens.
+// Shows one line of a paged file on both screens. In mode 2 DIS_PLAY serves
+// both, so the caller still gets the line while the local display is off.
 void send_line(Door& d, const std::string& line, int mode) {
-  if (d.s.DISPLAY == -1) {
-    if (mode == 2) {
-      DIS_PLAY(d, line, 15, 0, 0, 0, d.st.CUR_ROW, d.st.CUR_COL, 0, 0, 0, 0);
-    } else {
+  if (mode == 2) {
+    DIS_PLAY(d, line, 15, 0, 0, 0, d.st.CUR_ROW, d.st.CUR_COL, 0, 0, 0, 0);
+  } else {
+    if (d.s.DISPLAY == -1) {
       d.p.screen.set_attr(0x0F);
       write_console(d, line + "\r\n");
     }
+    send_caller(d, line + std::string(1, '\0') + "\r\n");
   }
-  if (mode != 2) send_caller(d, line + std::string(1, '\0') + "\r\n");
   if (d.st.CUR_ROW < 23) ++d.st.CUR_ROW;
   d.st.CUR_COL = 1;
 }

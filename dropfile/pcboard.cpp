@@ -126,6 +126,7 @@ void write_user(DoorSession& s) {
   bin::put16(r, 111, s.UPLOADS);
   bin::put16(r, 113, s.DOWNLOADS);
   bin::put_text(r, 123, 30, s.USERCOMMENT);
+  bin::put_text(r, 185, 6, s.EXPIRE);
   write_record(s.USERSLOC, (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize, r);
 }
 

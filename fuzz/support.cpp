@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace dv::fuzz {
 
@@ -59,3 +61,27 @@ void clear_scratch_dir() {
 }
 
 }  // namespace dv::fuzz
+
+// libFuzzer's start-up hook: the targets change into their scratch directory
+// at the first input, so the corpus directories and input files named on the
+// command line are made absolute first, and findings are saved where the run
+// was started unless an -artifact_prefix says otherwise.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  namespace fs = std::filesystem;
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  bool prefix = false;
+  for (int i = 0; i < *argc; ++i) {
+    std::string a = (*argv)[i];
+    std::error_code ec;
+    if (i > 0 && !a.empty() && a[0] != '-' && fs::exists(a, ec)) a = fs::absolute(a).string();
+    prefix = prefix || a.rfind("-artifact_prefix=", 0) == 0;
+    args.push_back(a);
+  }
+  if (!prefix) args.push_back("-artifact_prefix=" + fs::current_path().string() + "/");
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(args.size());
+  *argv = pointers.data();
+  return 0;
+}

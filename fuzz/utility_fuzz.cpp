@@ -2,8 +2,11 @@
 // the answers to every prompt, over a fake console, in a game directory
 // holding a freshly initialised game.
 //
-// The input is the sysop's typing, one answer a line. The utility must end by
-// itself (quit, or the input running out) whatever is typed.
+// The input is the sysop's typing, one answer a line, decoded from UTF-8 as
+// the utility's console does on a UTF-8 terminal; an input starting with a
+// NUL byte is the typing of a terminal in the PC character set instead (the
+// NUL is dropped). The utility must end by itself (quit, or the input running
+// out) whatever is typed.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "config/utility.h"
 #include "fuzz/support.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
@@ -31,12 +35,15 @@ std::map<std::string, std::string> new_game() {
 }
 
 std::vector<std::string> lines_of(std::string_view in) {
+  const bool utf8 = in.empty() || in[0] != '\0';
+  if (!utf8) in.remove_prefix(1);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < in.size()) {
     size_t end = in.find('\n', start);
     if (end == std::string_view::npos) end = in.size();
-    lines.emplace_back(in.substr(start, end - start));
+    std::string_view line = in.substr(start, end - start);
+    lines.push_back(utf8 ? dv::platform::utf8_to_cp437(line) : std::string(line));
     start = end + 1;
   }
   return lines;

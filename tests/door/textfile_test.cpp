@@ -101,6 +101,21 @@ TEST_F(TextFileTest, FileNameInAnotherCase) {
   EXPECT_EQ(count(std::string("Hello\0\r\n", 8)), 1);
 }
 
+// Lines shown through DIS_PLAY (mode 2) reach the caller whether or not the
+// sysop has the local display on.
+TEST_F(TextFileTest, DisplayModeLinesReachTheCallerWithTheDisplayOff) {
+  std::string path = write("NEWS.DOC", "Hello\r\nWorld\r\n");
+  for (int16_t display : {-1, 0}) {
+    SCOPED_TRACE(display);
+    fp.line.sent.clear();
+    d.s.DISPLAY = display;
+    SEND(d, path, 0, 2);
+    EXPECT_EQ(count("Hello"), 1);
+    EXPECT_EQ(count("World"), 1);
+    EXPECT_EQ(count(std::string(1, '\0')), 0);
+  }
+}
+
 TEST_F(TextFileTest, RawScreenStopsAtTheCallersKey) {
   const std::string bytes(600, '#');
   std::string path = write("RAW.ANS", bytes);

@@ -143,12 +143,14 @@ TEST_F(PcboardTest, UsersRecordWrittenInPlaceAndClamped) {
   s.UPLOADS = 40000;
   s.DOWNLOADS = -40000;
   s.LASTON = "02-03-94";
+  s.EXPIRE = "950630";
   PUTPCBSYS(s, fp.p);
   std::string want = fixture("USERS");
   want.replace(400 + 25, 24, std::string("A CITY NAME LONGER THAN ITS FIELD").substr(0, 24));
   want.replace(400 + 87, 6, "940203");
   want[400 + 107] = '\xFF';
   want.replace(400 + 111, 4, "\xFF\x7F\x00\x80", 4);
+  want.replace(400 + 185, 6, "950630");
   EXPECT_EQ(slurp(dir / "USERS"), want);
 }
 

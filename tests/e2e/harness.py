@@ -41,12 +41,25 @@ PC_COLOURS = {'black': 0, 'blue': 1, 'green': 2, 'cyan': 3, 'red': 4,
               'magenta': 5, 'brown': 6, 'white': 7}
 
 
+def write_all(fd, data):
+    """Writes every byte to a non-blocking pty master, waiting while it is full."""
+    while data:
+        try:
+            data = data[os.write(fd, data):]
+        except BlockingIOError:
+            select.select([], [fd], [], 1)
+
+
 class Side:
     """One terminal: the master end of a pty and the pyte screen it feeds."""
 
     def __init__(self, name, encoding, rows=25, cols=80):
         self.name = name
         self.master, self.slave = pty.openpty()
+        # Reads never block: a select that says "readable" while the door
+        # closes and reopens the line (its idle refresh) may otherwise find
+        # nothing to read and stall the test until the door next writes.
+        os.set_blocking(self.master, False)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
         self.path = os.ttyname(self.slave)
         self.screen = pyte.Screen(cols, rows)
@@ -111,11 +124,12 @@ class Door:
     (the dvgame of `bin_dir` when given, else the build's)."""
 
     def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None, preexec=None, user=None):
+                 speed=None, start=None, preexec=None, user=None):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
-        picks another factor. `preexec`, when given, runs in the child just
-        before the program starts; with `user` (a user id) the program runs as
-        that user, the caller's pty given to him."""
+        picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
+        day the door's clock starts from instead of now. `preexec`, when given,
+        runs in the child just before the program starts; with `user` (a user
+        id) the program runs as that user, the caller's pty given to him."""
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -125,8 +139,9 @@ class Door:
         environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
         environ.update(env or {})
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
-        if fast or speed:
-            cmd = ['faketime', '-f', '+0 x%d' % (speed or 50)] + cmd
+        if fast or speed or start:
+            origin = '@' + start if start else '+0'
+            cmd = ['faketime', '-f', '%s x%d' % (origin, speed or 50)] + cmd
         if user is not None:
             os.chown(self.caller.path, user, -1)
 
@@ -157,6 +172,8 @@ class Door:
         for fd in ready:
             try:
                 data = os.read(fd, 65536)
+            except BlockingIOError:
+                data = b''
             except OSError:  # EIO: the other end is closed for now
                 data = b''
             if data:
@@ -169,7 +186,7 @@ class Door:
         while self.caller.raw.count(b'\x1b[6n') > self.answered:
             self.answered += 1
             cursor = self.caller.screen.cursor
-            os.write(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
+            write_all(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
 
     def wait_for(self, condition, what, deadline=DEADLINE):
         """Pumps until `condition()` holds; fails with `what` at the deadline."""
@@ -234,11 +251,11 @@ class Door:
         """The caller types `data` (bytes or text)."""
         if isinstance(data, str):
             data = data.encode('cp437')
-        os.write(self.caller.master, data)
+        write_all(self.caller.master, data)
 
     def press(self, data):
         """The sysop types `data` (terminal bytes: b'\\x1b[19~' is F8)."""
-        os.write(self.sysop.master, data)
+        write_all(self.sysop.master, data)
 
     def hang_up(self):
         """The caller drops the line."""

@@ -77,11 +77,21 @@ class Watchdogs(InputSession):
         self.assertLess(minutes_left, 60)
 
     def test_idle_line_is_refreshed_and_the_session_goes_on(self):
-        door = self.at_continue_prompt(fast=True)
-        # 2.5 s at 50 times speed: past both refresh windows (50-55 and
-        # 110-115 seconds idle), short of the 240-second limit.
-        door.idle(2.5)
-        door.send('\r')
+        # At 20 times speed 7 s is 140 s of the door's time: past both refresh
+        # windows (50-55 and 110-115 seconds idle) with a wide margin on either
+        # side of the 240-second limit, even when the machine is busy.
+        door = self.at_continue_prompt(speed=20)
+        door.idle(7)
+        # If the door's clock is still inside a window the line is closed and
+        # the key is lost, as on a real line; the caller then presses Enter
+        # again, as a caller would (each try is 8 s of the door's time).
+        for _ in range(5):
+            door.send('\r')
+            try:
+                door.wait_text(door.caller, 'NEW PLAYER!!!', deadline=0.4)
+                break
+            except AssertionError:
+                continue
         door.wait_text(door.caller, 'NEW PLAYER!!!')
         self.assertTrue(door.running())
 

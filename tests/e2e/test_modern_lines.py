@@ -16,7 +16,7 @@ import unittest
 
 import pyte
 
-from harness import BIN, FIXTURES, Door, GameDir, Side, crlf_lines
+from harness import BIN, FIXTURES, Door, GameDir, Side, crlf_lines, write_all
 
 DATA = os.path.join(os.path.dirname(__file__), '../../data')
 PROMPT = 'What do you wish to do?'
@@ -110,7 +110,7 @@ class TelnetDoor(Door):
     def send(self, data):
         if isinstance(data, str):
             data = data.encode('ascii')
-        os.write(self.caller.master, data)
+        write_all(self.caller.master, data)
 
     def hang_up(self):
         """The caller's client closes the connection."""

@@ -1,0 +1,719 @@
+#!/usr/bin/python3
+"""Measures dvgame and dvconfig as whole processes on ptys and prints a table.
+
+One run measures, side by side:
+  - the CPU an idle session at the command menu takes over a window, against
+    a reference program that polls its line without pause;
+  - keystroke-to-echo latency at the god-name prompt of enrolment;
+  - start-up to the caller's first byte and to the title screen, and the
+    player-file rewrite with 98 gods and 500 letters, without the game's own
+    pauses: each is the span between two moments bytes reach the caller, less
+    the nominal length of the one pause inside it (the title runs go under
+    faketime as well, which shortens that pause a thousandfold);
+  - peak resident memory (VmHWM) of dvgame and dvconfig;
+  - many sessions idle at the menu at once, their total CPU over the window.
+
+Every session is a dvgame process with the caller's pty named in DV_COM1 and a
+second pty as the sysop's terminal, in a temporary game directory that
+dvconfig initialised. No figure here is a test: nothing asserts a time.
+"""
+import argparse
+import bisect
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CLK_TCK = os.sysconf('SC_CLK_TCK')
+MENU = b'What do you wish to do? '
+PRESS = b'Press'  # every continue prompt, ANSI or plain
+GODS = 98
+LETTERS = 500
+
+
+class BenchError(Exception):
+    pass
+
+
+def pause_ms(seconds):
+    """How long the door's pause of `seconds` lasts: 18 PC timer ticks each."""
+    return seconds * 18 * 1000 * 65536 / 1193182
+
+
+# ---------------------------------------------------------------- processes
+
+def cpu_seconds(pid):
+    """(utime + stime, time on the CPU from schedstat) of `pid`, in seconds."""
+    with open('/proc/%d/stat' % pid) as f:
+        fields = f.read().rsplit(')', 1)[1].split()
+    ticks = (int(fields[11]) + int(fields[12])) / CLK_TCK
+    try:
+        with open('/proc/%d/schedstat' % pid) as f:
+            ran = int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        ran = None
+    return ticks, ran
+
+
+def vm_hwm_kb(pid):
+    with open('/proc/%d/status' % pid) as f:
+        for line in f:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1])
+    raise BenchError('no VmHWM for %d' % pid)
+
+
+def load_average():
+    with open('/proc/loadavg') as f:
+        return ' '.join(f.read().split()[:3])
+
+
+class Pty:
+    """A pty pair; the slave stays open here too, so that the master never
+    reads as hung up before the program has opened its end."""
+
+    def __init__(self, rows=25, cols=80):
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
+        self.path = os.ttyname(self.slave)
+
+    def close(self):
+        for fd in (self.master, self.slave):
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self.master = self.slave = None
+
+
+class Door:
+    """One dvgame process with a caller and a sysop terminal.
+
+    Every byte the caller receives is kept with the time it arrived; `find`
+    looks for a text after the last one found. The ANSI query is answered at
+    once, as a terminal would."""
+
+    def __init__(self, bin_dir, args, cwd, speed=None):
+        self.caller = Pty()
+        self.sysop = Pty()
+        env = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
+        cmd = [os.path.join(bin_dir, 'dvgame')] + list(args)
+        if speed and speed > 1:
+            cmd = ['faketime', '-f', '+0 x%d' % speed] + cmd
+        self.out = bytearray()
+        self.ends, self.times = [], []  # end offset and arrival time of each read
+        self.mark = 0  # where the next `find` starts
+        self.queried = 0  # where the search for the next ANSI query starts
+        self.sysop_bytes = 0
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(
+            cmd, cwd=cwd, env=env, stdin=self.sysop.slave, stdout=self.sysop.slave,
+            stderr=self.sysop.slave, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(self.sysop.slave)
+        self.sysop.slave = None
+
+    def fds(self):
+        return [fd for fd in (self.caller.master, self.sysop.master) if fd is not None]
+
+    def received(self, fd, data, now):
+        if fd == self.sysop.master:
+            self.sysop_bytes += len(data)
+            return
+        self.out += data
+        self.ends.append(len(self.out))
+        self.times.append(now)
+        while True:
+            at = self.out.find(b'\x1b[6n', self.queried)
+            if at < 0:
+                break
+            self.queried = at + 4
+            self.send(b'\x1b[1;1R')
+
+    def lost(self, fd):
+        if fd == self.sysop.master:
+            os.close(fd)
+            self.sysop.master = None
+
+    def arrival(self, index):
+        """When the byte at `index` of the caller's output arrived."""
+        return self.times[bisect.bisect_right(self.ends, index)]
+
+    def find(self, text):
+        """The arrival time of `text` after the last text found, or None."""
+        at = self.out.find(text, self.mark)
+        if at < 0:
+            return None
+        self.mark = at + len(text)
+        return self.arrival(self.mark - 1)
+
+    def first_of(self, texts):
+        """The earliest of `texts` after the mark: (text, arrival) or None."""
+        best = None
+        for text in texts:
+            at = self.out.find(text, self.mark)
+            if at >= 0 and (best is None or at < best[0]):
+                best = (at, text)
+        if best is None:
+            return None
+        self.mark = best[0] + len(best[1])
+        return best[1], self.arrival(self.mark - 1)
+
+    def send(self, data):
+        os.write(self.caller.master, data)
+
+    def hang_up(self):
+        if self.caller.master is not None:
+            os.close(self.caller.master)
+            self.caller.master = None
+
+    def close(self):
+        self.hang_up()
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.proc.wait()
+        self.caller.close()
+        self.sysop.close()
+
+
+def pump(doors, timeout):
+    """Reads what any of `doors` sent within `timeout` seconds."""
+    owner = {fd: d for d in doors for fd in d.fds()}
+    if not owner:
+        time.sleep(timeout)
+        return
+    poller = select.poll()
+    for fd in owner:
+        poller.register(fd, select.POLLIN)
+    ready = poller.poll(max(0, int(timeout * 1000)))
+    now = time.monotonic()
+    for fd, _ in ready:
+        try:
+            data = os.read(fd, 65536)
+        except OSError:
+            data = b''
+        if data:
+            owner[fd].received(fd, data, now)
+        else:
+            owner[fd].lost(fd)
+
+
+def expect(door, text, deadline=60, others=()):
+    """Waits for `text` on the caller's side; its arrival time."""
+    end = time.monotonic() + deadline
+    while True:
+        t = door.find(text)
+        if t is not None:
+            return t
+        if time.monotonic() > end or (door.proc.poll() is not None and not door.fds()):
+            tail = bytes(door.out[-300:]).decode('cp437')
+            raise BenchError('%r never came (exit %s); the caller saw last:\n%s'
+                             % (text, door.proc.poll(), tail))
+        pump([door] + list(others), 0.5)
+
+
+def drive(doors, answers, until, deadline=120):
+    """Answers the prompts in `answers` (text -> reply) on every door until
+    each shows `until`; the time each did."""
+    texts = list(answers) + [until]
+    reached = {}
+    end = time.monotonic() + deadline
+    while len(reached) < len(doors):
+        for d in doors:
+            while d not in reached:
+                hit = d.first_of(texts)
+                if hit is None:
+                    break
+                if hit[0] == until:
+                    reached[d] = hit[1]
+                else:
+                    d.send(answers[hit[0]])
+        if len(reached) == len(doors):
+            break
+        if time.monotonic() > end:
+            d = next(d for d in doors if d not in reached)
+            raise BenchError('%r never came (exit %s); the caller saw last:\n%s'
+                             % (until, d.proc.poll(), bytes(d.out[-300:]).decode('cp437')))
+        pump(doors, 0.5)
+    return [reached[d] for d in doors]
+
+
+# Prompts on the way to the menu of a known god: the continue prompts and, if
+# a letter waits, the question whether to delete it.
+TO_MENU = {PRESS: b'\r', b'Delete this message': b'N'}
+# A newcomer's way to the god-name prompt.
+TO_NAME = {PRESS: b'\r', b'background (Y/n)? ': b'N', b'instructions (Y/n)? ': b'N',
+           b'still want to play (Y/n)?': b'Y'}
+NAME_PROMPT = b'What name shall you be known by (30 max)? '
+
+
+def log_in(door):
+    """From the title's continue prompt to the menu of a god without letters:
+    the reading of the letters, and their rewrite with the menu after it."""
+    door.send(b'\r')
+    asked = expect(door, b'Checking for messages to you . . .')
+    checked = expect(door, b'No messages for you today!')
+    expect(door, PRESS)
+    pressed = time.monotonic()
+    door.send(b'\r')
+    return checked - asked, expect(door, MENU) - pressed
+
+
+def quit_session(door, at_last_prompt=None):
+    """Quits from the menu through the rewrite and the top-ten list; the
+    player-file rewrite and the top-ten work, each in seconds. The rewrite is
+    the span from the line that announces it to the first dot after it, less
+    the one-second pause that comes before that dot."""
+    door.send(b'Q')
+    expect(door, b'return to the BBS (Y/n)? ')
+    door.send(b'Y')
+    told = expect(door, b'Re-Indexing the User Database - Please Wait.')
+    dot = expect(door, b'.')
+    rewrite = dot - told - pause_ms(1) / 1000
+    expect(door, b'User database re-written.')
+    expect(door, PRESS)
+    pressed = time.monotonic()
+    door.send(b'\r')
+    asked = expect(door, b'Top Ten List?')
+    top_ten = asked - pressed
+    door.send(b'Y')
+    expect(door, PRESS)
+    if at_last_prompt:
+        at_last_prompt()
+    door.send(b'\r')
+    end = time.monotonic() + 60
+    while door.proc.poll() is None and time.monotonic() < end:
+        pump([door], 0.2)
+    if door.proc.poll() is None:
+        raise BenchError('the session did not end after the top-ten list')
+    return rewrite, top_ten
+
+
+# --------------------------------------------------------------- game files
+
+def crlf(lines):
+    return ('\r\n'.join(lines) + '\r\n').encode('cp437')
+
+
+def caller_name(n):
+    return 'Bench Caller %02d' % n
+
+
+def god_name(n):
+    return 'God %02d' % n
+
+
+def players_file(gods):
+    lines = []
+    for n in range(1, gods + 1):
+        lines += [god_name(n), caller_name(n), ' %d' % (1000 + 37 * n), ' %d' % (1 + n % 25),
+                  ' 5', ' 5', 'None', 'None', '', 'Followers of %s' % god_name(n),
+                  ' 1', ' 1', ' 1']
+    return crlf(lines)
+
+
+def messages_file(letters, gods, callers):
+    # Every letter goes to a god no bench caller plays, so that logins reach
+    # the menu without reading letters; the base is still read and written
+    # whole wherever the game does so.
+    addressees = list(range(callers + 1, gods + 1)) or [gods]
+    lines = []
+    for k in range(letters):
+        lines += [god_name(1 + k % gods), god_name(addressees[k % len(addressees)])]
+        lines += ['Letter %d, line %d: the heavens are wide and the night is long.' % (k, i)
+                  for i in range(1, 6)]
+    return crlf(lines)
+
+
+def door_sys(node, name):
+    with open(os.path.join(ROOT, 'tests/fixtures/dropfiles/DOOR.SYS'), 'rb') as f:
+        lines = f.read().decode('cp437').split('\r\n')[:52]
+    lines[0] = 'COM1:'
+    lines[3] = str(node)
+    lines[9] = name
+    lines[18] = '999'  # minutes left: runs at faketime speed eat minutes fast
+    lines[43] = ''  # no logon time: the door takes the time it starts
+    return crlf(lines)
+
+
+def add_nodes(game, count):
+    """Nodes 1..count: node<n>/DOOR.SYS for caller n and node<n>/DV.CFG;
+    the DV.CFG paths, absolute."""
+    cfgs = []
+    for n in range(1, count + 1):
+        node = os.path.join(game, 'node%d' % n)
+        os.makedirs(node, exist_ok=True)
+        drop = os.path.join(node, 'DOOR.SYS')
+        with open(drop, 'wb') as f:
+            f.write(door_sys(n, caller_name(n)))
+        cfg = os.path.join(node, 'DV.CFG')
+        with open(cfg, 'wb') as f:
+            f.write(crlf([drop, 'Bench BBS', 'Bench', 'Sysop']))
+        cfgs.append(cfg)
+    return cfgs
+
+
+class Utility:
+    """dvconfig reading its answers from a pipe, its output read from another."""
+
+    def __init__(self, bin_dir, cwd):
+        self.proc = subprocess.Popen([os.path.join(bin_dir, 'dvconfig')], cwd=cwd,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
+        os.set_blocking(self.proc.stdout.fileno(), False)
+        self.out = b''
+
+    def type(self, answers):
+        self.proc.stdin.write(answers)
+        self.proc.stdin.flush()
+
+    def wait_for(self, text, count, deadline=60):
+        """Waits until `text` has appeared `count` times in all."""
+        end = time.monotonic() + deadline
+        while self.out.count(text) < count:
+            if time.monotonic() > end or self.proc.poll() is not None:
+                raise BenchError('dvconfig never showed %r %d times:\n%s'
+                                 % (text, count, self.out[-500:].decode('cp437')))
+            select.select([self.proc.stdout], [], [], 0.2)
+            try:
+                self.out += os.read(self.proc.stdout.fileno(), 65536)
+            except BlockingIOError:
+                pass
+
+    def finish(self):
+        self.type(b'Q\n')
+        self.proc.stdin.close()
+        end = time.monotonic() + 30
+        while time.monotonic() < end:  # read to the end, so no write meets a closed pipe
+            select.select([self.proc.stdout], [], [], 0.2)
+            try:
+                data = os.read(self.proc.stdout.fileno(), 65536)
+            except BlockingIOError:
+                continue
+            if not data:
+                break
+            self.out += data
+        self.proc.stdout.close()
+        return self.proc.wait(timeout=30)
+
+
+def run_utility(bin_dir, cwd, answers, menus):
+    """Runs dvconfig with `answers` until its menu has shown `menus` times;
+    its VmHWM there, in kB, before it quits."""
+    u = Utility(bin_dir, cwd)
+    try:
+        u.type(answers)
+        u.wait_for(b'Your selection', menus)
+        peak = vm_hwm_kb(u.proc.pid)
+        if u.finish() != 0:
+            raise BenchError('dvconfig ended with %s' % u.proc.returncode)
+        return peak, u.out
+    finally:
+        if u.proc.poll() is None:
+            u.proc.kill()
+            u.proc.wait()
+
+
+# -------------------------------------------------------------- measurements
+
+class Bench:
+    def __init__(self, args):
+        self.a = args
+        self.root = tempfile.mkdtemp(prefix='dv-bench-')
+        self.rows = []  # (what, figure)
+
+    def row(self, what, figure):
+        self.rows.append((what, figure))
+        print('  %-44s %s' % (what, figure), flush=True)
+
+    def fresh_game(self):
+        """A game directory initialised by dvconfig; its VmHWM doing it."""
+        game = os.path.join(self.root, 'fresh')
+        os.makedirs(game)
+        peak, _ = run_utility(self.a.bin, game, b'\n5\nY\n\n', 2)
+        for name in ('HEAVENS.DOC', 'PLAYER.DOC'):
+            src = os.path.join(ROOT, 'data', name)
+            if os.path.exists(src):
+                shutil.copy(src, game)
+        self.fresh = game
+        return peak
+
+    def game_copy(self, name, full):
+        """A copy of the fresh game; `full` gives it 98 gods and 500 letters."""
+        game = os.path.join(self.root, name)
+        shutil.copytree(self.fresh, game)
+        if full:
+            with open(os.path.join(game, 'USERS.DAT'), 'wb') as f:
+                f.write(players_file(GODS))
+            with open(os.path.join(game, 'MESSAGES.DAT'), 'wb') as f:
+                f.write(messages_file(LETTERS, GODS, max(self.a.sessions, 1)))
+        return game
+
+    def reference_loop(self):
+        """Starts the busy-polling reference on a pty of its own."""
+        line = Pty()
+        exe = os.path.join(self.root, 'busy_poll')
+        cc = shutil.which('cc')
+        if cc and not os.path.exists(exe):
+            subprocess.run([cc, '-O2', '-o', exe, os.path.join(ROOT, 'bench', 'busy_poll.c')],
+                           check=True)
+        if cc:
+            cmd = [exe, line.path]
+            kind = 'C'
+        else:
+            cmd = [sys.executable, '-c',
+                   'import os,sys\nfd=os.open(sys.argv[1],os.O_RDWR|os.O_NOCTTY|os.O_NONBLOCK)\n'
+                   'while True:\n try: os.read(fd,1)\n except BlockingIOError: pass\n',
+                   line.path]
+            kind = 'Python'
+        return subprocess.Popen(cmd), line, kind
+
+    def window(self, pids, seconds, doors=()):
+        """CPU each of `pids` took over `seconds`, both ways of counting."""
+        before = [cpu_seconds(p) for p in pids]
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            pump(list(doors), min(1.0, end - time.monotonic()))
+        after = [cpu_seconds(p) for p in pids]
+        ticks = [a[0] - b[0] for a, b in zip(after, before)]
+        ran = [a[1] - b[1] if a[1] is not None else None for a, b in zip(after, before)]
+        return ticks, ran
+
+    def idle_and_memory(self):
+        a = self.a
+        game = self.game_copy('idle', True)
+        cfg = add_nodes(game, 1)[0]
+        door = Door(a.bin, [cfg], game)
+        try:
+            drive([door], TO_MENU, MENU)
+            pump([door], 2.0)
+            menu_kb = vm_hwm_kb(door.proc.pid)
+            ref, line, kind = self.reference_loop()
+            try:
+                time.sleep(0.5)
+                ticks, ran = self.window([door.proc.pid, ref.pid], a.seconds, [door])
+            finally:
+                ref.kill()
+                ref.wait()
+                line.close()
+            self.row('idle CPU at the menu, %d s' % a.seconds,
+                     '%.3f s (utime+stime), %s s on CPU' % (ticks[0], fmt(ran[0], '%.4f')))
+            self.row('reference busy-polling loop (%s), %d s' % (kind, a.seconds),
+                     '%.2f s (utime+stime), %.0f%% of one core'
+                     % (ticks[1], 100 * ticks[1] / a.seconds))
+            if ran[0] is not None and ran[1]:
+                ratio = ran[0] / ran[1]
+            else:
+                ratio = ticks[0] / ticks[1] if ticks[1] else float('nan')
+            self.row('idle session / reference', '%.6f (1 : %s)'
+                     % (ratio, '%.0f' % (1 / ratio) if ratio > 0 else 'inf'))
+            hwm = {}
+            quit_session(
+                door, at_last_prompt=lambda: hwm.setdefault('kb', vm_hwm_kb(door.proc.pid)))
+            self.row('dvgame VmHWM at the menu', '%d kB' % menu_kb)
+            self.row('dvgame VmHWM at the end (98 gods, 500 letters)', '%d kB' % hwm['kb'])
+        finally:
+            door.close()
+
+    def latency(self):
+        a = self.a
+        game = self.game_copy('latency', False)
+        cfg = add_nodes(game, 1)[0]
+        door = Door(a.bin, [cfg], game)
+        try:
+            drive([door], TO_NAME, NAME_PROMPT)
+            pump([door], 0.5)
+            door.mark = len(door.out)
+            delays = []
+            for k in range(a.keys):
+                key, echo = (b'x', b'x') if k % 2 == 0 else (b'\x08', b'\x08 \x08')
+                sent = time.monotonic()
+                door.send(key)
+                delays.append(expect(door, echo, deadline=10) - sent)
+            delays.sort()
+            p99 = delays[min(len(delays) - 1, int(round(0.99 * len(delays))) - 1)]
+            self.row('keystroke to echo, %d keys' % a.keys,
+                     'median %.2f ms, 99th percentile %.2f ms, max %.2f ms'
+                     % (1000 * statistics.median(delays), 1000 * p99, 1000 * delays[-1]))
+        finally:
+            door.close()
+
+    def startup(self):
+        a = self.a
+        game = self.game_copy('startup', True)
+        cfg = add_nodes(game, 1)[0]
+        first, title = [], []
+        for _ in range(a.runs):
+            door = Door(a.bin, [cfg], game)
+            try:
+                while not door.out:
+                    if time.monotonic() - door.started > 30:
+                        raise BenchError('no byte from the door')
+                    pump([door], 0.5)
+                first.append(door.arrival(0) - door.started)
+            finally:
+                door.close()
+            door = Door(a.bin, [cfg], game, speed=a.speed)
+            try:
+                shown = expect(door, b'DEIVARRA', 30)
+                title.append(shown - door.started - pause_ms(2) / 1000 / a.speed)
+            finally:
+                door.close()
+        self.row('start-up to the first byte to the caller', ms_stats(first))
+        self.row('start-up to the title (faketime x%d)' % a.speed, ms_stats(title))
+
+    def rewrite(self):
+        """Sessions on copies of the full game reach the menu together, then
+        quit one after another, so that no two rewrites meet at the disk."""
+        a = self.a
+        doors = []
+        try:
+            for k in range(a.runs):
+                game = self.game_copy('rewrite%d' % k, True)
+                doors.append(Door(a.bin, [add_nodes(game, 1)[0]], game))
+            drive(doors, {}, PRESS)  # all wait at the title's continue prompt
+            checks = [log_in(d) for d in doors]
+            spans, bare = [], []
+            for d in doors:
+                spans.append(quit_session(d))
+                # The disk is shared: time the bare file work at the same moment.
+                bare += bare_replace(self.root, len(players_file(GODS)), 1)
+        finally:
+            for d in doors:
+                d.close()
+        self.row('player-file rewrite, %d gods, %d letters' % (GODS, LETTERS),
+                 ms_stats([s[0] for s in spans]))
+        self.row('  a bare write, fsync and rename of as many bytes', ms_stats(bare))
+        self.row('top-ten list and bulletins after it', ms_stats([s[1] for s in spans]))
+        self.row('letter check at login: reading %d letters' % LETTERS,
+                 ms_stats([c[0] for c in checks]))
+        self.row('  then rewriting them and showing the menu', ms_stats([c[1] for c in checks]))
+
+    def utility_memory(self, init_kb):
+        game = self.game_copy('maint', True)
+        peak, out = run_utility(self.a.bin, game, b'4\nY\n\n', 2)
+        if b'maintenance complete' not in out:
+            raise BenchError('message maintenance did not run:\n%s' % out[-500:].decode('cp437'))
+        self.row('dvconfig VmHWM, initialising a game', '%d kB' % init_kb)
+        self.row('dvconfig VmHWM, maintaining %d letters' % LETTERS, '%d kB' % peak)
+
+    def many(self):
+        a = self.a
+        game = self.game_copy('many', True)
+        cfgs = add_nodes(game, a.sessions)
+        doors = []
+        try:
+            for cfg in cfgs:
+                doors.append(Door(a.bin, [cfg], game))
+            drive(doors, TO_MENU, MENU, deadline=300)
+            pump(doors, 2.0)
+            ticks, ran = self.window([d.proc.pid for d in doors], a.seconds, doors)
+            total_ran = sum(ran) if None not in ran else None
+            self.row('%d sessions idle at the menu, %d s' % (a.sessions, a.seconds),
+                     'total %.3f s (utime+stime), %s s on CPU, %.4f%% of one core'
+                     % (sum(ticks), fmt(total_ran, '%.4f'),
+                        100 * (total_ran if total_ran is not None else sum(ticks)) / a.seconds))
+        finally:
+            for d in doors:
+                d.close()
+
+    def run(self):
+        print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
+        init_kb = self.fresh_game()
+        self.idle_and_memory()
+        self.latency()
+        self.startup()
+        self.rewrite()
+        self.utility_memory(init_kb)
+        if self.a.sessions > 0:
+            self.many()
+        print('load average at the end: %s' % load_average())
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def bare_replace(directory, size, runs):
+    """Times what the rewrite cannot do without: a new file of `size` bytes
+    written, flushed to the disk and renamed over the old one."""
+    data, path, spans = b'x' * size, os.path.join(directory, 'BARE.DAT'), []
+    for _ in range(runs):
+        start = time.monotonic()
+        fd = os.open(path + '.tmp', os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        os.write(fd, data)
+        os.fsync(fd)
+        os.close(fd)
+        os.rename(path + '.tmp', path)
+        spans.append(time.monotonic() - start)
+    return spans
+
+
+def fmt(value, form):
+    return 'n/a' if value is None else form % value
+
+
+def ms_stats(values):
+    ms = sorted(1000 * v for v in values)
+    if len(ms) == 1:
+        return '%.2f ms' % ms[0]
+    return 'median %.2f ms (min %.2f, max %.2f, %d runs)' % (statistics.median(ms), ms[0],
+                                                           ms[-1], len(ms))
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    p.add_argument('--bin', default=os.path.join(ROOT, 'build', 'bin'),
+                   help='where dvgame and dvconfig are (default build/bin)')
+    p.add_argument('--seconds', type=int, default=60, help='idle window (default 60)')
+    p.add_argument('--keys', type=int, default=2000, help='keystrokes timed (default 2000)')
+    p.add_argument('--runs', type=int, default=5, help='start-up and rewrite runs (default 5)')
+    p.add_argument('--sessions', type=int, default=64, help='sessions idle at once (default 64)')
+    p.add_argument('--speed', type=int, default=1000, help='faketime speed-up (default 1000)')
+    p.add_argument('--quick', action='store_true',
+                   help='a short smoke run: 5 s windows, 200 keys, 1 run, 4 sessions')
+    p.add_argument('--keep', action='store_true', help='keep the temporary game directories')
+    a = p.parse_args()
+    if a.quick:
+        a.seconds, a.keys, a.runs, a.sessions = 5, 200, 1, 4
+    if not 1 <= a.seconds <= 200:
+        p.error('--seconds must be 1 to 200: the menu prompt times out after 240 s')
+    if a.sessions > GODS:
+        p.error('--sessions is at most %d, one god each' % GODS)
+    if a.speed > 1 and not shutil.which('faketime'):
+        p.error('faketime is needed (Debian package faketime), or --speed 1')
+    bench = Bench(a)
+    try:
+        bench.run()
+    except BenchError as e:
+        print('bench failed: %s' % e, file=sys.stderr)
+        return 1
+    finally:
+        if a.keep:
+            print('game directories kept in %s' % bench.root)
+        else:
+            bench.cleanup()
+    print()
+    width = max(len(r[0]) for r in bench.rows)
+    print('%-*s  %s' % (width, 'measurement', 'figure'))
+    print('%s  %s' % ('-' * width, '-' * 40))
+    for what, figure in bench.rows:
+        print('%-*s  %s' % (width, what, figure))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
