@@ -12,6 +12,7 @@ import os
 import pty
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -274,8 +275,23 @@ class Door:
 
     def close(self):
         if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+            # The door first: the faketime wrapper then ends by itself and
+            # removes its shared-memory objects. A wrapper killed leaves them
+            # behind (and the door running), and a later wrapper given the
+            # same process id fails to start over them.
+            try:
+                door = self.door_pid()
+            except OSError:  # ended meanwhile
+                door = self.proc.pid
+            if door != self.proc.pid:
+                os.kill(door, signal.SIGKILL)
+                try:
+                    self.proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
         self.caller.close()
         self.sysop.close()
 
