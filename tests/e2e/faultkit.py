@@ -9,7 +9,6 @@ of the game made unwritable. Permissions do not bind root, so when the tests
 run as root the programs run as an unprivileged user instead.
 """
 import functools
-import glob
 import os
 import re
 import resource
@@ -18,7 +17,7 @@ import signal
 import subprocess
 import unittest
 
-from harness import FIXTURES, Door, GameDir, crlf_lines
+from harness import FAKETIME_LIBRARY, FIXTURES, Door, GameDir, crlf_lines
 
 SEED = '20'
 MENU = 'What do you wish to do? '
@@ -150,8 +149,11 @@ def snapshot(game):
             full = os.path.join(top, name)
             if os.path.relpath(full, game.path) == LOCK_FILE:
                 continue
-            with open(full, 'rb') as f:
-                files[os.path.relpath(full, game.path)] = f.read()
+            try:
+                with open(full, 'rb') as f:
+                    files[os.path.relpath(full, game.path)] = f.read()
+            except FileNotFoundError:  # a temporary file renamed meanwhile
+                pass
     return files
 
 
@@ -171,13 +173,11 @@ def without_time(name, data):
 
 def fast_clock():
     """The environment that runs a program's clock 50 times faster: the
-    faketime library preloaded straight into the program. (The faketime
-    command would run it as its child, and a faketime killed leaves a
-    semaphore behind that a later one of the same process id trips over.)"""
-    libraries = glob.glob('/usr/lib/*/faketime/libfaketime.so.1')
-    if not libraries:
+    faketime library preloaded straight into it, so that the program is the
+    tests' own child."""
+    if not FAKETIME_LIBRARY:
         raise unittest.SkipTest('the faketime library is not installed')
-    return {'LD_PRELOAD': libraries[0], 'FAKETIME': '+0 x50'}
+    return {'LD_PRELOAD': FAKETIME_LIBRARY, 'FAKETIME': '+0 x50'}
 
 
 class Session:

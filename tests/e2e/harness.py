@@ -8,6 +8,7 @@ Every wait polls the ptys until a condition holds or a deadline passes.
 """
 import codecs
 import fcntl
+import glob
 import os
 import pty
 import select
@@ -24,6 +25,11 @@ import pyte
 BIN = os.environ.get('DV_BIN', os.path.join(os.path.dirname(__file__), '../../build/bin'))
 FIXTURES = os.environ.get('DV_FIXTURES', os.path.join(os.path.dirname(__file__), '../fixtures'))
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
+# The faketime library, preloaded straight into the door where it is found.
+# The faketime command would run the door as its child and share the clock
+# through shared-memory objects that a wrapper ended by a signal leaves
+# behind, for a later wrapper of the same process id to fail to start on.
+FAKETIME_LIBRARY = next(iter(sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))), None)
 
 
 # What an xterm-compatible terminal sends for the sysop's keys.
@@ -142,7 +148,11 @@ class Door:
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast or speed or start:
             origin = '@' + start if start else '+0'
-            cmd = ['faketime', '-f', '%s x%d' % (origin, speed or 50)] + cmd
+            clock = '%s x%d' % (origin, speed or 50)
+            if FAKETIME_LIBRARY:
+                environ.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=clock)
+            else:
+                cmd = ['faketime', '-f', clock] + cmd
         if user is not None:
             os.chown(self.caller.path, user, -1)
 

@@ -38,7 +38,7 @@ class KilledTest(unittest.TestCase):
         finally:
             s.close()
             game.remove()
-        names = set().union(*seen)
+        names = {n for n in set().union(*seen) if not os.path.basename(n).startswith('.')}
         cls.versions = {n: {without_time(n, v[n]) if n in v else None for v in seen}
                         for n in names}
 
