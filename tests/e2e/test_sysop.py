@@ -68,6 +68,9 @@ class SysopTest(unittest.TestCase):
     def time_left(self):
         return int(self.sysop.text_at(25, 70, 4))
 
+    def clock(self):
+        return self.sysop.text_at(25, 75, 5)
+
     def test_status_rows_of_a_door_sys_caller(self):
         self.continue_prompt()
         now = datetime.datetime.now()
@@ -94,10 +97,15 @@ class SysopTest(unittest.TestCase):
 
     def test_up_arrow_twice_adds_ten_minutes(self):
         self.continue_prompt()
-        before = self.time_left()
+        before, minute = self.time_left(), self.clock()
         self.door.press(UP)
         self.door.press(UP)
-        self.door.wait_for(lambda: self.time_left() == before + 10, 'ten more minutes')
+        # The clock is real: when its minute turns meanwhile, one of the ten
+        # minutes has been used.
+        self.door.wait_for(lambda: self.time_left() in (before + 10, before + 9),
+                           'ten more minutes')
+        if self.time_left() == before + 9:
+            self.assertNotEqual(self.clock(), minute)
 
     def test_home_shows_the_help_line_and_back(self):
         self.continue_prompt()
