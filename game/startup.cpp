@@ -9,7 +9,7 @@
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/actions.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
