@@ -6,8 +6,8 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {

@@ -8,7 +8,7 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 #include "game/shared_files.h"
 
 namespace dv::game {

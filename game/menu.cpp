@@ -7,8 +7,8 @@
 #include "door/textfile.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {

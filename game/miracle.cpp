@@ -10,8 +10,8 @@
 #include "game/action_kit.h"
 #include "game/actions.h"
 #include "game/aftermath.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {

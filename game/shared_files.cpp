@@ -9,9 +9,9 @@
 
 #include "door/bulletin.h"
 #include "door/output.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
+#include "game/data/game_lock.h"
 #include "game/flow.h"
-#include "game/game_lock.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 

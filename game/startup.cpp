@@ -10,7 +10,7 @@
 #include "door/textfile.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
