@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/random.h"
+#include "game/data/random.h"
 
 namespace dv::testing {
 
