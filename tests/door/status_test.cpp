@@ -8,7 +8,7 @@
 
 #include "door/input.h"
 #include "door/output.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
 
 namespace dv::door {
 namespace {
