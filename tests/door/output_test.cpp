@@ -5,7 +5,7 @@
 #include <string>
 
 #include "door/markup.h"
-#include "tests/testing/fakes.h"
+#include "tests/testing/door_fixture.h"
 
 namespace dv::door {
 namespace {
@@ -16,20 +16,10 @@ const std::string E = "\x1b";
 const std::string R = E + "[0m";  // the reset between pieces
 
 // A remote ANSI colour caller on an open line, mirrored locally.
-class Output : public ::testing::Test {
+class Output : public DoorTest {
  protected:
-  Output() {
-    d.s.GRAPHICS = -1;
-    d.s.MODE = -1;
-    d.s.DISPLAY = -1;
-    d.s.LOCALUSR = 0;
-    int16_t status = 0;
-    fp.line.open(1, 0, false, status);
-    fp.screen.set_window(1, 23);
-  }
+  Output() : DoorTest({.ansi = true}) { fp.screen.set_window(1, 23); }
   std::string sent() { return visible(fp.line.sent); }
-  dv::testing::FakePlatform fp;
-  Door d{fp.p};
 };
 
 struct DisplayCase {
@@ -288,6 +278,7 @@ TEST_F(Output, NothingIsSentInALocalSession) {
 TEST_F(Output, LostCarrierWhileSendingIsHandledOnceWhenArmed) {
   d.s.AUTO_RECYCLE = 0;  // the handling returns, so the test can look on
   fp.line.drop_carrier_at(std::chrono::milliseconds(0));
+  d.st.carrier_event_armed = false;
   DIS_PLAY(d, "unheard", {.fg = 7});
   EXPECT_EQ(d.s.NOCARRIER, 0);  // not armed: nothing happens
 

@@ -8,10 +8,13 @@
 
 #include "door/input.h"
 #include "door/output.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
 
 using std::chrono::milliseconds;
 using testing::visible;
@@ -230,7 +233,7 @@ TEST_F(StatusTest, InputRedrawsTheStatusLine) {
   press_at(secs(71), kHome);
   fp.line.type_at(secs(72), "\r");
   IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
-  EXPECT_NE(row(24).find("Add Time"), std::string::npos);
+  EXPECT_THAT(row(24), HasText("Add Time"));
 }
 
 TEST_F(StatusTest, DisplayOffAndOnAgain) {
