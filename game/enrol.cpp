@@ -5,6 +5,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
+#include "game/data/file_names.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 
@@ -36,10 +37,10 @@ void offer_documents(Game& g) {
   DIS_PLAY(g.d, "NEW PLAYER!!!", 12, 0, 0, 0, 1, 0, 1, 0, 0, 0);
   line(g, "The game background explains (briefly) what the game is about.", 11);
   line(g, "And you'll only get this ONE CHANCE to read it!", 11);
-  offer(g, "Would you like to read the game background (Y/n)? ", "HEAVENS.DOC");
+  offer(g, "Would you like to read the game background (Y/n)? ", kBackgroundText);
   door::OUT_PUT(g.d, 2);
   line(g, "The game instructions are a MUST READ if you want to win.", 11);
-  offer(g, "Would you like to read the instructions (Y/n)? ", "PLAYER.DOC");
+  offer(g, "Would you like to read the instructions (Y/n)? ", kInstructionsText);
 }
 
 // True when `name` equals a field of slots 1 to USERS, letter case aside.

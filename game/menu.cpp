@@ -6,6 +6,7 @@
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/actions.h"
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "game/flow.h"
 #include "platform/basic.h"
@@ -60,7 +61,7 @@ void show_menu(Game& g) {
   door::OUT_PUT(g.d, 1);
 }
 
-void help(Game& g) { door::SEND(g.d, "PLAYER.DOC", 1, 1); }
+void help(Game& g) { door::SEND(g.d, kInstructionsText, 1, 1); }
 
 // The menu's keys and the commands they run.
 constexpr struct {

@@ -10,6 +10,7 @@
 #include "game/action_kit.h"
 #include "game/actions.h"
 #include "game/aftermath.h"
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "game/flow.h"
 #include "platform/basic.h"
@@ -82,7 +83,7 @@ int32_t amount(Game& g, int32_t followers) {
 void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss,
                   const God& enemy) {
   g.section = 4240;
-  door::SEND(g.d, "MIRACLE." + platform::trim(integer_text(row)), 0, 1);
+  door::SEND(g.d, miracle_story_file(row), 0, 1);
   breaks(g, 2);
   if (!f.gain) say(g, 2, "You didn't gain any new followers.");
   if (!f.loss) say_marked(g, 2, "}" + enemy.UNAME + "} didn't lose any followers.");

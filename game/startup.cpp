@@ -10,6 +10,7 @@
 #include "door/textfile.h"
 #include "game/actions.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
@@ -24,7 +25,7 @@ using door::DIS_PLAY;
 void name_the_door(door::Door& d) {
   d.s.PROGNAME = "Deivarra";
   d.s.VERSION = " v1.22";
-  d.s.EXENAME = "DV";
+  d.s.EXENAME = kBulletinName;
   d.s.TIMEOUT = 240;
 }
 
