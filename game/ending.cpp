@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/bulletin.h"
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"

@@ -2,6 +2,7 @@
 // every login, enrolment and action comes back.
 #include <string>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"

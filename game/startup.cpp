@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"

@@ -1,4 +1,3 @@
-#include "door/status.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,9 @@
 
 #include "door/input.h"
 #include "door/output.h"
+#include "door/screen_save.h"
+#include "door/status_line.h"
+#include "door/sysop_functions.h"
 #include "tests/door/door_fixture.h"
 
 namespace dv::door {
