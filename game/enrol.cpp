@@ -1,12 +1,12 @@
-// A newcomer: the two documents, the question whether to play, a free slot,
-// and a god's name and a followers' name that no other god uses.
+#include "game/enrol.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/data/file_names.h"
-#include "game/flow.h"
+#include "game/ending.h"
 #include "platform/basic.h"
 
 namespace dv::game {

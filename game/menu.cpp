@@ -1,3 +1,5 @@
+#include "game/menu.h"
+
 // The hub of a session: the status screen and the command menu, to which
 // every login, enrolment and action comes back.
 #include <string>
@@ -6,10 +8,16 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
-#include "game/actions.h"
+#include "game/banish.h"
 #include "game/data/file_names.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/devise.h"
+#include "game/ending.h"
+#include "game/enemy_ally.h"
+#include "game/faiths.h"
+#include "game/growth.h"
+#include "game/letters.h"
+#include "game/miracle.h"
 #include "platform/basic.h"
 
 namespace dv::game {

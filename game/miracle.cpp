@@ -1,5 +1,5 @@
-// Performing a miracle (M) against the sworn enemy: the list, the choice,
-// the contest draws, the converted and lost followers, and how the turn ends.
+#include "game/miracle.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,11 +8,11 @@
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/aftermath.h"
 #include "game/data/file_names.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/growth.h"
 #include "platform/basic.h"
 
 namespace dv::game {

@@ -12,7 +12,7 @@
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
 #include "game/data/game_lock.h"
-#include "game/flow.h"
+#include "game/enrol.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 

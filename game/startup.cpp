@@ -1,6 +1,4 @@
-// The first stretch of a session: naming the door, starting it, the title
-// screen while the tables load, and finding the caller's god.
-#include "door/startup.h"
+#include "game/startup.h"
 
 #include <string>
 
@@ -8,11 +6,14 @@
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/startup.h"
 #include "door/textfile.h"
-#include "game/actions.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
-#include "game/flow.h"
+#include "game/enrol.h"
+#include "game/letters.h"
+#include "game/menu.h"
+#include "game/notices.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
 #include "platform/errors.h"

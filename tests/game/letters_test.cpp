@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "game/actions.h"
+#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
 
 namespace dv::game::testing {
