@@ -2,7 +2,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "config/utility.h"
+#include "config/menu.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/terminal_console.h"
 

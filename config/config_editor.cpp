@@ -1,9 +1,9 @@
-// The configuration editor: the drop file and where it lies, the BBS name and
-// the sysop's names, written to DV.CFG only when the sysop confirms.
+#include "config/config_editor.h"
+
 #include <array>
 #include <optional>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "platform/basic.h"
 
 namespace dv::config {

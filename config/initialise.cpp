@@ -1,7 +1,7 @@
-// Game initialisation: a new game's message base, miracle table and stories
-// and player file, after the sysop has confirmed the warning.
+#include "config/initialise.h"
+
 #include "config/initial_files.h"
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/file_names.h"
 #include "platform/files.h"
 

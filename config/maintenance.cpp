@@ -1,7 +1,7 @@
-// Message base maintenance: once MESSAGES.DAT holds 250 letters or more, the
-// 200 oldest are dropped and the rest follow a fresh placeholder letter.
+#include "config/maintenance.h"
+
 #include "config/initial_files.h"
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
 #include "platform/basic.h"

@@ -1,9 +1,9 @@
-// The player editor: pages through the gods of USERS.DAT, changes twelve of
-// their thirteen fields and rewrites the file when the sysop confirms.
+#include "config/player_editor.h"
+
 #include <memory>
 #include <optional>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
 #include "game/data/merge.h"

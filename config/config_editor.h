@@ -1,0 +1,14 @@
+// The configuration editor: the drop file and where it lies, the BBS name and
+// the sysop's names, written to DV.CFG only when the sysop confirms.
+#pragma once
+
+#include "config/cfgfile.h"
+#include "config/ui.h"
+#include "game/data/random.h"
+
+namespace dv::config {
+
+// Main-menu choice 1: edits `cfg` (just read from DV.CFG) and saves it.
+void edit_config(Ui& ui, game::Random& random, Config& cfg);
+
+}  // namespace dv::config
