@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -188,16 +189,8 @@ TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
 class ShowBulletin : public Bulletin {
  protected:
   ShowBulletin() {
-    d.s.LOCALUSR = 0;
-    d.s.GRAPHICS = d.s.MODE = -1;
-    d.s.AUTO_RECYCLE = 1;
-    d.s.TIMEOUT = 240;
-    d.s.TIME_LIMIT = 60;
-    d.st.DOOR_START_MIN = 9 * 60 + 5;
+    connect(d, {.ansi = true, .irq = 4});
     d.s.LOGONMINS = d.st.DOOR_START_MIN;
-    d.s.TIMELEFT = 60;
-    int16_t status = 0;
-    fp.line.open(1, 4, false, status);
     make("John Smith", 500);
   }
   const std::string offer = "Would you like to see the Top Ten List? [Y/n] > ";

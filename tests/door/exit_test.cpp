@@ -7,6 +7,7 @@
 #include "door/clock.h"
 #include "door/error_log.h"
 #include "platform/errors.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -36,14 +37,11 @@ TEST(ErrorLog, RecordsToTheByte) {
 class Exit : public ::testing::Test {
  protected:
   Exit() {
-    d.s.GRAPHICS = d.s.MODE = d.s.DISPLAY = -1;
+    connect(d, {.ansi = true});
     d.s.PROGNAME = "Deivarra";
     d.s.BBSSYS = " Night Owl ";
     d.s.FIRST = "Bob";
     d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
-    int16_t status = 0;
-    fp.line.open(1, 0, false, status);
-    d.st.carrier_event_armed = true;
   }
   // Runs `f`, which must end the program; returns the exit code.
   template <typename F>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
 
 namespace dv::door {
 namespace {

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(FourBoards, Door32Test, ::testing::ValuesIn(kBoards),
 
 TEST(Door32, ShortAndOddFiles) {
   dv::testing::FakePlatform fp;
-  testing::ScratchDir dir;
+  testing::TempDir dir{testing::TempDir::kScratch};
   struct Case {
     const char* contents;
     int16_t COMMTYPE;

@@ -10,13 +10,13 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
 struct DoorSysTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   // Reads `contents` as the board's door.sys through the upper-case path.

@@ -10,13 +10,13 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
 struct DorinfoTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   void read(const std::string& name, const std::string& contents) {

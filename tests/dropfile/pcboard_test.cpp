@@ -12,7 +12,7 @@ namespace {
 
 using testing::crlf;
 using testing::fixture;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
@@ -21,7 +21,7 @@ using testing::spit;
 // holding one record already.
 struct PcboardTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
   const std::string old_log = std::string(62, '-') + "\r\n";
 

@@ -12,7 +12,7 @@ namespace dv::dropfile {
 namespace {
 
 using dv::testing::visible;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::spit;
 
 TEST(SplitLines, LineEndsAndDamagedText) {
@@ -75,7 +75,7 @@ TEST(NumberRules, NumberPortAndLogonTime) {
 }
 
 TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   spit(dir / "node1/door.sys", "COM1:\r\n2400\r\n");
   // The configured path is upper-cased, the board wrote lower case.
   std::string upper = platform::upper(dir / "node1/door.sys");
@@ -91,7 +91,7 @@ TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
 
 TEST(CheckSysloc, MissingFileShowsTheErrorAndStops) {
   dv::testing::FakePlatform fp;
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   try {
     CHECKSYSLOC(fp.p, dir / "DOOR.SYS", 30);
     FAIL();

@@ -14,7 +14,7 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
@@ -22,7 +22,7 @@ using Reader = void (*)(DoorSession&, platform::Platform&);
 
 struct TextFormatTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   // Puts `contents` in the board's lower-case file and reads it through the

@@ -67,7 +67,7 @@ TEST_F(MiracleTest, ASmallFollowingCanConvertNoOne) {
 }
 
 TEST_F(MiracleTest, TheDescriptionFileOfTheChosenMiracleIsShown) {
-  dir.write("MIRACLE.2", "\r\nThe skies open.\r\n");
+  dir.put("MIRACLE.2", "\r\nThe skies open.\r\n");
   keys("2\r\r");
   rng.add(colours(3));
   rng.add({k0, k0, k1, k1, kAmount60, kAmount60});

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::game {
 namespace {
@@ -28,23 +29,12 @@ std::string fixture(const std::string& name) {
 // Runs each test in a fresh empty directory, the game's current directory.
 class DataFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/dvdataXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   void put(const std::string& name, const std::string& bytes) {
     platform::replace_file(name, bytes);
   }
 
  private:
-  fs::path old_, dir_;
+  dv::testing::TempDir dir_;
 };
 
 God new_god(const std::string& name, const std::string& player, const std::string& faith) {
