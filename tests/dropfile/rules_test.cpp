@@ -40,6 +40,25 @@ TEST(SplitLines, LineEndsAndDamagedText) {
   EXPECT_EQ(split_lines("A\r\nB\r\nC\r\n", 2, true), (std::vector<std::string>{"A", "B"}));
 }
 
+// What follows the first two lines, counted as split_lines counts them.
+TEST(LinesAfter, TheBytesPastTheWrittenLines) {
+  const struct {
+    std::string text;
+    std::string after;
+  } cases[] = {
+      {"A\r\nB\r\nC\r\n", "C\r\n"},
+      {"A\rB\nC  \n\nD", "C  \n\nD"},
+      {"A\r\nB", ""},
+      {"A\r\n", ""},
+      {"", ""},
+      {"A\r\nB\r\n\x1a", "\x1a"},
+      {"A\x1a" "B\r\nC\r\n", "\x1a" "B\r\nC\r\n"},  // a mark within the lines: from it on
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(visible(std::string(lines_after(c.text, 2))), visible(c.after)) << visible(c.text);
+  }
+}
+
 TEST(NumberRules, NumberPortAndLogonTime) {
   const struct {
     const char* text;
