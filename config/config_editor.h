@@ -1,5 +1,6 @@
-// The configuration editor: the drop file and where it lies, the BBS name and
-// the sysop's names, written to DV.CFG only when the sysop confirms.
+// The configuration editor: the drop file and where it lies, the BBS name,
+// the sysop's names and the line and screen settings of line 7, written to
+// DV.CFG only when the sysop confirms.
 #pragma once
 
 #include "config/cfgfile.h"
