@@ -4,7 +4,7 @@
 #include <string>
 
 #include "apps/program_info.h"
-#include "config/utility.h"
+#include "config/menu.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/terminal_console.h"
 

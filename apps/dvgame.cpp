@@ -7,8 +7,8 @@
 #include "door/door.h"
 #include "door/exit.h"
 #include "game/data/random.h"
-#include "game/flow.h"
 #include "game/game.h"
+#include "game/startup.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_platform.h"
 

@@ -1,13 +1,12 @@
-// The configuration editor: the drop file and where it lies, the BBS name,
-// the sysop's names and the line and screen settings of line 7, written to
-// DV.CFG only when the sysop confirms.
+#include "config/config_editor.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <sstream>
 #include <vector>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "platform/basic.h"
 
 namespace dv::config {

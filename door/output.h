@@ -43,19 +43,6 @@ struct ColourParts {
 ColourParts GETCOLORS(Door& d, int fg, int bg);
 void BACK_SPACE(Door& d, int row, int col, int count);
 void MUSIC(Door& d, const std::string& notes);
-// Waits `seconds` times 18 ticks of the 18.2-a-second PC clock.
-void DE_LAY(Door& d, int seconds);
-// Block letters on the local screen only.
-void BIGPRINT(Door& d, const std::string& text, const std::string& fill, int row, int col,
-              int attr);
-// The text attribute of (fg, bg); foregrounds 16 to 31 blink.
-int16_t CALCATTR(int fg, int bg);
-// The colours of a text attribute, a blinking foreground as 16 to 31.
-struct AttrColours {
-  int16_t fg = 0;
-  int16_t bg = 0;
-};
-AttrColours UNCALCATTR(int attr);
 
 // Sends bytes to the caller when a caller is on the line; a lost carrier
 // noticed here runs the carrier-loss handling when it is armed.
