@@ -121,6 +121,8 @@ void CARRIER(Door& d) {
       DIS_PLAY(d, "Carrier lost ...", 12, 0, 0, 0, 10, 20, 0, 0, 0, 0);
       DIS_PLAY(d, " Loading " + d.s.BBSSYS, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
+    tell_sysop(d, "carrier lost on node " + std::to_string(d.s.NODENUM) +
+                      ": the session ends unsaved; the drop file is written back");
     EXIT_DOOR(d, "N");
   }
   d.s.NOCARRIER = 1;

@@ -29,7 +29,7 @@ std::string read_whole(const std::string& path, int caller);
 // in the directory matching its directory, else the path with "/" separators.
 std::string path_for_write(const std::string& path);
 
-// Replaces the file for `path` whole with `lines`, each ended by CR LF.
+// Rewrites the file for `path` in place with `lines`, each ended by CR LF.
 void write_lines(const std::string& path, const std::vector<std::string>& lines);
 
 // The value of the leading number of `text`, halves to even, saturated.

@@ -7,6 +7,7 @@
 // and the utility share this code, so both read text the same way.
 #include "game/datafiles.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "game/numtext.h"
@@ -113,7 +114,8 @@ bool read_records(std::string_view data, std::array<Record, N>& slots, float& co
 // rewrite cannot replace it.
 bool read_data(const char* name, std::string& data) {
   if (platform::read_file(name, data)) return true;
-  if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0);
+  const int err = errno;
+  if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
   data.clear();
   return false;
 }
@@ -151,10 +153,11 @@ int slots_used(float count, int capacity) {
 
 void load_miracles(MiracleTable& t) {
   std::string data;
-  if (!read_data(kMiraclesFile, data)) throw platform::RuntimeError(kFileNotFound, 0);
+  if (!read_data(kMiraclesFile, data))
+    throw platform::RuntimeError(kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
-    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0);
+    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0, kMiraclesFile);
 }
 
 void save_miracles(const MiracleTable& t, NumberStyle style) {
@@ -226,7 +229,8 @@ void append_message(const Message& m) {
   if (platform::read_file(kMessagesFile, old) && !old.empty() && old.back() != '\n')
     out += "\r\n";
   put_message(out, m);
-  if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
+  if (!platform::append_file(kMessagesFile, out))
+    throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
 }
 
 }  // namespace dv::game
