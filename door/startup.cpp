@@ -249,7 +249,8 @@ void open_port(Door& d) {
     tell_sysop(d, "/FD: the standard input and output are not open, so there is no line "
                   "to the caller");
     CLRSCRN(d, 0);
-    DIS_PLAY(d, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    DIS_PLAY(d, "Fossil driver not initialized!",
+             {.fg = 12, .blink = 1, .row = 10, .newline = 1, .centre = 1});
     DE_LAY(d, 5);
     return;
   }
