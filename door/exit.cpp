@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "door/blocks.h"
+#include "door/clock.h"
 #include "door/command_tail.h"
 #include "door/error_log.h"
 #include "door/local_screen.h"

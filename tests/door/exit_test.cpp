@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/error_log.h"
-#include "door/watchdog.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
