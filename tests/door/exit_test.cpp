@@ -9,6 +9,7 @@
 
 #include "door/clock.h"
 #include "door/error_log.h"
+#include "door/watchdog.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
