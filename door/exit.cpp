@@ -168,9 +168,7 @@ void report(Door& d, int errnum, int line, const std::string& file, int system_e
   tell_sysop(d, error_diagnostic(errnum, line, file, system_error));
   error_banner(d);
   const std::string text = error_text(errnum);
-  int16_t attr = 0;
-  CALCATTR(28, 0, attr);
-  local_text(d, 20, 20, text, static_cast<uint8_t>(attr));
+  local_text(d, 20, 20, text, static_cast<uint8_t>(CALCATTR(28, 0)));
   local_text(d, 20, 20 + static_cast<int>(text.size()), "  Aborting.......", 0x0F);
   local_wait(d, 2, true);
   log_error(d, error_record(errnum, line, d.p.clock.now()));
