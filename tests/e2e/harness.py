@@ -193,23 +193,26 @@ def pump(programs, timeout):
 
 class Program:
     """A program whose controlling terminal, standard input, output and error
-    are the pty `terminal`. `preexec`, when given, runs in the child just
-    before the program starts; with `user` (a user id) the program runs as
-    that user."""
+    are the pty `terminal` (with `ctty` false the pty is no controlling
+    terminal, as for a program a board starts on a line it holds).
+    `preexec`, when given, runs in the child just before the program starts;
+    with `user` (a user id) the program runs as that user, a member of
+    `groups` besides his own."""
 
-    def __init__(self, argv, cwd, env=None, preexec=None, user=None, terminal='terminal',
-                 pass_fds=()):
+    def __init__(self, argv, cwd, env=None, preexec=None, user=None, groups=(),
+                 terminal='terminal', pass_fds=(), ctty=True):
         self.cwd = cwd
         self.terminal = Side(terminal, 'utf-8')
         environ = dict(os.environ)
         environ.update(env or {})
 
         def child():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if ctty:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             if preexec:
                 preexec()
             if user is not None:
-                os.setgroups([])
+                os.setgroups(list(groups))
                 os.setgid(user)
                 os.setuid(user)
 
@@ -343,14 +346,16 @@ class Door(Program):
     (the dvgame of `bin_dir` when given, else the build's)."""
 
     def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None, start=None, preexec=None, user=None, caller=None, pass_fds=()):
+                 speed=None, start=None, preexec=None, user=None, groups=(), caller=None,
+                 pass_fds=()):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
         picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
         day the door's clock starts from instead of now. `preexec`, when given,
         runs in the child just before the program starts; with `user` (a user
-        id) the program runs as that user, the caller's pty given to him.
-        `caller` is the caller's side when it is no pty of the harness's own
-        (such as a socket handed over in `pass_fds`)."""
+        id) the program runs as that user, the caller's pty given to him, and
+        a member of `groups` besides his own. `caller` is the caller's side
+        when it is no pty of the harness's own (such as a socket handed over
+        in `pass_fds`)."""
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
         self.answered = 0
@@ -369,8 +374,8 @@ class Door(Program):
                 cmd = ['faketime', '-f', _clock(start, speed or 50)] + cmd
         if user is not None and own_line:
             os.chown(self.caller.path, user, -1)
-        super().__init__(cmd, cwd, environ, preexec=preexec, user=user, terminal='sysop',
-                         pass_fds=pass_fds)
+        super().__init__(cmd, cwd, environ, preexec=preexec, user=user, groups=groups,
+                         terminal='sysop', pass_fds=pass_fds)
         self.sysop = self.terminal
         if own_line:
             # The door opens DV_COM1 itself.
