@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/output.h"
 #include "door/startup.h"

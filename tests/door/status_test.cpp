@@ -1,4 +1,4 @@
-#include "door/status.h"
+#include "door/status_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,15 @@
 
 #include "door/input.h"
 #include "door/output.h"
+#include "door/screen_save.h"
+#include "door/sysop_functions.h"
 #include "tests/testing/door_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
 
 using std::chrono::milliseconds;
 using testing::visible;
@@ -256,7 +261,7 @@ TEST_F(StatusTest, InputRedrawsTheStatusLine) {
   press_at(secs(71), kHome);
   fp.line.type_at(secs(72), "\r");
   IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_NE(row(24).find("Add Time"), std::string::npos);
+  EXPECT_THAT(row(24), HasText("Add Time"));
 }
 
 TEST_F(StatusTest, DisplayOffAndOnAgain) {

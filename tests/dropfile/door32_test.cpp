@@ -29,6 +29,8 @@ struct Board {
   int16_t NODENUM;
   int16_t SYSOP;
 };
+// Failures name the case by its file.
+void PrintTo(const Board& c, std::ostream* os) { *os << c.file; }
 
 const Board kBoards[] = {
     // A telnet board handing over its socket, CR LF lines.

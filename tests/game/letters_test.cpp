@@ -6,11 +6,15 @@
 
 #include <filesystem>
 
-#include "game/actions.h"
+#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 std::string record(const std::string& from, const std::string& to,
                    std::initializer_list<std::string> lines) {
@@ -58,7 +62,7 @@ TEST_F(SendTest, TheFifthLineEndsTheEntry) {
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"a", "b", "c", "d", "e"}));
   EXPECT_TRUE(in_order({" 5:e\r\n", "Message complete."}));
-  EXPECT_EQ(sent().find(" 6:"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText(" 6:")));
 }
 
 TEST_F(SendTest, AnEmptyFirstLineAbortsEvenAfterAnEarlierLetter) {
@@ -70,8 +74,8 @@ TEST_F(SendTest, AnEmptyFirstLineAbortsEvenAfterAnEarlierLetter) {
   fp.line.sent.clear();
   keys("\r\r");
   ASSERT_EQ(run(send_messenger), End::kMenu);
-  EXPECT_NE(sent().find("Message aborted!\r\n"), std::string::npos);
-  EXPECT_EQ(sent().find("Send message to:"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("Message aborted!\r\n"));
+  EXPECT_THAT(sent(), Not(HasText("Send message to:")));
   EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"first"}));
 }
 
@@ -82,7 +86,7 @@ TEST_F(SendTest, AGodMayWriteToHimselfThoughHeIsNotListed) {
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Zeus", {"note"}));
-  EXPECT_EQ(sent_from("Send message to:").find("Zeus\r\n"), std::string::npos);
+  EXPECT_THAT(sent_from("Send message to:"), Not(HasText("Zeus\r\n")));
 }
 
 TEST_F(SendTest, AWrongAddresseeShowsTheListAgainAndKeepsTheLetter) {
@@ -115,8 +119,8 @@ TEST_F(SendTest, ALineLeftFor180SecondsIsStoredAsTheTimeoutAnswer) {
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"x", "-1"}));
-  EXPECT_NE(sent().find(in_colour(3, " 1:")), std::string::npos);
-  EXPECT_NE(sent().find("\x1b[1;36;44mx"), std::string::npos) << "typed in 11 on 1";
+  EXPECT_THAT(sent(), HasText(in_colour(3, " 1:")));
+  EXPECT_THAT(sent(), HasText("\x1b[1;36;44mx")) << "typed in 11 on 1";
 }
 
 class CheckTest : public ActionTest {};
@@ -141,13 +145,13 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
                               "(Y/n)? \r\n",
                               "From: Pan\r\nL1\r\nL2\r\nL3\r\nL4\r\nL5\r\n", "From: Apollo",
                               "End of your messages!\r\n"}));
-  EXPECT_EQ(sent().find("From: Hera"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("From: Hera")));
 }
 
 TEST_F(CheckTest, WithoutLettersTheRewriteCreatesTheBase) {
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_NE(sent().find("Sorry...  No messages for you today!\r\n"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!\r\n"));
   EXPECT_TRUE(std::filesystem::exists("MESSAGES.DAT"));
   EXPECT_EQ(dir.get("MESSAGES.DAT"), "");
 }
@@ -162,7 +166,7 @@ TEST_F(CheckTest, LettersBeyondTheTablesReachAreWrittenBackUnchanged) {
   keys("y\r\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Ares", "", {"one"}) + rest + beyond);
-  EXPECT_EQ(sent().find("From: Apollo"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("From: Apollo")));
 }
 
 TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
@@ -189,7 +193,7 @@ TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {
   std::filesystem::create_directory("MESSAGES.DAT");
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_NE(sent().find("Sorry...  No messages for you today!"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!"));
   EXPECT_TRUE(std::filesystem::is_directory("MESSAGES.DAT"));
   EXPECT_FALSE(d.st.error_resumed);
 }

@@ -1,11 +1,15 @@
 // The login notices for a banished and a killed god.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/notices.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 TEST_F(ActionTest, ABanishedGodComesBackWith1000FollowersAndKeepsTheRest) {
   g.god.FOLLOWER = 0;
@@ -49,7 +53,7 @@ TEST_F(ActionTest, AKilledGodChoosesToStartAgainOrToLeave) {
                   "100 followers, or else wait until the game's reset.\r\n"
                   "Do you still wish to play (Y/n)? "}));
     if (c.plays_on) {
-      EXPECT_EQ(sent().find("Press (ENTER)"), std::string::npos);
+      EXPECT_THAT(sent(), Not(HasText("Press (ENTER)")));
     }
   }
 }
