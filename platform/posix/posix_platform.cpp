@@ -130,6 +130,10 @@ bool PosixPlatform::standard_error_guarded(const struct stat& st) const {
   }
   if (line_.is_open() && (same_file(st, line_in_) || same_file(st, line_out_))) return true;
   if (driver_owned_ && (same_file(st, 0) || same_file(st, 1))) return true;
+  // A socket or pipe that is the standard input as well is a connection the
+  // board handed over (a DOOR32.SYS line on the standard input and output
+  // needs no "/FD"), never a log; a journal or log file is not read from.
+  if (!terminal && same_file(st, 0)) return true;
   return terminal && is_callers_line(st.st_rdev, false, env_);
 }
 

@@ -12,6 +12,7 @@ sysop reads on the door's standard error.
   sysop's screen.
 """
 import os
+import socket
 import stat
 import subprocess
 import unittest
@@ -169,6 +170,21 @@ class DiagnosticLineTest(unittest.TestCase):
         line.wait_exit()
         self.assertNotIn(b'dvgame', line.terminal.raw)
         self.assertTrue(game.has('LINTEL.ERR'))
+        # A board's socket as the standard input, output and error, no "/FD"
+        # (a DOOR32.SYS line needs none).
+        board, door_end = socket.socketpair()
+        self.addCleanup(board.close)
+        proc = subprocess.Popen([os.path.join(BIN, 'dvgame'), 'DV.CFG'], cwd=game.path,
+                                env=dict(os.environ, **fast_clock()), stdin=door_end,
+                                stdout=door_end, stderr=door_end, start_new_session=True)
+        door_end.close()
+        self.addCleanup(proc.kill)
+        proc.wait(timeout=DEADLINE)
+        board.setblocking(False)
+        try:
+            self.assertNotIn(b'dvgame', board.recv(65536))
+        except BlockingIOError:  # nothing at all
+            pass
         # The sysop's terminal is the door's standard error and its screen.
         os.remove(os.path.join(game.path, 'LINTEL.ERR'))
         door = Door(['DV.CFG'], game.path, fast=True)
