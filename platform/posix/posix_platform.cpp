@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/basic.h"
-#include "platform/files.h"
 #include "platform/posix/fd_io.h"
 #include "platform/posix/terminal_keyboard.h"
 
@@ -23,7 +22,7 @@ constexpr int kMaxPort = 15;
 // (/dev/tty itself is a device of its own, whatever terminal it stands for.)
 dev_t controlling_terminal() {
   std::string stat;
-  if (!read_file("/proc/self/stat", stat)) return 0;
+  if (!PosixFiles().read("/proc/self/stat", stat)) return 0;
   size_t end = stat.rfind(')');  // the program name may hold blanks and parentheses
   if (end == std::string::npos) return 0;
   // After the name: state, parent, process group, session, terminal.
@@ -107,8 +106,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       driver_owned_(driver_owned(command_tail(argc, argv))),
       standard_error_(program_name(argc, argv),
                       [this](const struct stat& st) { return standard_error_guarded(st); }),
-      platform_{clock_, screen_, gate_, coded_line_,
-                shell_, env_,    waiter_,    command_tail(argc, argv)} {
+      platform_{clock_, screen_, gate_,  coded_line_, shell_,
+                env_,   waiter_, files_, command_tail(argc, argv)} {
   platform_.diagnostics = &standard_error_;
   ::signal(SIGPIPE, SIG_IGN);
   line_.on_open([this](int fd_in, int fd_out) { line_opened(fd_in, fd_out); });
