@@ -1,6 +1,7 @@
 // Everything the door asks of the machine, in one bundle.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -26,6 +27,10 @@ struct Platform {
   // The operating system version the door reports (it takes 3.0 and later).
   int dos_major = 6;
   int dos_minor = 22;
+  // Switches the sysop's screen off for the rest of the run, when the board
+  // asks for none: nothing more is drawn or read on his terminal, which is
+  // left as the door found it. Empty where there is no screen to switch off.
+  std::function<void()> sysop_screen_off = nullptr;
 };
 
 }  // namespace dv::platform

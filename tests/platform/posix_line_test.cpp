@@ -62,7 +62,40 @@ TEST_F(PosixLineOnPty, BytesPassUnchangedBothWays) {
   EXPECT_EQ(visible(pty.read(out.size())), visible(out));
 }
 
-TEST_F(PosixLineOnPty, KeepsTheSpeedRestoresOnCloseAndReopens) {
+// Every setting of a tty, to compare before and after.
+std::string settings(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return "none";
+  std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
+                     std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag) + " " +
+                     std::to_string(::cfgetispeed(&t)) + " " + std::to_string(::cfgetospeed(&t));
+  for (cc_t c : t.c_cc) text += " " + std::to_string(c);
+  return text;
+}
+
+TEST(HeldSettings, RawWithFlowControlOnlyWhereAModemIsPaced) {
+  termios board{};
+  board.c_iflag = ICRNL | IXON | IXANY | BRKINT;
+  board.c_oflag = OPOST | ONLCR;
+  board.c_cflag = CS8 | HUPCL | CLOCAL;
+  board.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+  ::cfsetispeed(&board, B2400);
+  ::cfsetospeed(&board, B2400);
+  for (bool pty : {false, true}) {
+    SCOPED_TRACE(pty ? "pty" : "serial device");
+    const termios t = held_settings(board, pty);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), pty ? 0u : static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXANY | BRKINT), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_cflag & HUPCL, 0u);  // closing while held never hangs up
+    EXPECT_EQ(t.c_cflag & (CS8 | CLOCAL | CREAD | CRTSCTS),
+              static_cast<tcflag_t>(CS8 | CLOCAL | CREAD | CRTSCTS));
+    EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+  }
+}
+
+TEST_F(PosixLineOnPty, KeepsTheSpeedAndPutsEverySettingBackOnClose) {
   int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(fd, 0);
   termios t{};
@@ -70,27 +103,49 @@ TEST_F(PosixLineOnPty, KeepsTheSpeedRestoresOnCloseAndReopens) {
   ::cfsetispeed(&t, B2400);
   ::cfsetospeed(&t, B2400);
   t.c_lflag |= ICANON | ECHO;
+  t.c_iflag |= IXON;
+  t.c_cflag |= HUPCL;  // the board's pty hangs up when its last user closes it
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+  const std::string boards = settings(fd);
 
   ASSERT_TRUE(open_com1());
   ASSERT_EQ(::tcgetattr(fd, &t), 0);
   EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  // A pty paces no modem: a caller's Ctrl-S is a key, not a frozen screen.
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_cflag & HUPCL, 0u);
   EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  ASSERT_TRUE(pty.write("\x13"));
+  EXPECT_EQ(take(line, 1), "\x13");
 
   line.close();  // the line refresh: closed, then opened again
   EXPECT_FALSE(line.is_open());
   EXPECT_TRUE(line.send("lost"));  // nothing happens while closed
-  ASSERT_EQ(::tcgetattr(fd, &t), 0);
-  EXPECT_NE(t.c_lflag & ICANON, 0u);
-  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+  EXPECT_EQ(settings(fd), boards);
 
   ASSERT_TRUE(open_com1());
   EXPECT_FALSE(line.carrier_lost());
   EXPECT_TRUE(line.send("again"));
   EXPECT_EQ(pty.read(5), "again");
+  line.close();  // the end of the session
+  EXPECT_EQ(settings(fd), boards);
   ::close(fd);
+}
+
+TEST_F(PosixLineOnPty, TheLineRefreshDoesNotHangTheCallerUp) {
+  // The door is the only one with the device open: closing it for the
+  // refresh would be its last close, which a pty's other side sees as the
+  // caller's end.
+  ASSERT_TRUE(open_com1());
+  line.close();
+  pollfd p{pty.master, POLLIN, 0};
+  ASSERT_GE(::poll(&p, 1, 0), 0);
+  EXPECT_FALSE(p.revents & POLLHUP);
+  ASSERT_TRUE(open_com1());
+  EXPECT_FALSE(line.carrier_lost());
+  EXPECT_TRUE(line.send("still here"));
+  EXPECT_EQ(pty.read(10), "still here");
 }
 
 TEST_F(PosixLineOnPty, HangUpIsCarrierLoss) {
