@@ -4,9 +4,9 @@
 
 #include "door/door.h"
 #include "door/exit.h"
+#include "game/data/random.h"
 #include "game/flow.h"
 #include "game/game.h"
-#include "game/random.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_platform.h"
 

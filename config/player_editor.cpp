@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "config/utility.h"
-#include "game/datafiles.h"
-#include "game/merge.h"
-#include "game/numtext.h"
+#include "game/data/datafiles.h"
+#include "game/data/merge.h"
+#include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -86,8 +86,10 @@ bool taken(const PlayerTable& t, int count, int self, std::string God::*member,
 // Why an answer may not be stored in field `f` of slot `s`, or nothing.
 std::optional<std::string> refusal(const PlayerTable& t, int count, int s, const Field& f,
                                    const std::string& answer) {
+  // An enemy or ally longer than a god's name could never match a god.
+  if (f.kind == Kind::kText && answer.size() > kNameLimit)
+    return "A name may hold at most 30 characters.";
   if (f.text == &God::UNAME || f.text == &God::FGOD) {
-    if (answer.size() > kNameLimit) return "A name may hold at most 30 characters.";
     if (taken(t, count, s, f.text, answer))
       return f.text == &God::UNAME ? "Another god already has that name."
                                    : "Another god's followers already have that name.";

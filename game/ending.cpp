@@ -6,6 +6,7 @@
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "game/action_kit.h"
 #include "game/flow.h"
 #include "game/shared_files.h"
 #include "platform/basic.h"
@@ -16,10 +17,6 @@ namespace dv::game {
 namespace {
 
 using door::DIS_PLAY;
-
-void show(Game& g, const std::string& text, int fg, int newline = 0) {
-  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
-}
 
 // Followers times respect over 100 in double arithmetic, halves to even,
 // held at the ends of the 32-bit range.
@@ -49,28 +46,25 @@ void quit_game(Game& g) {
     if (answer.empty() || answer == "Y") save_and_exit(g);
     if (answer == "N") return;
     door::OUT_PUT(g.d, 2);
-    DIS_PLAY(g.d, "Enter a }Y} for }Yes} or }N} for }No} please!", 12, 0, 0, 0, 0, 0, 1, 0, 0,
-             1);
+    DIS_PLAY(g.d, "Enter a }Y} for }Yes} or }N} for }No} please!",
+             {.fg = 12, .newline = 1, .markup = 1});
   }
 }
 
 void save_and_exit(Game& g) {
   g.section = 10000;
   door::OUT_PUT(g.d, 2);
-  show(g, "Re-Indexing the User Database - Please Wait.", 13);
+  DIS_PLAY(g.d, "Re-Indexing the User Database - Please Wait.", {.fg = 13});
   own_slot(g) = g.god;
   rewrite_players(g);
   const struct {
     const char* text;
     int fg;
   } kDots[] = {{".", 11}, {".", 12}, {".", 15}, {"Done!", 14}};
-  for (const auto& dot : kDots) {
-    door::DE_LAY(g.d, 1);
-    show(g, dot.text, dot.fg);
-  }
+  for (const auto& [text, fg] : kDots) dot(g, text, {.fg = fg});
   door::OUT_PUT(g.d, 1);
   door::OUT_PUT(g.d, 1);
-  show(g, "User database re-written.", 15, 1);
+  say(g, "User database re-written.", {.fg = 15});
   door::ENTER(g.d);
   end_session(g);
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "door/door.h"
-#include "game/random.h"
-#include "game/tables.h"
+#include "game/data/random.h"
+#include "game/data/tables.h"
 
 namespace dv::game {
 

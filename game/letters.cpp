@@ -8,7 +8,7 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 #include "game/shared_files.h"
 
 namespace dv::game {
@@ -27,7 +27,7 @@ void write_lines(Game& g, Message& m) {
 }
 
 void aborted(Game& g) {
-  say_centred(g, 12, "Message aborted!");
+  say(g, "Message aborted!", {.fg = 12, .centre = 1});
   door::ENTER(g.d);
 }
 
@@ -45,23 +45,24 @@ std::string addressee(const Game& g, const std::string& typed) {
 void send_messenger(Game& g) {
   g.section = 2800;
   door::CLRSCRN(g.d, 0);
-  say_centred(g, 12, kRule72);
-  say_centred(g, 2, "Enter message now, up to }5} lines.  [}ENTER}] on blank line to end.", 1);
-  say_centred(g, 12, kRule72);
+  say(g, kRule72, {.fg = 12, .centre = 1});
+  say(g, "Enter message now, up to }5} lines.  [}ENTER}] on blank line to end.",
+      {.fg = 2, .centre = 1, .markup = 1});
+  say(g, kRule72, {.fg = 12, .centre = 1});
   Message m;
   write_lines(g, m);
   g.section = 2850;
   if (m.LINE[1].empty()) return aborted(g);
-  say_centred(g, 14, "Message complete.");
+  say(g, "Message complete.", {.fg = 14, .centre = 1});
   for (;;) {
     g.section = 2900;
-    breaks(g, 1);
-    say(g, 15, "Send message to:");
+    door::OUT_PUT(g.d, 1);
+    say(g, "Send message to:", {.fg = 15});
     rule(g, 17);
     for (int n = 1; n <= gods(g); ++n) {
       const God& other = g.players.slot[n];
       int colour = list_colour(g);
-      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, colour, other.UNAME);
+      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, other.UNAME, {.fg = colour});
     }
     rule(g, 17);
     std::string typed = ask(g, 40, 240, 1, "Who will you send it to (ENTER to abort)? ");
@@ -76,12 +77,12 @@ void send_messenger(Game& g) {
       m.TOGOD = to;
       post_letter(g, m);
       g.section = 2930;
-      say_centred(g, 14, "Message Sent!");
+      say(g, "Message Sent!", {.fg = 14, .centre = 1});
       door::ENTER(g.d);
       return;
     }
-    breaks(g, 2);
-    say_marked(g, 12, "}" + typed + "} is an incorrect selection!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "}" + typed + "} is an incorrect selection!", {.fg = 12, .markup = 1});
     door::ENTER(g.d);
   }
 }
@@ -92,10 +93,10 @@ namespace {
 // letter is noted in `deleted` as it was read.
 void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
   Message& m = g.messages.slot[k];
-  breaks(g, 1);
-  say_marked(g, 3, "From: }" + m.FROMGOD + "}");
-  for (int i = 1; i <= 5; ++i) say(g, 11, m.LINE[i]);
-  breaks(g, 2);
+  door::OUT_PUT(g.d, 1);
+  say(g, "From: }" + m.FROMGOD + "}", {.fg = 3, .markup = 1});
+  for (int i = 1; i <= 5; ++i) say(g, m.LINE[i], {.fg = 11});
+  door::OUT_PUT(g.d, 2);
   if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") {
     deleted.push_back({k, m});
     m.TOGOD.clear();
@@ -107,7 +108,7 @@ void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
 
 void check_letters(Game& g) {
   g.section = 141;
-  say(g, 12, "Checking for messages to you . . .");
+  say(g, "Checking for messages to you . . .", {.fg = 12});
   const MessageTable& t = g.messages;
   bool readable = read_letters(g);
   g.section = 142;
@@ -119,7 +120,7 @@ void check_letters(Game& g) {
     to_you = true;
     show_letter(g, k, deleted);
   }
-  say(g, 3, to_you ? "End of your messages!" : "Sorry...  No messages for you today!");
+  say(g, to_you ? "End of your messages!" : "Sorry...  No messages for you today!", {.fg = 3});
   door::ENTER(g.d);
   if (readable) rewrite_letters(g, deleted);
 }

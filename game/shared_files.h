@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "game/data/merge.h"
 #include "game/game.h"
-#include "game/merge.h"
 #include "platform/file_lock.h"
 
 namespace dv::game {

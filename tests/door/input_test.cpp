@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::door {
 namespace {
 
+using dv::testing::HasText;
+using dv::testing::Not;
 using std::chrono::milliseconds;
 using testing::visible;
 using namespace std::string_literals;
@@ -268,8 +271,8 @@ TEST_F(InputTest, EnterRestoresTheCursorForAnsiCallers) {
   EXPECT_EQ(d.st.CUR_COL, 12);
   EXPECT_EQ(row(23), "");
   EXPECT_EQ(d.st.NO_NEWLINE, 0);
-  EXPECT_NE(fp.line.sent.find("ENTER"), std::string::npos);
-  EXPECT_EQ(fp.line.sent.find("\r\n"), std::string::npos);
+  EXPECT_THAT(fp.line.sent, HasText("ENTER"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("\r\n")));
 }
 
 TEST_F(InputTest, EnterForPlainCallers) {

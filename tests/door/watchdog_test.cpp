@@ -4,7 +4,7 @@
 
 #include "door/input.h"
 #include "platform/errors.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
 
 namespace dv::door {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "game/tables.h"
+#include "game/data/tables.h"
 
 namespace dv::game {
 

@@ -5,11 +5,11 @@
 // quotation marks are ordinary characters and can never split or shift a
 // record; a numeric field is the number at the start of its line. The door
 // and the utility share this code, so both read text the same way.
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 
 #include <string_view>
 
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -108,11 +108,20 @@ bool read_records(std::string_view data, std::array<Record, N>& slots, float& co
   return complete;
 }
 
-// The file's bytes; false when it does not exist. A file that exists but
-// cannot be read is an error rather than an empty table, so that a later
-// rewrite cannot replace it.
+// A DOS end-of-file mark (Ctrl-Z) ends a file's data: editors and tools of
+// the PC world leave one after the last line, and what follows it is no part
+// of the file.
+constexpr char kEndOfFile = '\x1a';
+
+// The file's bytes up to its end-of-file mark; false when it does not exist.
+// A file that exists but cannot be read is an error rather than an empty
+// table, so that a later rewrite cannot replace it.
 bool read_data(const char* name, std::string& data) {
-  if (platform::read_file(name, data)) return true;
+  if (platform::read_file(name, data)) {
+    size_t mark = data.find(kEndOfFile);
+    if (mark != std::string::npos) data.resize(mark);
+    return true;
+  }
   if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0);
   data.clear();
   return false;
@@ -219,13 +228,21 @@ void save_messages(const MessageTable& t) {
 }
 
 void append_message(const Message& m) {
+  std::string old;
+  const bool exists = platform::read_file(kMessagesFile, old);
+  const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
+  if (mark != std::string::npos) old.resize(mark);
   std::string out;
   // A file whose last line lost its line end (an editor's doing) gets one
   // first, so the new record starts on a line of its own.
-  std::string old;
-  if (platform::read_file(kMessagesFile, old) && !old.empty() && old.back() != '\n')
-    out += "\r\n";
+  if (!old.empty() && old.back() != '\n') out += "\r\n";
   put_message(out, m);
+  if (mark != std::string::npos) {
+    // The letter goes where the data ends, over the end-of-file mark, or the
+    // readers would stop before it. The file is replaced whole for that.
+    platform::replace_file(kMessagesFile, old + out);
+    return;
+  }
   if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
 }
 
