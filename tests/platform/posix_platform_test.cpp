@@ -14,10 +14,13 @@
 #include <thread>
 
 #include "tests/platform/pty.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::platform::posix {
 namespace {
 
+using testing::HasText;
+using testing::Not;
 using testing::Pty;
 
 // Runs `body` in a child that has left this session and, when `ctty` is not
@@ -219,7 +222,7 @@ TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
                          return modes(fd) == before ? 0 : 5;
                        }),
             0);
-  EXPECT_EQ(term.read_until("unseen").find("unseen"), std::string::npos);
+  EXPECT_THAT(term.read_until("unseen"), Not(HasText("unseen")));
 }
 
 TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
@@ -242,8 +245,8 @@ TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
                        }),
             0);
   std::string shown = term.read_until("first");
-  EXPECT_NE(shown.find("first"), std::string::npos);
-  EXPECT_EQ(shown.find("second"), std::string::npos);
+  EXPECT_THAT(shown, HasText("first"));
+  EXPECT_THAT(shown, Not(HasText("second")));
 }
 
 TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
@@ -276,8 +279,8 @@ TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
                        }),
             0);
   std::string shown = term.read_until("hidden");
-  EXPECT_NE(shown.find("drawn"), std::string::npos);
-  EXPECT_EQ(shown.find("hidden"), std::string::npos);
+  EXPECT_THAT(shown, HasText("drawn"));
+  EXPECT_THAT(shown, Not(HasText("hidden")));
 }
 
 TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
