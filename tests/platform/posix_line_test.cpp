@@ -17,6 +17,7 @@ namespace dv::platform::posix {
 namespace {
 
 using testing::Pty;
+using testing::tty_settings;
 using testing::visible;
 
 // Up to `n` bytes received on `line`, waiting at most two seconds for them.
@@ -62,17 +63,6 @@ TEST_F(PosixLineOnPty, BytesPassUnchangedBothWays) {
   EXPECT_EQ(visible(pty.read(out.size())), visible(out));
 }
 
-// Every setting of a tty, to compare before and after.
-std::string settings(int fd) {
-  termios t{};
-  if (::tcgetattr(fd, &t) != 0) return "none";
-  std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
-                     std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag) + " " +
-                     std::to_string(::cfgetispeed(&t)) + " " + std::to_string(::cfgetospeed(&t));
-  for (cc_t c : t.c_cc) text += " " + std::to_string(c);
-  return text;
-}
-
 TEST(HeldSettings, RawWithFlowControlOnlyWhereAModemIsPaced) {
   termios board{};
   board.c_iflag = ICRNL | IXON | IXANY | BRKINT;
@@ -106,7 +96,7 @@ TEST_F(PosixLineOnPty, KeepsTheSpeedAndPutsEverySettingBackOnClose) {
   t.c_iflag |= IXON;
   t.c_cflag |= HUPCL;  // the board's pty hangs up when its last user closes it
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
-  const std::string boards = settings(fd);
+  const std::string boards = tty_settings(fd);
 
   ASSERT_TRUE(open_com1());
   ASSERT_EQ(::tcgetattr(fd, &t), 0);
@@ -122,14 +112,14 @@ TEST_F(PosixLineOnPty, KeepsTheSpeedAndPutsEverySettingBackOnClose) {
   line.close();  // the line refresh: closed, then opened again
   EXPECT_FALSE(line.is_open());
   EXPECT_TRUE(line.send("lost"));  // nothing happens while closed
-  EXPECT_EQ(settings(fd), boards);
+  EXPECT_EQ(tty_settings(fd), boards);
 
   ASSERT_TRUE(open_com1());
   EXPECT_FALSE(line.carrier_lost());
   EXPECT_TRUE(line.send("again"));
   EXPECT_EQ(pty.read(5), "again");
   line.close();  // the end of the session
-  EXPECT_EQ(settings(fd), boards);
+  EXPECT_EQ(tty_settings(fd), boards);
   ::close(fd);
 }
 

@@ -22,6 +22,7 @@ namespace {
 using testing::HasText;
 using testing::Not;
 using testing::Pty;
+using testing::tty_settings;
 
 // Runs `body` in a child that has left this session and, when `ctty` is not
 // empty, made that terminal its controlling terminal; returns what `body`
@@ -42,16 +43,6 @@ int in_session(const std::string& ctty, const std::function<int(int ctty_fd)>& b
 bool raw(int fd) {
   termios t{};
   return ::tcgetattr(fd, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0;
-}
-
-// The terminal's modes as text, to compare before and after.
-std::string modes(int fd) {
-  termios t{};
-  if (::tcgetattr(fd, &t) != 0) return "none";
-  std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
-                     std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag);
-  for (cc_t c : t.c_cc) text += " " + std::to_string(c);
-  return text;
 }
 
 // Runs `body` in a child of its own process group, out of the terminal's
@@ -203,7 +194,7 @@ TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
                          ::tcgetattr(fd, &t);
                          t.c_lflag |= TOSTOP;
                          ::tcsetattr(fd, TCSANOW, &t);
-                         const std::string before = modes(fd);
+                         const std::string before = tty_settings(fd);
                          int r = in_background([&] {
                            PosixPlatform real(2, args);
                            Platform& p = real.platform();
@@ -219,7 +210,7 @@ TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
                            return 0;
                          });
                          if (r != 0) return r;
-                         return modes(fd) == before ? 0 : 5;
+                         return tty_settings(fd) == before ? 0 : 5;
                        }),
             0);
   EXPECT_THAT(term.read_until("unseen"), Not(HasText("unseen")));
@@ -229,7 +220,7 @@ TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
   Pty term;
   EXPECT_EQ(in_session(term.slave,
                        [&](int fd) {
-                         const std::string before = modes(fd);
+                         const std::string before = tty_settings(fd);
                          {
                            PosixPlatform first(2, args);
                            PosixPlatform second(2, args);
@@ -238,7 +229,7 @@ TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
                            second.platform().screen.write_console("second");
                            if (!raw(fd)) return 2;
                          }
-                         if (modes(fd) != before) return 3;
+                         if (tty_settings(fd) != before) return 3;
                          // The terminal is free again once the first has ended.
                          PosixPlatform third(2, args);
                          return third.has_terminal() ? 0 : 4;
@@ -255,23 +246,23 @@ TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
   EXPECT_EQ(in_session(term.slave,
                        [&](int fd) {
                          ::setenv("DV_LOCAL", "0", 1);
-                         const std::string before = modes(fd);
+                         const std::string before = tty_settings(fd);
                          PosixPlatform real(2, args);
                          real.platform().screen.write_console("hidden");
-                         return !real.has_terminal() && modes(fd) == before ? 0 : 1;
+                         return !real.has_terminal() && tty_settings(fd) == before ? 0 : 1;
                        }),
             0);
   // Switched off after drawing (DV.CFG's HEADLESS): the terminal's own mode
   // comes back at once, and another door may take the terminal.
   EXPECT_EQ(in_session(term.slave,
                        [&](int fd) {
-                         const std::string before = modes(fd);
+                         const std::string before = tty_settings(fd);
                          PosixPlatform real(2, args);
                          Platform& p = real.platform();
                          p.screen.write_console("drawn");
                          if (!raw(fd)) return 1;
                          p.sysop_screen_off();
-                         if (real.has_terminal() || modes(fd) != before) return 2;
+                         if (real.has_terminal() || tty_settings(fd) != before) return 2;
                          p.screen.write_console("hidden");
                          if (!p.keyboard.read_key().empty() || p.shell.run() != -1) return 3;
                          PosixPlatform next(2, args);
@@ -299,10 +290,10 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          ::tcgetattr(fd, &t);
                          t.c_lflag |= ICANON | ECHO;
                          ::tcsetattr(fd, TCSANOW, &t);
-                         const std::string theirs = modes(fd);
+                         const std::string theirs = tty_settings(fd);
                          p.screen.write_console("away");
                          if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1) return 2;
-                         if (p.shell.run() != -1 || modes(fd) != theirs) return 3;
+                         if (p.shell.run() != -1 || tty_settings(fd) != theirs) return 3;
                          if (term.read_until("away").find("away") != std::string::npos) return 4;
                          // Back in the foreground: raw again, the screen drawn whole.
                          end_job(fd, job);
@@ -313,7 +304,7 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          job = foreground_job(fd);
                          ::tcsetattr(fd, TCSANOW, &t);
                          real.reset();
-                         const bool left = modes(fd) == theirs;
+                         const bool left = tty_settings(fd) == theirs;
                          end_job(fd, job);
                          return left ? 0 : 7;
                        }),
