@@ -1,10 +1,11 @@
-// The player editor: pages through the gods of USERS.DAT, changes twelve of
-// their thirteen fields and rewrites the file when the sysop confirms.
+#include "config/player_editor.h"
+
 #include <memory>
 #include <optional>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "game/data/merge.h"
 #include "game/data/numtext.h"
 #include "platform/basic.h"
@@ -153,7 +154,7 @@ void edit_field(Ui& ui, PlayerTable& t, int s, int count, const Field& f) {
 void save_edits(Ui& ui, const PlayerTable& loaded, const PlayerTable& edited) {
   platform::FileLock lock = lock_for_save(ui);
   auto now = std::make_unique<PlayerTable>();
-  if (platform::file_exists("USERS.DAT")) {
+  if (platform::file_exists(game::kPlayersFile)) {
     game::load_players(*now);
   } else {
     *now = loaded;
@@ -175,7 +176,7 @@ bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
 }  // namespace
 
 void edit_players(Ui& ui) {
-  if (!platform::file_exists("USERS.DAT")) throw platform::RuntimeError(53, 0);
+  if (!platform::file_exists(game::kPlayersFile)) throw platform::RuntimeError(53, 0);
   auto loaded = std::make_unique<PlayerTable>();
   game::load_players(*loaded);
   auto edited = std::make_unique<PlayerTable>(*loaded);

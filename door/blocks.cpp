@@ -1,5 +1,5 @@
-// Block letters and text attributes on the local screen.
-#include "door/output.h"
+#include "door/blocks.h"
+
 #include "door/pc_font8x8.h"
 
 namespace dv::door {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "door/blocks.h"
+#include "door/clock.h"
 #include "door/command_tail.h"
 #include "door/error_log.h"
 #include "door/local_screen.h"

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/output.h"
-#include "door/status.h"
+#include "door/status_line.h"
 #include "door/sysop_keys.h"
 #include "door/watchdog.h"
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "door/blocks.h"
+#include "door/clock.h"
 #include "door/output.h"
 
 namespace dv::door {

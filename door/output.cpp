@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "door/markup.h"
-#include "door/status.h"
+#include "door/status_line.h"
 #include "door/watchdog.h"
 #include "platform/basic.h"
 

@@ -38,13 +38,6 @@ void GETCOLORS(Door& d, int fg, int bg, std::string& fgpart, std::string& bgpart
 void ASCIIMSG(std::string& text, int start);
 void BACK_SPACE(Door& d, int row, int col, int count);
 void MUSIC(Door& d, const std::string& notes);
-// Waits `seconds` times 18 ticks of the 18.2-a-second PC clock.
-void DE_LAY(Door& d, int seconds);
-// Block letters on the local screen only.
-void BIGPRINT(Door& d, const std::string& text, const std::string& fill, int row, int col,
-              int attr);
-void CALCATTR(int fg, int bg, int16_t& attr);
-void UNCALCATTR(int16_t& fg, int16_t& bg, int attr);
 
 // Sends bytes to the caller when a caller is on the line; a lost carrier
 // noticed here runs the carrier-loss handling when it is armed.

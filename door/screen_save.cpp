@@ -1,9 +1,9 @@
-// Saving the local screen and drawing a saved one again for the caller and
-// on the console, around the chat and the shell.
+#include "door/screen_save.h"
+
 #include <string>
 
+#include "door/blocks.h"
 #include "door/output.h"
-#include "door/status.h"
 
 namespace dv::door {
 

@@ -1,11 +1,12 @@
-// What the sysop's function keys do at the console: the chat with the
-// caller, the shell, and switching the local display off and on.
+#include "door/sysop_functions.h"
+
 #include <string>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/status.h"
-#include "door/watchdog.h"
+#include "door/screen_save.h"
+#include "door/status_line.h"
 
 namespace dv::door {
 

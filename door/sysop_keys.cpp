@@ -3,7 +3,8 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/status.h"
+#include "door/status_line.h"
+#include "door/sysop_functions.h"
 
 namespace dv::door {
 

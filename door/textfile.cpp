@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/watchdog.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "platform/basic.h"

@@ -1,13 +1,14 @@
-// Every end of a session: the quit question, the rewrite of the player file,
-// the score for the top-ten list and the door exit.
+#include "game/ending.h"
+
 #include <string>
 
 #include "door/bulletin.h"
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/flow.h"
+#include "game/menu.h"
 #include "game/shared_files.h"
 #include "platform/basic.h"
 #include "platform/errors.h"

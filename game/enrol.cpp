@@ -1,12 +1,13 @@
-// A newcomer: the two documents, the question whether to play, a free slot,
-// and a god's name and a followers' name that no other god uses.
+#include "game/enrol.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/action_kit.h"
-#include "game/flow.h"
+#include "game/data/file_names.h"
+#include "game/ending.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -33,10 +34,10 @@ void offer_documents(Game& g) {
   DIS_PLAY(g.d, "NEW PLAYER!!!", {.fg = 12, .row = 1, .newline = 1});
   say(g, "The game background explains (briefly) what the game is about.", {.fg = 11});
   say(g, "And you'll only get this ONE CHANCE to read it!", {.fg = 11});
-  offer(g, "Would you like to read the game background (Y/n)? ", "HEAVENS.DOC");
+  offer(g, "Would you like to read the game background (Y/n)? ", kBackgroundText);
   door::OUT_PUT(g.d, 2);
   say(g, "The game instructions are a MUST READ if you want to win.", {.fg = 11});
-  offer(g, "Would you like to read the instructions (Y/n)? ", "PLAYER.DOC");
+  offer(g, "Would you like to read the instructions (Y/n)? ", kInstructionsText);
 }
 
 // True when `name` equals a field of slots 1 to USERS, letter case aside.

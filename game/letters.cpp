@@ -1,5 +1,5 @@
-// Letters between gods: writing one (S) and the check at login that shows a
-// god his letters and lets him delete them.
+#include "game/letters.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -7,7 +7,6 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/data/numtext.h"
 #include "game/shared_files.h"
 

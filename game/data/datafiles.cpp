@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -18,9 +19,6 @@ namespace dv::game {
 
 namespace {
 
-constexpr const char* kPlayersFile = "USERS.DAT";
-constexpr const char* kMiraclesFile = "MIRACLE.DAT";
-constexpr const char* kMessagesFile = "MESSAGES.DAT";
 constexpr int kFileNotFound = 53;
 constexpr int kInputPastEnd = 62;
 constexpr int kFileAccess = 75;

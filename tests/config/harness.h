@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/utility.h"
+#include "config/menu.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "door/clock.h"
 #include "door/error_log.h"
-#include "door/watchdog.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "door/blocks.h"
+#include "door/clock.h"
 #include "door/markup.h"
 #include "tests/testing/door_fixture.h"
 

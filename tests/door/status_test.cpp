@@ -1,4 +1,4 @@
-#include "door/status.h"
+#include "door/status_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "door/input.h"
 #include "door/output.h"
+#include "door/screen_save.h"
+#include "door/sysop_functions.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/matchers.h"
 

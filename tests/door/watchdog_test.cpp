@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"

@@ -2,7 +2,7 @@
 // the contest with its two outcomes.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/banish.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

@@ -2,7 +2,7 @@
 // choosing nobody and starting over.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/enemy_ally.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/enrol.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/matchers.h"
 

@@ -1,7 +1,7 @@
 // Viewing the faiths, working with the ally and showing respect.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/faiths.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

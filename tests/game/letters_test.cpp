@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "game/actions.h"
+#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/menu.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/matchers.h"
 

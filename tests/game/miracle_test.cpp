@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "game/actions.h"
+#include "game/miracle.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

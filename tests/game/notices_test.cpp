@@ -1,7 +1,7 @@
 // The login notices for a banished and a killed god.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/notices.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

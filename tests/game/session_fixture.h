@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/door.h"
-#include "door/watchdog.h"
 #include "game/data/datafiles.h"
 #include "game/game.h"
 #include "platform/errors.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/startup.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/matchers.h"
 

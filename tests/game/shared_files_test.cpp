@@ -9,7 +9,7 @@
 
 #include "door/exit.h"
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/ending.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/lock_holder.h"
 #include "tests/testing/matchers.h"
