@@ -15,7 +15,7 @@ import unittest
 import fcntl
 import termios
 
-from harness import BIN, DEADLINE, Side, door_sys, new_game, write_all
+from harness import BIN, DEADLINE, Door, Side, door_sys, new_game, write_all
 
 PROMPT = 'READY> '
 
@@ -190,6 +190,23 @@ class ConsoleTest(unittest.TestCase):
                    t.sysop.raw.rstrip().endswith(PROMPT.strip().encode()),
                    'the board to end')
         self.assertEqual(t.modes(), before)
+
+    def test_the_sysop_can_switch_the_screen_off(self):
+        for how, env, line7 in (('DV_LOCAL=0', {'DV_LOCAL': '0'}, ''),
+                                ('HEADLESS', {}, 'utf8 HEADLESS')):
+            with self.subTest(how):
+                game = self.game('JOHN DOE', 1)
+                if line7:
+                    cfg = game.get('DV.CFG').decode('cp437')
+                    game.put('DV.CFG', cfg + '\r\n\r\n%s\r\n' % line7)
+                door = Door(['DV.CFG'], game.path, env=env, ansi_terminal=True, fast=True)
+                try:
+                    door.wait_text(door.caller, 'Press (ENTER) to Continue')
+                    door.hang_up()
+                    door.wait_exit()
+                    self.assertEqual(door.sysop.raw, b'')
+                finally:
+                    door.close()
 
 
 if __name__ == '__main__':
