@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/env.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
@@ -27,6 +28,8 @@ struct Platform {
   // The operating system version the door reports (it takes 3.0 and later).
   int dos_major = 6;
   int dos_minor = 22;
+  // Where the sysop's diagnostic lines go; none when null.
+  Diagnostics* diagnostics = nullptr;
   // Switches the sysop's screen off for the rest of the run, when the board
   // asks for none: nothing more is drawn or read on his terminal, which is
   // left as the door found it. Empty where there is no screen to switch off.

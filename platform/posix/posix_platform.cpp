@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "platform/basic.h"
+#include "platform/files.h"
 #include "platform/posix/signals.h"
 
 namespace dv::platform::posix {
@@ -11,6 +12,13 @@ namespace {
 
 bool driver_owned(const std::string& command_tail) {
   return upper(command_tail).find("/FD") != std::string::npos;
+}
+
+// The name the program was started by, without its directory.
+std::string program_name(int argc, char** argv) {
+  std::string name = argc > 0 && argv[0] ? argv[0] : "dvgame";
+  size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 }  // namespace
@@ -33,12 +41,32 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
           env_, terminal_.shell_fd(), [this] { return terminal_.hand_over(); },
           [this] { terminal_.take_back(); }),
       waiter_(coded_line_, terminal_, clock_),
+      driver_owned_(driver_owned(command_tail(argc, argv))),
+      standard_error_(program_name(argc, argv),
+                      [this](const struct stat& st) { return standard_error_guarded(st); }),
       platform_{clock_, screen_, terminal_, coded_line_,
                 shell_, env_,    waiter_,   command_tail(argc, argv)} {
   ignore_job_control_stops();
   ::signal(SIGPIPE, SIG_IGN);
-  line_.on_open([this](int fd_in, int fd_out) { terminal_.line_opened(fd_in, fd_out); });
+  platform_.diagnostics = &standard_error_;
   platform_.sysop_screen_off = [this] { terminal_.switch_off(); };
+  line_.on_open([this](int fd_in, int fd_out) {
+    line_in_ = fd_in;
+    line_out_ = fd_out;
+    terminal_.line_opened(fd_in, fd_out);
+  });
+}
+
+bool PosixPlatform::standard_error_guarded(const struct stat& st) const {
+  const bool terminal = S_ISCHR(st.st_mode);
+  if (terminal && terminal_.is_screen(st.st_rdev)) return true;
+  if (line_.is_open() && (same_file(st, line_in_) || same_file(st, line_out_))) return true;
+  if (driver_owned_ && (same_file(st, 0) || same_file(st, 1))) return true;
+  // A socket or pipe that is the standard input as well is a connection the
+  // board handed over (a DOOR32.SYS line on the standard input and output
+  // needs no "/FD"), never a log; a journal or log file is not read from.
+  if (!terminal && same_file(st, 0)) return true;
+  return terminal && is_callers_line(st.st_rdev, false, env_);
 }
 
 PosixPlatform::~PosixPlatform() {

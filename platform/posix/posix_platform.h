@@ -1,6 +1,7 @@
 // The real machine, assembled for a program's main(): the clock, the
 // environment, the caller's line, the sysop's terminal (screen, keyboard,
-// shell) and the waiter, bundled as a platform::Platform.
+// shell), the waiter and the sysop's diagnostic lines, bundled as a
+// platform::Platform.
 //
 // The sysop's terminal is the controlling terminal on the terms of
 // SysopTerminal (not the caller's line, in the foreground, one door at a
@@ -9,6 +10,8 @@
 // never stopped by job control. The door's line is the POSIX line seen
 // through the telnet filter and the UTF-8 translation its options ask for.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "platform/posix/posix_env.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/posix_shell.h"
+#include "platform/posix/standard_error.h"
 #include "platform/posix/sysop_terminal.h"
 #include "platform/screen.h"
 
@@ -42,6 +46,10 @@ class PosixPlatform {
   static std::string command_tail(int argc, char** argv);
 
  private:
+  // True when standard error, described by `st`, is the caller's line (or
+  // may become it) or the sysop's screen, so no diagnostic may go there.
+  bool standard_error_guarded(const struct stat& st) const;
+
   PosixClock clock_;
   PosixEnv env_;
   SysopTerminal terminal_;  // the screen's renderer and the keyboard
@@ -50,6 +58,10 @@ class PosixPlatform {
   CodedLine coded_line_;  // the line as the door sees it (telnet, UTF-8)
   PosixShell shell_;
   PollWaiter waiter_;
+  bool driver_owned_;  // "/FD": the standard input and output are the line
+  int line_in_ = -1;   // the line's descriptors, once it has opened
+  int line_out_ = -1;
+  StandardError standard_error_;
   Platform platform_;
 };
 

@@ -33,15 +33,6 @@ bool same_device(dev_t tty, int fd) {
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == tty;
 }
 
-// True when the terminal `tty` may be the caller's line: the standard input
-// or output of a driver-owned line, or any device a COM port names.
-bool is_callers_line(dev_t tty, bool driver_owned, const Env& env) {
-  if (driver_owned) return same_device(tty, 0) || same_device(tty, 1);
-  for (int port = 1; port <= kMaxPort; ++port)
-    if (same_device(tty, PosixLine::device_path(env, port))) return true;
-  return false;
-}
-
 // Claims terminal `tty` for this door without waiting: a socket bound to a
 // name of the terminal's own, in the kernel's abstract name space, which only
 // one process can hold and which goes when the process ends, however it ends.
@@ -67,6 +58,13 @@ int claim(dev_t tty) {
 
 }  // namespace
 
+bool is_callers_line(dev_t tty, bool driver_owned, const Env& env) {
+  if (driver_owned) return same_device(tty, 0) || same_device(tty, 1);
+  for (int port = 1; port <= kMaxPort; ++port)
+    if (same_device(tty, PosixLine::device_path(env, port))) return true;
+  return false;
+}
+
 dev_t controlling_terminal() {
   std::string stat;
   if (!read_file("/proc/self/stat", stat)) return 0;
@@ -88,8 +86,10 @@ SysopTerminal::SysopTerminal(const Env& env, bool driver_owned, const Clock& clo
   term_fd_ = open_retry("/dev/tty", O_RDWR | O_NOCTTY);
   if (term_fd_ < 0) return;
   tty_ = controlling_terminal();
-  if (tty_ != 0 && !is_callers_line(tty_, driver_owned, env) && may_change_modes(term_fd_))
+  if (tty_ != 0 && !is_callers_line(tty_, driver_owned, env) && may_change_modes(term_fd_)) {
     claim_fd_ = claim(tty_);
+    claimed_elsewhere_ = claim_fd_ < 0;
+  }
   if (claim_fd_ >= 0) draw_fd_ = open_retry("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (draw_fd_ < 0) {
     close_all();

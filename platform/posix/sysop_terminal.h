@@ -51,6 +51,11 @@ class SysopTerminal : public Renderer, public Keyboard {
 
   // True while the terminal is (or may still become) the sysop's screen.
   bool shown() const;
+  // True when device `rdev` is this terminal and a door's screen is on it:
+  // this door's, or another's that claimed it first.
+  bool is_screen(dev_t rdev) const {
+    return tty_ != 0 && rdev == tty_ && (shown() || claimed_elsewhere_);
+  }
 
   // Headless for the rest of the run; the terminal as the door found it.
   void switch_off();
@@ -91,6 +96,7 @@ class SysopTerminal : public Renderer, public Keyboard {
   int term_fd_ = -1;   // blocking: the modes, the shell
   int draw_fd_ = -1;   // non-blocking: drawing, keys
   int claim_fd_ = -1;  // held while this door draws on the terminal
+  bool claimed_elsewhere_ = false;  // another door draws on it
   std::unique_ptr<TerminalMode> mode_;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<TerminalKeyboard> keyboard_;
@@ -98,5 +104,9 @@ class SysopTerminal : public Renderer, public Keyboard {
 
 // The device number of the controlling terminal, or 0 when there is none.
 dev_t controlling_terminal();
+
+// True when the terminal `tty` may be the caller's line: the standard input
+// or output of a driver-owned line, or any device a COM port names.
+bool is_callers_line(dev_t tty, bool driver_owned, const Env& env);
 
 }  // namespace dv::platform::posix
