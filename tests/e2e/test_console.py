@@ -204,7 +204,9 @@ class ConsoleTest(unittest.TestCase):
                     door.wait_text(door.caller, 'Press (ENTER) to Continue')
                     door.hang_up()
                     door.wait_exit()
-                    self.assertEqual(door.sysop.raw, b'')
+                    # Nothing drawn: at most the sysop's error lines.
+                    lines = [l for l in door.sysop.raw.split(b'\r\n') if l]
+                    self.assertTrue(all(l.startswith(b'dvgame: ') for l in lines), lines)
                 finally:
                     door.close()
 

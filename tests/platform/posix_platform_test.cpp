@@ -195,6 +195,7 @@ TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
                          t.c_lflag |= TOSTOP;
                          ::tcsetattr(fd, TCSANOW, &t);
                          const std::string before = tty_settings(fd);
+                         ::dup2(fd, 2);
                          int r = in_background([&] {
                            PosixPlatform real(2, args);
                            Platform& p = real.platform();
@@ -204,16 +205,18 @@ TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
                            if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1)
                              return 2;
                            if (p.shell.run() != -1) return 3;
-                           // A line written on the terminal (an error report on
-                           // standard error) does not stop the door either.
-                           if (::write(fd, "\n", 1) != 1) return 4;
+                           // An error line on standard error, the terminal, is
+                           // written for the sysop and does not stop the door.
+                           p.diagnostics->line("trouble");
                            return 0;
                          });
                          if (r != 0) return r;
                          return tty_settings(fd) == before ? 0 : 5;
                        }),
             0);
-  EXPECT_THAT(term.read_until("unseen"), Not(HasText("unseen")));
+  const std::string shown = term.read_until("trouble");
+  EXPECT_THAT(shown, HasText("trouble"));
+  EXPECT_THAT(shown + term.read_until("unseen"), Not(HasText("unseen")));
 }
 
 TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
@@ -221,21 +224,25 @@ TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
   EXPECT_EQ(in_session(term.slave,
                        [&](int fd) {
                          const std::string before = tty_settings(fd);
+                         ::dup2(fd, 2);
                          {
                            PosixPlatform first(2, args);
                            PosixPlatform second(2, args);
                            if (!first.has_terminal() || second.has_terminal()) return 1;
                            first.platform().screen.write_console("first");
                            second.platform().screen.write_console("second");
+                           // Nor do its error lines go over the first one's screen.
+                           second.platform().diagnostics->line("second");
                            if (!raw(fd)) return 2;
                          }
                          if (tty_settings(fd) != before) return 3;
                          // The terminal is free again once the first has ended.
                          PosixPlatform third(2, args);
+                         if (::write(fd, "done", 4) != 4) return 5;
                          return third.has_terminal() ? 0 : 4;
                        }),
             0);
-  std::string shown = term.read_until("first");
+  std::string shown = term.read_until("done");
   EXPECT_THAT(shown, HasText("first"));
   EXPECT_THAT(shown, Not(HasText("second")));
 }
