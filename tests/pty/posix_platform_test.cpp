@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/pty.h"
 #include "tests/testing/matchers.h"
+#include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
 namespace {
