@@ -47,6 +47,9 @@ struct DoorState {
   bool error_resumed = false;
   int resumed_errnum = 0;
   int resumed_line = 0;
+  // The file that error concerned ("" when none) and the system's reason.
+  std::string resumed_file;
+  int resumed_system_error = 0;
 };
 
 struct Door {
