@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/gods.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::game {
@@ -37,9 +38,7 @@ class DataFiles : public ::testing::Test {
   dv::testing::TempDir dir_;
 };
 
-God new_god(const std::string& name, const std::string& player, const std::string& faith) {
-  return God{name, player, 1000, 1, 5, 5, "None", "None", "", faith, 1, 1, 1};
-}
+using dv::testing::new_god;
 
 // The gods of the golden player file.
 PlayerTable golden_players() {
