@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/files.h"
 #include "tests/testing/gods.h"
 #include "tests/testing/tempdir.h"
 
@@ -17,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-  std::string s;
-  EXPECT_TRUE(platform::read_file(path, s)) << path;
-  return s;
-}
-
-std::string fixture(const std::string& name) {
-  return slurp(std::string(DV_FIXTURES) + "/datafiles/" + name);
-}
+using dv::testing::fixture;
+using dv::testing::slurp;
 
 // Runs each test in a fresh empty directory, the game's current directory.
 class DataFiles : public ::testing::Test {
@@ -54,7 +48,7 @@ PlayerTable golden_players() {
 
 TEST_F(DataFiles, PlayersGoldenFileAndRoundTrip) {
   save_players(golden_players());
-  EXPECT_EQ(slurp("USERS.DAT"), fixture("USERS.DAT"));
+  EXPECT_EQ(slurp("USERS.DAT"), fixture("datafiles/USERS.DAT"));
 
   PlayerTable t;
   EXPECT_TRUE(load_players(t));
@@ -163,7 +157,7 @@ TEST_F(DataFiles, MessagesGoldenFileWithADeletedLetter) {
   t.slot[3] = letter("Ra", "Zeus", "Hello");
   t.CHK = 3;
   save_messages(t);
-  EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("MESSAGES.DAT"));
+  EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("datafiles/MESSAGES.DAT"));
 
   MessageTable back;
   EXPECT_TRUE(load_messages(back));
