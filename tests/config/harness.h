@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/menu.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/files.h"
@@ -20,7 +20,7 @@ using testing::fixture;
 using testing::slurp;
 
 inline void put(const std::string& path, const std::string& bytes) {
-  platform::replace_file(path, bytes);
+  platform::posix::PosixFiles().replace(path, bytes);
 }
 
 // Each test runs in a fresh empty directory, the game's directory.
@@ -32,7 +32,7 @@ class InGameDir : public ::testing::Test {
     console = testing::FakeConsole(std::move(answers));
     testing::ScriptedRandom random;
     for (float d : draws) random.push(d);
-    return run(console, random, clock);
+    return run(console, random, clock, files);
   }
 
   // The answers that initialise a new game from the main menu.
@@ -45,6 +45,7 @@ class InGameDir : public ::testing::Test {
   testing::TempDir dir;
   testing::FakeConsole console;
   testing::FakeClock clock;
+  platform::posix::PosixFiles files;  // the current directory, the game's
 };
 
 // `s` with its control bytes spelt out, for readable failures.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dropfile/session.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/files.h"
 #include "tests/testing/tempdir.h"
@@ -22,7 +22,7 @@ using dv::testing::slurp;
 
 inline void spit(const std::string& path, const std::string& contents) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  platform::replace_file(path, contents);
+  platform::posix::PosixFiles().replace(path, contents);
 }
 
 // The bytes of the drop-file fixture `name`.

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 
 namespace dv::testing {
 
 // The bytes of `path`; "" and a test failure when it cannot be read.
 inline std::string slurp(const std::string& path) {
   std::string s;
-  if (!platform::read_file(path, s)) ADD_FAILURE() << "cannot read " << path;
+  if (!platform::posix::PosixFiles().read(path, s)) ADD_FAILURE() << "cannot read " << path;
   return s;
 }
 
