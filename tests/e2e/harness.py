@@ -29,6 +29,7 @@ import pyte
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = os.path.abspath(os.environ.get('DV_BIN', os.path.join(HERE, '../../build/bin')))
 FIXTURES = os.path.abspath(os.environ.get('DV_FIXTURES', os.path.join(HERE, '../fixtures')))
+DATA = os.path.abspath(os.path.join(HERE, '../../data'))  # the documents installed beside a game
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
 # The faketime library, preloaded straight into a program where it is found.
 FAKETIME_LIBRARY = next(iter(sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))), None)
@@ -485,6 +486,16 @@ def door_sys(port='COM1:', name='JOHN DOE', minutes=60, mode='GR', lines=None):
     for number, value in (lines or {}).items():
         fields[number - 1] = value
     return ''.join(f + '\r\n' for f in fields)
+
+
+def initialise(path, bin_dir=None, documents=DATA, preexec=None):
+    """Initialises a game in directory `path` as a sysop does on dvconfig's
+    first run (Enter once DV.CFG is made, 5, Y, Enter, Q), and puts the
+    game's documents from `documents` beside it (none when None)."""
+    subprocess.run([os.path.join(bin_dir or BIN, 'dvconfig')], cwd=path, input=b'\n5\nY\n\nQ\n',
+                   stdout=subprocess.DEVNULL, timeout=30, check=True, preexec_fn=preexec)
+    for name in ('HEAVENS.DOC', 'PLAYER.DOC') if documents else ():
+        shutil.copy(os.path.join(documents, name), path)
 
 
 def new_game(drop_file_text=None):
