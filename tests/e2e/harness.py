@@ -191,9 +191,13 @@ def pump(programs, timeout):
     poller = select.poll()
     for fd in owner:
         poller.register(fd, select.POLLIN)
-    ready = poller.poll(max(0, int(timeout * 1000)))
+    ready = dict(poller.poll(max(0, int(timeout * 1000))))
     now = time.monotonic()
-    for fd, _ in ready:
+    # In the order of the sides, the caller's first: a terminal's answer to
+    # the door's position query goes before any other screen is drawn, as
+    # the door waits for it only briefly (on a fast clock, a few hundredths
+    # of a second).
+    for fd in (fd for fd in owner if fd in ready):
         try:
             data = os.read(fd, 65536)
         except (BlockingIOError, InterruptedError):
@@ -201,9 +205,9 @@ def pump(programs, timeout):
         except OSError:  # EIO: the other end is closed for now
             data = b''
         if data:
-            owner[fd][1].feed(data, now)
-    for p in programs:
-        p.answer_position_queries()
+            program, side = owner[fd]
+            side.feed(data, now)
+            program.answer_position_queries()
 
 
 class Program:
