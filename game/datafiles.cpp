@@ -218,14 +218,16 @@ void save_messages(const MessageTable& t) {
   platform::replace_file(kMessagesFile, out);
 }
 
-void append_message(const Message& m) {
+void append_message(const Message& m) { append_messages({m}); }
+
+void append_messages(const std::vector<Message>& letters) {
   std::string out;
   // A file whose last line lost its line end (an editor's doing) gets one
   // first, so the new record starts on a line of its own.
   std::string old;
   if (platform::read_file(kMessagesFile, old) && !old.empty() && old.back() != '\n')
     out += "\r\n";
-  put_message(out, m);
+  for (const Message& m : letters) put_message(out, m);
   if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
 }
 

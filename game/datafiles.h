@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/tables.h"
 
@@ -34,5 +35,8 @@ bool load_messages(MessageTable& t);
 void save_messages(const MessageTable& t);
 // Appends one letter to MESSAGES.DAT (created when missing).
 void append_message(const Message& m);
+// Appends letters to MESSAGES.DAT in one write (created when missing); when
+// the write fails none of them is left in the file.
+void append_messages(const std::vector<Message>& letters);
 
 }  // namespace dv::game

@@ -21,13 +21,6 @@ void show(Game& g, const std::string& text, int fg, int newline = 0) {
   DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
 }
 
-// Followers times respect over 100 in double arithmetic, halves to even,
-// held at the ends of the 32-bit range.
-int32_t high_score(const God& god) {
-  return platform::round_int32(static_cast<double>(god.FOLLOWER) *
-                               static_cast<double>(god.RESPECT) / 100.0);
-}
-
 // The current god's slot; a slot outside the table is a subscript error.
 God& own_slot(Game& g) {
   int id = static_cast<int>(g.ID);
@@ -36,6 +29,11 @@ God& own_slot(Game& g) {
 }
 
 }  // namespace
+
+int32_t high_score(const God& god) {
+  return platform::round_int32(static_cast<double>(god.FOLLOWER) *
+                               static_cast<double>(god.RESPECT) / 100.0);
+}
 
 void quit_game(Game& g) {
   for (;;) {
