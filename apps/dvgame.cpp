@@ -1,12 +1,14 @@
 // dvgame: the door a BBS starts for one caller.
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "door/door.h"
 #include "door/exit.h"
+#include "game/data/random.h"
 #include "game/flow.h"
+#include "league/game_link.h"
 #include "game/game.h"
-#include "game/random.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_platform.h"
 
@@ -39,5 +41,9 @@ int main(int argc, char** argv) {
   dv::door::Door d(host.platform());
   dv::game::SeededRandom random;
   dv::game::Game g(d, random);
+  // A board with LEAGUE.CFG plays in its league; without it the league
+  // layer is never asked anything.
+  std::unique_ptr<dv::game::LeagueLink> league = dv::league::open_game_link(host.platform().clock);
+  g.league = league.get();
   return run(d, g);
 }

@@ -2,7 +2,7 @@
 // 200 oldest are dropped and the rest follow a fresh placeholder letter.
 #include "config/initial_files.h"
 #include "config/utility.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 // Start-up, main menu, error screen and exit of the utility.
 #include "config/utility.h"
-#include "game/game_lock.h"
+#include "game/data/game_lock.h"
 #include "platform/errors.h"
 
 namespace dv::config {

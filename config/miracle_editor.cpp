@@ -1,8 +1,8 @@
 // The miracle editor: the name, power, defense and efficiency of the 25
 // miracles of MIRACLE.DAT, rewritten when the sysop confirms.
 #include "config/utility.h"
-#include "game/datafiles.h"
-#include "game/numtext.h"
+#include "game/data/datafiles.h"
+#include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 

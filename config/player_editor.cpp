@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "config/utility.h"
-#include "game/datafiles.h"
-#include "game/merge.h"
-#include "game/numtext.h"
+#include "game/data/datafiles.h"
+#include "game/data/merge.h"
+#include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 
 #include "config/cfgfile.h"
 #include "config/ui.h"
-#include "game/random.h"
+#include "game/data/random.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_lock.h"

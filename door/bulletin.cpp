@@ -266,8 +266,8 @@ void MAKE_BLT_CURRENT(Door& d, int32_t score) {
 void SHOW_BLT(Door& d, const std::string& ask) {
   CLRSCRN(d, 0);
   if (platform::upper(ask) == "Y") {
-    DIS_PLAY(d, "                Would you like to see the Top Ten List? [Y/n] > ", 14, 0, 0, 0,
-             11, 1, 0, 0, 0, 0);
+    DIS_PLAY(d, "                Would you like to see the Top Ten List? [Y/n] > ",
+             {.fg = 14, .row = 11, .col = 1});
     IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
     if (platform::upper(d.s.RESPONSE) == "N") return;
   }
@@ -277,7 +277,8 @@ void SHOW_BLT(Door& d, const std::string& ask) {
     if (bytes.size() < kDamagedBelow) {
       std::remove(file.c_str());
       OUT_PUT(d, 2);
-      DIS_PLAY(d, "Sorry, couldn't find the Top Ten List!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+      DIS_PLAY(d, "Sorry, couldn't find the Top Ten List!",
+               {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
       ENTER(d);
       return;
     }
@@ -295,7 +296,7 @@ void show_bulletin(Door& d, const std::string& bulletin) {
   static const int kColour[15] = {0, 15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};
   std::vector<std::string> lines = split_lines(bulletin);
   for (size_t i = 0; i < lines.size() && i < 14; ++i)
-    DIS_PLAY(d, lines[i], kColour[i + 1], 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    DIS_PLAY(d, lines[i], {.fg = kColour[i + 1], .newline = 1});
   ENTER(d);
 }
 

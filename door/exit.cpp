@@ -33,10 +33,10 @@ void goodbye(Door& d) {
     reloads = centring_blanks(("Please wait while " + bbs + " RELOADS.").size()) + reloads;
   }
   OUT_PUT(d, 1);
-  DIS_PLAY(d, thanks, 14, 0, 0, 0, 0, 0, 1, centre, 0, 1);
+  DIS_PLAY(d, thanks, {.fg = 14, .newline = 1, .centre = centre, .markup = 1});
   OUT_PUT(d, 1);
-  DIS_PLAY(d, reloads, 11, 0, 0, 0, 0, 0, 0, centre, 0, 1);
-  DIS_PLAY(d, " ", 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, reloads, {.fg = 11, .centre = centre, .markup = 1});
+  DIS_PLAY(d, " ", {.fg = 11, .newline = 1});
 }
 
 void unknown_format(Door& d) {
@@ -93,9 +93,9 @@ void hang_up(Door& d) {
       d.s.SYSTEM_FILE == dropfile::kCallinfo || d.s.SYSTEM_FILE == dropfile::kUserinfo;
   SETERROR(d, wildcat ? 1 : 62);
   OUT_PUT(d, 1);
-  DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), {.fg = 11, .newline = 1});
   OUT_PUT(d, 1);
-  DIS_PLAY(d, "Thanks for calling, " + d.s.FIRST + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "Thanks for calling, " + d.s.FIRST + "!", {.fg = 10, .newline = 1});
   if (d.s.LOCALUSR != 0) return;
   d.st.carrier_event_armed = false;
   DE_LAY(d, 2);

@@ -146,10 +146,10 @@ class LineInput {
   bool accept(char ch) {
     d_.st.LASTKEY_SECS = TIMEX(d_);
     if (maxlen_ > 0 && autoenter_ == 0 && line_length() >= maxlen_) {
-      DIS_PLAY(d_, std::string(), echofg_, echobg_, 0, 1, 0, 0, 0, 0, 0, 0);
+      DIS_PLAY(d_, std::string(), {.fg = echofg_, .bg = echobg_, .beep = 1});
       return false;
     }
-    if (echo_ == 1) DIS_PLAY(d_, std::string(1, ch), echofg_, echobg_, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (echo_ == 1) DIS_PLAY(d_, std::string(1, ch), {.fg = echofg_, .bg = echobg_});
     d_.s.RESPONSE += ch;
     if (!wrap()) return true;
     return maxlen_ > 0 && autoenter_ == 1 && line_length() >= maxlen_;
@@ -169,8 +169,8 @@ class LineInput {
     wrapped_ += static_cast<int>(p);
     int col = d_.st.CUR_COL + static_cast<int>(p) - static_cast<int>(line.size());
     d_.st.CUR_COL = static_cast<int16_t>(std::max(1, col));
-    DIS_PLAY(d_, std::string(word.size(), ' '), echofg_, echobg_, 0, 0, 0, 0, 1, 0, 0, 0);
-    DIS_PLAY(d_, word, echofg_, echobg_, 0, 0, 0, 0, 0, 0, 0, 0);
+    DIS_PLAY(d_, std::string(word.size(), ' '), {.fg = echofg_, .bg = echobg_, .newline = 1});
+    DIS_PLAY(d_, word, {.fg = echofg_, .bg = echobg_});
     line = word;
     return true;
   }
@@ -206,8 +206,8 @@ class LineInput {
     int len = static_cast<int>(d_.s.RESPONSE.size());
     d_.st.CUR_COL = static_cast<int16_t>(len + (first ? start_col_ : 1));
     d_.st.CUR_ROW = static_cast<int16_t>(std::max(1, d_.st.CUR_ROW - 1));
-    DIS_PLAY(d_, std::string(), echofg_, echobg_, 0, 0, d_.st.CUR_ROW, d_.st.CUR_COL, 0, 0, 0,
-             0);
+    DIS_PLAY(d_, std::string(),
+             {.fg = echofg_, .bg = echobg_, .row = d_.st.CUR_ROW, .col = d_.st.CUR_COL});
     d_.p.screen.set_cursor(d_.st.CUR_ROW, d_.st.CUR_COL);
   }
 
@@ -268,7 +268,7 @@ void IN_PUT(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int au
   d.s.RESPONSE.clear();
   d.st.LASTKEY_SECS = TIMEX(d);
   LineInput input(d, maxlen, timeout, echofg, echobg, autoenter, echo);
-  DIS_PLAY(d, prompt, promptfg, promptbg, 0, 0, row, col, 0, 0, 0, 1);
+  DIS_PLAY(d, prompt, {.fg = promptfg, .bg = promptbg, .row = row, .col = col, .markup = 1});
   // The typed text begins where the prompt ended; a wrapped first part taken
   // back with Backspace returns the cursor there.
   input.set_start_column(d.st.CUR_COL);
@@ -288,10 +288,10 @@ void continue_prompt(Door& d, const std::string& ansi_prompt, const std::string&
     CLREOL(d, 23, 1, 0);
   }
   if (ansi) {
-    DIS_PLAY(d, ansi_prompt, 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    DIS_PLAY(d, ansi_prompt, {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
   } else {
     if (d.st.CUR_ROW < 23) OUT_PUT(d, 1);
-    DIS_PLAY(d, plain_prompt, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    DIS_PLAY(d, plain_prompt, {.fg = 15, .newline = 1});
   }
   d.st.NO_NEWLINE = 1;
   IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);

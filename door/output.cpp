@@ -38,19 +38,18 @@ void write_console(Door& d, const std::string& bytes) {
   d.p.screen.flush();
 }
 
-void DIS_PLAY(Door& d, std::string& text, int fg, int bg, int blink, int beep, int row, int col,
-              int newline, int centre, int case_, int markup) {
-  if (row != 0) d.st.CUR_ROW = static_cast<int16_t>(row);
-  if (col != 0) d.st.CUR_COL = static_cast<int16_t>(col);
-  if (case_ == 1) text = platform::upper(text);
-  if (case_ == -1) text = platform::lower(text);
+void DIS_PLAY(Door& d, std::string& text, const Style& style) {
+  if (style.row != 0) d.st.CUR_ROW = static_cast<int16_t>(style.row);
+  if (style.col != 0) d.st.CUR_COL = static_cast<int16_t>(style.col);
+  if (style.case_ == 1) text = platform::upper(text);
+  if (style.case_ == -1) text = platform::lower(text);
 
-  Rendering r = render(text, fg, bg, blink, markup, d.s.MODE);
+  Rendering r = render(text, style.fg, style.bg, style.blink, style.markup, d.s.MODE);
   const std::string& plain = r.plain;
 
   d.st.CUR_ROW = clamp16(d.st.CUR_ROW, 1, 23);
   d.st.CUR_COL = clamp16(d.st.CUR_COL, 1, 80);
-  if (centre == 1 && plain.size() <= 80) {
+  if (style.centre == 1 && plain.size() <= 80) {
     int n = 80 - static_cast<int>(plain.size());
     d.st.CUR_COL = static_cast<int16_t>(n <= 1 ? 1 : n / 2);
   }
@@ -64,17 +63,16 @@ void DIS_PLAY(Door& d, std::string& text, int fg, int bg, int blink, int beep, i
     d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
     write_console(d, out);
   }
-  if (d.s.LOCALUSR == 0) send_caller(d, beep ? out + "\x07" : out);
+  if (d.s.LOCALUSR == 0) send_caller(d, style.beep ? out + "\x07" : out);
 
   d.st.CUR_COL = clamp16(d.st.CUR_COL + static_cast<int>(plain.size()), 1, 80);
-  if (newline) OUT_PUT(d, 1);
+  if (style.newline) OUT_PUT(d, 1);
   d.p.screen.set_attr(0x0F);
 }
 
-void DIS_PLAY(Door& d, const std::string& text, int fg, int bg, int blink, int beep, int row,
-              int col, int newline, int centre, int case_, int markup) {
+void DIS_PLAY(Door& d, const std::string& text, const Style& style) {
   std::string copy = text;
-  DIS_PLAY(d, copy, fg, bg, blink, beep, row, col, newline, centre, case_, markup);
+  DIS_PLAY(d, copy, style);
 }
 
 void OUT_PUT(Door& d, int count) {
@@ -128,10 +126,10 @@ void CLREOL(Door& d, int row, int col, int bg) {
     write_console(d, erase);
   }
   if (d.s.LOCALUSR == 0) {
-    DIS_PLAY(d, std::string(), 0, 0, 0, 0, row, col, 0, 0, 0, 0);
+    DIS_PLAY(d, std::string(), {.row = row, .col = col});
     if (d.s.GRAPHICS == -1) send_caller(d, erase);
   }
-  DIS_PLAY(d, std::string(), 0, 0, 0, 0, d.st.CUR_ROW, d.st.CUR_COL, 0, 0, 0, 0);
+  DIS_PLAY(d, std::string(), {.row = d.st.CUR_ROW, .col = d.st.CUR_COL});
   d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
 }
 
@@ -143,9 +141,9 @@ void GETCOLORS(Door& d, int fg, int bg, std::string& fgpart, std::string& bgpart
 void BACK_SPACE(Door& d, int row, int col, int count) {
   count = std::clamp(count, 0, std::max(col, 0));
   int start = col - count + 1;
-  DIS_PLAY(d, std::string(static_cast<size_t>(count), ' '), 15, 0, 0, 0, row, start, 0, 0, 0,
-           0);
-  DIS_PLAY(d, std::string(), 15, 0, 0, 0, row, start, 0, 0, 0, 0);
+  DIS_PLAY(d, std::string(static_cast<size_t>(count), ' '),
+           {.fg = 15, .row = row, .col = start});
+  DIS_PLAY(d, std::string(), {.fg = 15, .row = row, .col = start});
 }
 
 void MUSIC(Door& d, const std::string& notes) {

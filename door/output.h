@@ -8,13 +8,26 @@
 
 namespace dv::door {
 
+// How DIS_PLAY shows one text; every field 0 is the plain case, so a call
+// names only what it asks for: {.fg = 12, .blink = 1, .row = 22, .centre = 1}.
+struct Style {
+  int fg = 0;       // foreground outside the markup's spans
+  int bg = 0;       // background of the whole text, spans included
+  int blink = 0;    // nonzero: the text outside spans blinks
+  int beep = 0;     // nonzero: a bell follows the text on the caller's line
+  int row = 0;      // nonzero: the text starts at this row, else at CUR_ROW
+  int col = 0;      // nonzero: the text starts at this column, else at CUR_COL
+  int newline = 0;  // nonzero: one line end follows the text
+  int centre = 0;   // 1: the start column centres the text on 80 columns
+  int case_ = 0;    // 1: the text is upper-cased, -1: lower-cased
+  int markup = 0;   // nonzero: the colour markup is interpreted
+};
+
 // Writes one text to the caller and the local screen. `text` is upper- or
-// lower-cased in place when `case_` is 1 or -1.
-void DIS_PLAY(Door& d, std::string& text, int fg, int bg, int blink, int beep, int row,
-              int col, int newline, int centre, int case_, int markup);
+// lower-cased in place when `style.case_` is 1 or -1.
+void DIS_PLAY(Door& d, std::string& text, const Style& style);
 // The same for a text the caller does not need back.
-void DIS_PLAY(Door& d, const std::string& text, int fg, int bg, int blink, int beep,
-              int row, int col, int newline, int centre, int case_, int markup);
+void DIS_PLAY(Door& d, const std::string& text, const Style& style);
 
 void OUT_PUT(Door& d, int count);
 // Clears both screens to background `bg`, normalised in place first.

@@ -28,7 +28,7 @@ Colours colours_of(uint16_t cell) {
 }
 
 void write_run(Door& d, const std::string& text, const Colours& c, int newline) {
-  DIS_PLAY(d, text, c.fg, c.bg, c.blink ? 1 : 0, 0, 0, 0, newline, 0, 0, 0);
+  DIS_PLAY(d, text, {.fg = c.fg, .bg = c.bg, .blink = c.blink ? 1 : 0, .newline = newline});
 }
 
 }  // namespace

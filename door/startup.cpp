@@ -240,7 +240,8 @@ void open_port(Door& d) {
   const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
     CLRSCRN(d, 0);
-    DIS_PLAY(d, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    DIS_PLAY(d, "Fossil driver not initialized!",
+             {.fg = 12, .blink = 1, .row = 10, .newline = 1, .centre = 1});
     DE_LAY(d, 5);
     return;
   }

@@ -47,7 +47,7 @@ Interrupted interrupt(Door& d) {
 void resume(Door& d, const Interrupted& was) {
   ENTER(d);
   RESTORESCREEN(d, was.screen);
-  DIS_PLAY(d, std::string(), 0, 0, 0, 0, was.row, was.col, 0, 0, 0, 0);
+  DIS_PLAY(d, std::string(), {.row = was.row, .col = was.col});
   d.st.CUR_ROW = was.row;
   d.st.CUR_COL = was.col;
   d.p.screen.set_cursor(was.row, was.col);
@@ -91,7 +91,7 @@ void sysop_chat(Door& d) {
   }
   Interrupted was = interrupt(d);
   CLRSCRN(d, 0);
-  DIS_PLAY(d, "Sysop CHAT active at " + clock_text(d), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "Sysop CHAT active at " + clock_text(d), {.fg = 15, .newline = 1});
   const int start = minute_of_day(d);
   d.st.CHAT_START_MIN = static_cast<int16_t>(start);
   d.st.CHAT_ACTIVE = 1;
@@ -103,7 +103,7 @@ void sysop_chat(Door& d) {
   } while (d.s.RESPONSE != d.st.ESC && !input_dead(d));
   d.s.RESPONSE.clear();
   OUT_PUT(d, 2);
-  DIS_PLAY(d, "Sysop CHAT ended at " + clock_text(d), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "Sysop CHAT ended at " + clock_text(d), {.fg = 15, .newline = 1});
 
   // The chat's minutes are given back; a chat across midnight counts the
   // minutes it really lasted.
@@ -120,7 +120,7 @@ void sysop_chat(Door& d) {
 void sysop_shell(Door& d) {
   Interrupted was = interrupt(d);
   OUT_PUT(d, 1);
-  DIS_PLAY(d, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
   OUT_PUT(d, 1);
 
   platform::Screen& screen = d.p.screen;
@@ -140,7 +140,7 @@ void sysop_shell(Door& d) {
 
   CLRSCRN(d, 0);
   OUT_PUT(d, 2);
-  DIS_PLAY(d, "I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  DIS_PLAY(d, "I'm back. Thanks for waiting!", {.fg = 11, .newline = 1, .centre = 1});
   resume(d, was);
 }
 

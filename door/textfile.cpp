@@ -25,7 +25,7 @@ constexpr size_t kRawBlock = 256;
 
 void not_found(Door& d) {
   OUT_PUT(d, 1);
-  DIS_PLAY(d, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DIS_PLAY(d, "File not found!", {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
   DE_LAY(d, 2);
 }
 
@@ -82,7 +82,7 @@ void send_ansi_screen(Door& d, const std::vector<std::string>& lines) {
 // both, so the caller still gets the line while the local display is off.
 void send_line(Door& d, const std::string& line, int mode) {
   if (mode == 2) {
-    DIS_PLAY(d, line, 15, 0, 0, 0, d.st.CUR_ROW, d.st.CUR_COL, 0, 0, 0, 0);
+    DIS_PLAY(d, line, {.fg = 15, .row = d.st.CUR_ROW, .col = d.st.CUR_COL});
   } else {
     if (d.s.DISPLAY == -1) {
       d.p.screen.set_attr(0x0F);
@@ -135,7 +135,7 @@ void SEND(Door& d, std::string file, int pause, int mode) {
   if (mode == 1) {
     CLRSCRN(d, 0);
   } else {
-    DIS_PLAY(d, std::string(), 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    DIS_PLAY(d, std::string(), {.fg = 15, .row = 1, .col = 1});
   }
   std::vector<std::string> lines = split_lines(read_text(path));
   if (is_ansi_screen(lines)) {

@@ -38,14 +38,15 @@ void keyboard_timeout(Door& d) {
   OUT_PUT(d, 2);
   std::string text = "Keyboard timeout after" + platform::str(limit / 60) + "." +
                      platform::ltrim(platform::str(limit % 60 * 100 / 60)) + " minutes . . .";
-  DIS_PLAY(d, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DIS_PLAY(d, text, {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
   DE_LAY(d, 3);
   EXIT_DOOR(d, "Y");
 }
 
 void time_expired(Door& d) {
   OUT_PUT(d, 1);
-  DIS_PLAY(d, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DIS_PLAY(d, "Sorry, but your time has expired!",
+           {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
   EXIT_DOOR(d, "Y");
 }
 
@@ -118,8 +119,8 @@ void CARRIER(Door& d) {
   if (d.s.AUTO_RECYCLE != 0) {
     if (d.s.DISPLAY == -1) {
       CLRSCRN(d, 0);
-      DIS_PLAY(d, "Carrier lost ...", 12, 0, 0, 0, 10, 20, 0, 0, 0, 0);
-      DIS_PLAY(d, " Loading " + d.s.BBSSYS, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      DIS_PLAY(d, "Carrier lost ...", {.fg = 12, .row = 10, .col = 20});
+      DIS_PLAY(d, " Loading " + d.s.BBSSYS, {.fg = 11});
     }
     EXIT_DOOR(d, "N");
   }

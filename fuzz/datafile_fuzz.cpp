@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "fuzz/support.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "platform/files.h"
 
 namespace {

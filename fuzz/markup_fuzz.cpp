@@ -44,8 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int case_ = ((switches >> 4) & 3) == 3 ? -1 : (switches >> 4) & 1;
   const int markup = (switches >> 6) & 1;
   std::string shown = text;
-  dv::door::DIS_PLAY(d, shown, arg(0), arg(1), blink, beep, arg(2), arg(3), newline, centre,
-                     case_, markup);
+  dv::door::DIS_PLAY(d, shown,
+                     {.fg = arg(0),
+                      .bg = arg(1),
+                      .blink = blink,
+                      .beep = beep,
+                      .row = arg(2),
+                      .col = arg(3),
+                      .newline = newline,
+                      .centre = centre,
+                      .case_ = case_,
+                      .markup = markup});
   if (d.st.CUR_ROW < 1 || d.st.CUR_ROW > 23 || d.st.CUR_COL < 1 || d.st.CUR_COL > 80)
     std::abort();
 

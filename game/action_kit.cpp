@@ -9,21 +9,19 @@
 
 namespace dv::game {
 
-void say(Game& g, int fg, const std::string& text) {
-  door::DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+void say(Game& g, const std::string& text, door::Style style) {
+  style.newline = 1;
+  door::DIS_PLAY(g.d, text, style);
 }
 
-void say_marked(Game& g, int fg, const std::string& text) {
-  door::DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+void dot(Game& g, const std::string& text, const door::Style& style) {
+  door::DE_LAY(g.d, 1);
+  door::DIS_PLAY(g.d, text, style);
 }
 
-void say_centred(Game& g, int fg, const std::string& text, int markup) {
-  door::DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, 1, 1, 0, markup);
+void rule(Game& g, int length) {
+  say(g, std::string(static_cast<size_t>(length), '\xCD'), {.fg = 12});
 }
-
-void breaks(Game& g, int count) { door::OUT_PUT(g.d, count); }
-
-void rule(Game& g, int length) { say(g, 12, std::string(static_cast<size_t>(length), '\xCD')); }
 
 int list_colour(Game& g) { return g.rng.draw(14, 2); }
 

@@ -1,21 +1,21 @@
-// The small pieces the actions share: message lines, prompts, lists, the
+// The small pieces the game's sections share: message lines, prompts, lists, the
 // follower arithmetic and the contest between two gods.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "door/output.h"
 #include "game/game.h"
 
 namespace dv::game {
 
-// One message line in `fg` on black, ending its line; plain or with markup.
-void say(Game& g, int fg, const std::string& text);
-void say_marked(Game& g, int fg, const std::string& text);
-// The same, centred on the 80 columns.
-void say_centred(Game& g, int fg, const std::string& text, int markup = 0);
-// `count` line ends.
-void breaks(Game& g, int count);
+// One message line of the game's: `text` in `style` (on black, plain,
+// unless the style asks otherwise), ending its line. Everything else the game
+// shows goes to door::DIS_PLAY with its style.
+void say(Game& g, const std::string& text, door::Style style);
+// A one-second pause, then `text` in `style`: the dots of the game's waits.
+void dot(Game& g, const std::string& text, const door::Style& style);
 // A rule of `length` double-line characters in light red, ending its line.
 void rule(Game& g, int length);
 // A colour for a list line: INT(RND x 14) + 2, one draw.

@@ -28,11 +28,11 @@ int rank_of(const Game& g, const God& enemy) {
   g.god.RESPECT = cut_respect(g.god.RESPECT);
   g.god.FOLLOWER = 0;
   g.god.ENERGY = 5;
-  breaks(g, 2);
-  say_marked(g, 13, "}" + enemy.UNAME + "} has eluded your plot to kill him!");
-  say(g, 13, "The remainder of the gods banish you to Hell.");
-  say(g, 13, "The both of you wake up surrounded by flames.");
-  say(g, 15, "Way to go, moron!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "}" + enemy.UNAME + "} has eluded your plot to kill him!", {.fg = 13, .markup = 1});
+  say(g, "The remainder of the gods banish you to Hell.", {.fg = 13});
+  say(g, "The both of you wake up surrounded by flames.", {.fg = 13});
+  say(g, "Way to go, moron!", {.fg = 15});
   door::ENTER(g.d);
   save_and_exit(g);
 }
@@ -42,10 +42,11 @@ void enemy_killed(Game& g, God& enemy) {
   g.god.ENEMY = "None";
   enemy.FOLLOWER = -1;
   g.god.RESPECT += 25;
-  breaks(g, 2);
-  say_marked(g, 14, "You have eternally rid the Heavens of }" + enemy.UNAME + "}!");
-  say_marked(g, 14, "His Empire of }" + enemy.FGOD + "} is now up for grabs!");
-  say(g, 14, "The rest of the Gods look up at you in admiration!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You have eternally rid the Heavens of }" + enemy.UNAME + "}!",
+      {.fg = 14, .markup = 1});
+  say(g, "His Empire of }" + enemy.FGOD + "} is now up for grabs!", {.fg = 14, .markup = 1});
+  say(g, "The rest of the Gods look up at you in admiration!", {.fg = 14});
   door::ENTER(g.d);
   GROWTH_STEP(g);
 }
@@ -56,10 +57,10 @@ void enemy_banished(Game& g, God& enemy) {
   g.god.ENERGY = 5;
   enemy.RESPECT = cut_respect(enemy.RESPECT);
   g.god.RESPECT += 10;
-  breaks(g, 2);
-  say_marked(g, 13, "You have banished }" + enemy.UNAME + "}!");
-  say(g, 13, "You gain the respect of the gods around you.");
-  say(g, 13, "Just pray that you don't meet up with him again!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You have banished }" + enemy.UNAME + "}!", {.fg = 13, .markup = 1});
+  say(g, "You gain the respect of the gods around you.", {.fg = 13});
+  say(g, "Just pray that you don't meet up with him again!", {.fg = 13});
   door::ENTER(g.d);
   GROWTH_STEP(g);
 }
@@ -71,11 +72,12 @@ void enemy_banished(Game& g, God& enemy) {
   g.god.FOLLOWER = 0;
   g.god.ENERGY = 5;
   g.god.RESPECT = cut_respect(g.god.RESPECT);
-  breaks(g, 2);
-  say(g, 15, "You neanderthal pseudo-god!");
-  say_marked(g, 11, "You couldn't even banish the unworthy }" + enemy.UNAME + "}!");
-  say(g, 11, "The gods that surround you toss you into Hell.");
-  say(g, 12, "Come back when you think you can handle this game!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You neanderthal pseudo-god!", {.fg = 15});
+  say(g, "You couldn't even banish the unworthy }" + enemy.UNAME + "}!",
+      {.fg = 11, .markup = 1});
+  say(g, "The gods that surround you toss you into Hell.", {.fg = 11});
+  say(g, "Come back when you think you can handle this game!", {.fg = 12});
   door::ENTER(g.d);
   save_and_exit(g);
 }
@@ -86,10 +88,10 @@ void try_to_kill(Game& g, int e) {
   God& enemy = g.players.slot[e];
   for (;;) {
     g.section = 4260;
-    breaks(g, 2);
-    say(g, 14, "Your enemy has no more followers left!");
-    say(g, 14, "Since he is now the ultimate loser,");
-    say(g, 14, "you must declare a new enemy to perform any more Miralces.");
+    door::OUT_PUT(g.d, 2);
+    say(g, "Your enemy has no more followers left!", {.fg = 14});
+    say(g, "Since he is now the ultimate loser,", {.fg = 14});
+    say(g, "you must declare a new enemy to perform any more Miralces.", {.fg = 14});
     std::string answer = ask_key(g, "Would you like to try to kill him (y/N)? ", "N");
     if (answer == "N") {
       g.god.ENEMY = "None";
@@ -112,8 +114,8 @@ void try_to_banish(Game& g, int e) {
   God& enemy = g.players.slot[e];
   for (;;) {
     g.section = 4300;
-    breaks(g, 2);
-    say(g, 14, "Your enemy less than 100 followers!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "Your enemy less than 100 followers!", {.fg = 14});
     std::string answer = ask_key(g, "Would you like to try to banish him (y/N)? ", "N");
     if (answer == "N") {
       GROWTH_STEP(g);

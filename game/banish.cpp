@@ -7,8 +7,8 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 
 namespace dv::game {
 
@@ -20,17 +20,17 @@ constexpr const char* kQuestion = "Do you still wish to attempt this (y/N)? ";
 bool warned(Game& g) {
   g.section = 2200;
   door::CLRSCRN(g.d, 0);
-  breaks(g, 1);
-  say(g, 14, "You have chosen to banish another god to the deepest levels of Hell.");
-  say(g, 14, "Before attempting this, remember that this can be a very risky decision");
-  say(g, 14, "since all gods who aren't dead or already in Hell still have followers!");
-  breaks(g, 1);
+  door::OUT_PUT(g.d, 1);
+  say(g, "You have chosen to banish another god to the deepest levels of Hell.", {.fg = 14});
+  say(g, "Before attempting this, remember that this can be a very risky decision", {.fg = 14});
+  say(g, "since all gods who aren't dead or already in Hell still have followers!", {.fg = 14});
+  door::OUT_PUT(g.d, 1);
   std::string answer = ask_key(g, kQuestion, "N");
   if (answer == "Y") return true;
   if (answer == "N")
-    say(g, 12, "I didn't think you would!");
+    say(g, "I didn't think you would!", {.fg = 12});
   else
-    say_marked(g, 12, " Enter }Y} or }N} please!");
+    say(g, " Enter }Y} or }N} please!", {.fg = 12, .markup = 1});
   door::ENTER(g.d);
   return false;
 }
@@ -44,18 +44,18 @@ bool can_be_banished(const Game& g, int i) {
 int choose_god(Game& g) {
   for (;;) {
     g.section = 2210;
-    breaks(g, 2);
-    say(g, 15, "Gods who may be banished:");
+    door::OUT_PUT(g.d, 2);
+    say(g, "Gods who may be banished:", {.fg = 15});
     rule(g, 25);
     for (int i = 1; i <= gods(g); ++i)
-      if (can_be_banished(g, i)) say(g, list_colour(g), g.players.slot[i].UNAME);
+      if (can_be_banished(g, i)) say(g, g.players.slot[i].UNAME, {.fg = list_colour(g)});
     rule(g, 25);
     std::string typed = ask(g, 40, 240, 0, "Who will it be this time (ENTER to abort)? ");
     if (typed.empty()) return 0;
     for (int i = 1; i <= gods(g); ++i)
       if (can_be_banished(g, i) && same_name(g.players.slot[i].UNAME, typed)) return i;
-    breaks(g, 2);
-    say(g, 12, "That god either doesn't exist or can't be chosen!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "That god either doesn't exist or can't be chosen!", {.fg = 12});
     door::ENTER(g.d);
   }
 }
@@ -67,42 +67,39 @@ int rank_of(const Game& g, const std::string& name) {
   return 2;
 }
 
-void put(Game& g, int row, int col, int fg, const std::string& text) {
-  door::DIS_PLAY(g.d, text, fg, 0, 0, 0, row, col, 0, 0, 0, 0);
-}
-
 void statistics(Game& g, const God& them, int rank) {
   g.section = 2220;
   const God& me = g.god;
   door::CLRSCRN(g.d, 0);
-  breaks(g, 1);
-  say_centred(g, 15, "Statistical Information:");
-  breaks(g, 1);
-  put(g, 4, 15, 14, me.UNAME);
-  put(g, 4, 41, 14, them.UNAME);
-  put(g, 5, 1, 12,
-      "              \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-      "           \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
-  put(g, 6, 1, 14, "Followers:");
-  put(g, 7, 1, 14, "Number of:");
-  put(g, 8, 1, 14, "Miracle  :");
-  put(g, 9, 1, 14, "Energy   :");
-  put(g, 10, 1, 14, "Respect  :");
-  put(g, 11, 1, 12, "Miscellaneous Notes: ");
-  put(g, 6, 16, 15, me.FGOD);
-  put(g, 6, 42, 15, them.FGOD);
-  put(g, 7, 15, 15, integer_text(me.FOLLOWER));
-  put(g, 7, 41, 15, integer_text(them.FOLLOWER));
-  put(g, 8, 16, 15, miracle_name(g, me.MIRACLE));
-  put(g, 8, 42, 12, "Not Disclosed");
-  put(g, 9, 15, 15, single_text(me.ENERGY));
-  put(g, 9, 41, 15, single_text(them.ENERGY));
-  put(g, 10, 15, 15, single_text(me.RESPECT));
-  put(g, 10, 41, 15, single_text(them.RESPECT));
+  door::OUT_PUT(g.d, 1);
+  say(g, "Statistical Information:", {.fg = 15, .centre = 1});
+  door::OUT_PUT(g.d, 1);
+  door::DIS_PLAY(g.d, me.UNAME, {.fg = 14, .row = 4, .col = 15});
+  door::DIS_PLAY(g.d, them.UNAME, {.fg = 14, .row = 4, .col = 41});
+  door::DIS_PLAY(g.d,
+                 "              \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                 "           \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+                 {.fg = 12, .row = 5, .col = 1});
+  door::DIS_PLAY(g.d, "Followers:", {.fg = 14, .row = 6, .col = 1});
+  door::DIS_PLAY(g.d, "Number of:", {.fg = 14, .row = 7, .col = 1});
+  door::DIS_PLAY(g.d, "Miracle  :", {.fg = 14, .row = 8, .col = 1});
+  door::DIS_PLAY(g.d, "Energy   :", {.fg = 14, .row = 9, .col = 1});
+  door::DIS_PLAY(g.d, "Respect  :", {.fg = 14, .row = 10, .col = 1});
+  door::DIS_PLAY(g.d, "Miscellaneous Notes: ", {.fg = 12, .row = 11, .col = 1});
+  door::DIS_PLAY(g.d, me.FGOD, {.fg = 15, .row = 6, .col = 16});
+  door::DIS_PLAY(g.d, them.FGOD, {.fg = 15, .row = 6, .col = 42});
+  door::DIS_PLAY(g.d, integer_text(me.FOLLOWER), {.fg = 15, .row = 7, .col = 15});
+  door::DIS_PLAY(g.d, integer_text(them.FOLLOWER), {.fg = 15, .row = 7, .col = 41});
+  door::DIS_PLAY(g.d, miracle_name(g, me.MIRACLE), {.fg = 15, .row = 8, .col = 16});
+  door::DIS_PLAY(g.d, "Not Disclosed", {.fg = 12, .row = 8, .col = 42});
+  door::DIS_PLAY(g.d, single_text(me.ENERGY), {.fg = 15, .row = 9, .col = 15});
+  door::DIS_PLAY(g.d, single_text(them.ENERGY), {.fg = 15, .row = 9, .col = 41});
+  door::DIS_PLAY(g.d, single_text(me.RESPECT), {.fg = 15, .row = 10, .col = 15});
+  door::DIS_PLAY(g.d, single_text(them.RESPECT), {.fg = 15, .row = 10, .col = 41});
   const char* note = rank == 3   ? "^You have sworn an alliance with this god!^"
                      : rank == 2 ? "{None.{"
                                  : "}This god is your sworn enemy!}";
-  door::DIS_PLAY(g.d, note, 7, 0, 0, 0, 11, 22, 1, 0, 0, 1);
+  door::DIS_PLAY(g.d, note, {.fg = 7, .row = 11, .col = 22, .newline = 1, .markup = 1});
 }
 
 // A banishment's loss of respect: below 26 it drops to 1, else by 25 (so
@@ -123,13 +120,15 @@ void success(Game& g, God& them) {
   them.RESPECT = lowered_respect(them.RESPECT);
   g.god.RESPECT += 10;
   g.god.FOLLOWER = add_followers(g.god.FOLLOWER, gained);
-  breaks(g, 2);
-  say_marked(g, 14, "You did it!  You banished }" + them.UNAME + "}!");
-  say(g, 13, "You have gained the respect of a few more gods!");
-  say_marked(g, 11, "But more importantly, you have converted }" + single_text(gained) + "}");
-  say_marked(g, 9,
-             "of }" + them.UNAME + "'s} followers!  You now have }" +
-                 integer_text(g.god.FOLLOWER) + "}!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You did it!  You banished }" + them.UNAME + "}!", {.fg = 14, .markup = 1});
+  say(g, "You have gained the respect of a few more gods!", {.fg = 13});
+  say(g, "But more importantly, you have converted }" + single_text(gained) + "}",
+      {.fg = 11, .markup = 1});
+  say(g,
+      "of }" + them.UNAME + "'s} followers!  You now have }" + integer_text(g.god.FOLLOWER) +
+          "}!",
+      {.fg = 9, .markup = 1});
   door::ENTER(g.d);
   GROWTH_STEP(g);
 }
@@ -141,12 +140,13 @@ void success(Game& g, God& them) {
   g.god.FOLLOWER = 0;
   g.god.RESPECT = lowered_respect(g.god.RESPECT);
   them.RESPECT += 10;
-  breaks(g, 2);
-  say(g, 12, "You know you shouldn't have tried this!");
-  if (rank == 3) say_marked(g, 14, "Especially against an ^ally^, " + g.god.UNAME + "!");
-  say(g, 14, "You are now the laughing stock of the Heavens!");
-  say(g, 14, "And to top it all off, YOU have now been banished!");
-  say(g, 14, "The next thing you know, you find yourself in Hell.");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You know you shouldn't have tried this!", {.fg = 12});
+  if (rank == 3)
+    say(g, "Especially against an ^ally^, " + g.god.UNAME + "!", {.fg = 14, .markup = 1});
+  say(g, "You are now the laughing stock of the Heavens!", {.fg = 14});
+  say(g, "And to top it all off, YOU have now been banished!", {.fg = 14});
+  say(g, "The next thing you know, you find yourself in Hell.", {.fg = 14});
   door::ENTER(g.d);
   save_and_exit(g);
 }
@@ -161,7 +161,7 @@ void banish_enemy(Game& g) {
   int rank = rank_of(g, them.UNAME);
   for (;;) {
     statistics(g, them, rank);
-    breaks(g, 2);
+    door::OUT_PUT(g.d, 2);
     std::string answer = ask_key(g, kQuestion, "N", 240, 15, 1);
     if (answer == "N") return;
     if (answer == "Y") break;

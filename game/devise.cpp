@@ -36,21 +36,24 @@ void devise_miracle(Game& g) {
   float devise = level_for(g.god.FOLLOWER);
   if (devise == g.god.MIRACLE) {
     g.section = 4420;
-    breaks(g, 1);
-    say(g, 12, "You have not gained enough followers to devise a more powerful miracle.");
+    door::OUT_PUT(g.d, 1);
+    say(g, "You have not gained enough followers to devise a more powerful miracle.",
+        {.fg = 12});
   } else if (g.god.MIRACLE > devise) {
     g.section = 4430;
     g.god.MIRACLE = devise;
-    breaks(g, 1);
-    say(g, 15, "You have lost too many followers!");
-    say_marked(g, 3, "Your most powerful Miracle is: }" + miracle_name(g, devise) + "}!");
-    say(g, 12, "GAIN MORE FOLLOWERS!");
+    door::OUT_PUT(g.d, 1);
+    say(g, "You have lost too many followers!", {.fg = 15});
+    say(g, "Your most powerful Miracle is: }" + miracle_name(g, devise) + "}!",
+        {.fg = 3, .markup = 1});
+    say(g, "GAIN MORE FOLLOWERS!", {.fg = 12});
   } else {
     g.section = 4440;
     g.god.MIRACLE = devise;
-    breaks(g, 2);
-    say(g, 15, "You succeeded in devising a more powerful Miracle!");
-    say_marked(g, 3, "Your strongest Miracle is now: }" + miracle_name(g, devise) + "}!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "You succeeded in devising a more powerful Miracle!", {.fg = 15});
+    say(g, "Your strongest Miracle is now: }" + miracle_name(g, devise) + "}!",
+        {.fg = 3, .markup = 1});
   }
   door::ENTER(g.d);
 }

@@ -6,6 +6,7 @@
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "game/action_kit.h"
 #include "game/flow.h"
 #include "game/shared_files.h"
 #include "platform/basic.h"
@@ -17,8 +18,11 @@ namespace {
 
 using door::DIS_PLAY;
 
-void show(Game& g, const std::string& text, int fg, int newline = 0) {
-  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
+// Followers times respect over 100 in double arithmetic, halves to even,
+// held at the ends of the 32-bit range.
+int32_t high_score(const God& god) {
+  return platform::round_int32(static_cast<double>(god.FOLLOWER) *
+                               static_cast<double>(god.RESPECT) / 100.0);
 }
 
 // The current god's slot; a slot outside the table is a subscript error.
@@ -28,12 +32,25 @@ God& own_slot(Game& g) {
   return g.players.slot[id];
 }
 
-}  // namespace
-
-int32_t high_score(const God& god) {
-  return platform::round_int32(static_cast<double>(god.FOLLOWER) *
-                               static_cast<double>(god.RESPECT) / 100.0);
+// The league's top ten, offered the way the board's own list is.
+void offer_league_top_ten(Game& g) {
+  door::CLRSCRN(g.d, 0);
+  DIS_PLAY(g.d, "               Would you like to see the League Top Ten? [Y/n] > ",
+           {.fg = 14, .row = 11, .col = 1});
+  door::IN_PUT(g.d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  if (platform::upper(g.d.s.RESPONSE) == "N") return;
+  std::string bulletin = g.league->bulletin();
+  if (bulletin.empty()) {
+    door::OUT_PUT(g.d, 2);
+    DIS_PLAY(g.d, "Sorry, couldn't find the League Top Ten List!",
+             {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    door::ENTER(g.d);
+    return;
+  }
+  door::show_bulletin(g.d, bulletin);
 }
+
+}  // namespace
 
 void quit_game(Game& g) {
   for (;;) {
@@ -47,28 +64,25 @@ void quit_game(Game& g) {
     if (answer.empty() || answer == "Y") save_and_exit(g);
     if (answer == "N") return;
     door::OUT_PUT(g.d, 2);
-    DIS_PLAY(g.d, "Enter a }Y} for }Yes} or }N} for }No} please!", 12, 0, 0, 0, 0, 0, 1, 0, 0,
-             1);
+    DIS_PLAY(g.d, "Enter a }Y} for }Yes} or }N} for }No} please!",
+             {.fg = 12, .newline = 1, .markup = 1});
   }
 }
 
 void save_and_exit(Game& g) {
   g.section = 10000;
   door::OUT_PUT(g.d, 2);
-  show(g, "Re-Indexing the User Database - Please Wait.", 13);
+  DIS_PLAY(g.d, "Re-Indexing the User Database - Please Wait.", {.fg = 13});
   own_slot(g) = g.god;
   rewrite_players(g);
   const struct {
     const char* text;
     int fg;
   } kDots[] = {{".", 11}, {".", 12}, {".", 15}, {"Done!", 14}};
-  for (const auto& dot : kDots) {
-    door::DE_LAY(g.d, 1);
-    show(g, dot.text, dot.fg);
-  }
+  for (const auto& [text, fg] : kDots) dot(g, text, {.fg = fg});
   door::OUT_PUT(g.d, 1);
   door::OUT_PUT(g.d, 1);
-  show(g, "User database re-written.", 15, 1);
+  say(g, "User database re-written.", {.fg = 15});
   door::ENTER(g.d);
   end_session(g);
 }
@@ -78,6 +92,7 @@ void end_session(Game& g) {
   door::CLRSCRN(g.d, 0);
   post_score(g, high_score(g.god));
   door::SHOW_BLT(g.d, "Y");
+  if (g.league) offer_league_top_ten(g);
   door::EXIT_DOOR(g.d, "Y");
 }
 

@@ -53,19 +53,19 @@ bool eligible(const Game& g, const Relation& r, int i) {
 bool declare_once(Game& g, const Relation& r) {
   g.section = r.first_section;
   door::CLRSCRN(g.d, 0);
-  breaks(g, 1);
-  say(g, 13, r.chosen);
-  breaks(g, 1);
-  say(g, 15, "You may choose:");
+  door::OUT_PUT(g.d, 1);
+  say(g, r.chosen, {.fg = 13});
+  door::OUT_PUT(g.d, 1);
+  say(g, "You may choose:", {.fg = 15});
   rule(g, 17);
   for (int i = 1; i <= gods(g); ++i)
-    if (eligible(g, r, i)) say(g, list_colour(g), g.players.slot[i].UNAME);
+    if (eligible(g, r, i)) say(g, g.players.slot[i].UNAME, {.fg = list_colour(g)});
   rule(g, 17);
   std::string typed = ask(g, 40, 240, 1, r.prompt);
   if (typed.empty()) {
     g.section = r.first_section + 10;
-    if (r.break_before_none) breaks(g, 1);
-    say(g, 13, r.none_line);
+    if (r.break_before_none) door::OUT_PUT(g.d, 1);
+    say(g, r.none_line, {.fg = 13});
     if (ask_key(g, "Is this alright (Y/n)? ", "Y") != "Y") return false;
     g.god.*r.mine = "None";
     return true;
@@ -74,11 +74,11 @@ bool declare_once(Game& g, const Relation& r) {
     if (!eligible(g, r, i) || !same_name(g.players.slot[i].UNAME, typed)) continue;
     g.section = r.first_section + 20;
     g.god.*r.mine = g.players.slot[i].UNAME;
-    say_marked(g, r.confirm_colour, r.confirm + g.god.*r.mine + "}.");
+    say(g, r.confirm + g.god.*r.mine + "}.", {.fg = r.confirm_colour, .markup = 1});
     return ask_key(g, "Is this correct (Y/n)? ", "Y") == "Y";
   }
-  breaks(g, 2);
-  say_marked(g, 12, "}" + typed + "} is an incorrect selection!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "}" + typed + "} is an incorrect selection!", {.fg = 12, .markup = 1});
   door::ENTER(g.d);
   return false;
 }

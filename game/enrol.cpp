@@ -5,6 +5,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
+#include "game/action_kit.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 
@@ -16,10 +17,6 @@ using door::DIS_PLAY;
 
 // Gods in the database stay below this count.
 constexpr int kFullAt = 99;
-
-void line(Game& g, const std::string& text, int fg) {
-  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-}
 
 // A one-key question answered with Enter for yes; the answer upper-cased.
 std::string ask(Game& g, const std::string& prompt, int echobg, int fg) {
@@ -33,12 +30,12 @@ void offer(Game& g, const std::string& prompt, const std::string& file) {
 
 void offer_documents(Game& g) {
   g.section = 120;
-  DIS_PLAY(g.d, "NEW PLAYER!!!", 12, 0, 0, 0, 1, 0, 1, 0, 0, 0);
-  line(g, "The game background explains (briefly) what the game is about.", 11);
-  line(g, "And you'll only get this ONE CHANCE to read it!", 11);
+  DIS_PLAY(g.d, "NEW PLAYER!!!", {.fg = 12, .row = 1, .newline = 1});
+  say(g, "The game background explains (briefly) what the game is about.", {.fg = 11});
+  say(g, "And you'll only get this ONE CHANCE to read it!", {.fg = 11});
   offer(g, "Would you like to read the game background (Y/n)? ", "HEAVENS.DOC");
   door::OUT_PUT(g.d, 2);
-  line(g, "The game instructions are a MUST READ if you want to win.", 11);
+  say(g, "The game instructions are a MUST READ if you want to win.", {.fg = 11});
   offer(g, "Would you like to read the instructions (Y/n)? ", "PLAYER.DOC");
 }
 
@@ -52,8 +49,8 @@ bool taken(const PlayerTable& t, const std::string& name, std::string God::*fiel
 }
 
 void name_in_use(Game& g) {
-  line(g, "That name is in use by another player.", 12);
-  line(g, "Please choose another.", 12);
+  say(g, "That name is in use by another player.", {.fg = 12});
+  say(g, "Please choose another.", {.fg = 12});
 }
 
 const char* const kGodPrompt = "What name shall you be known by (30 max)? ";
@@ -77,10 +74,10 @@ std::string unique_name(Game& g, const PlayerTable& t, const std::string& prompt
 void database_full(Game& g) {
   g.section = 135;
   door::OUT_PUT(g.d, 2);
-  line(g, "Sorry, but the user database is full.", 3);
-  line(g, "You will have to wait until the game is reset in order to play.", 3);
-  line(g, "You may wish to ask your sysop about resetting the game.", 3);
-  line(g, "Now sending you back to the BBS...", 3);
+  say(g, "Sorry, but the user database is full.", {.fg = 3});
+  say(g, "You will have to wait until the game is reset in order to play.", {.fg = 3});
+  say(g, "You may wish to ask your sysop about resetting the game.", {.fg = 3});
+  say(g, "Now sending you back to the BBS...", {.fg = 3});
   end_session(g);
 }
 

@@ -6,8 +6,8 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -15,14 +15,15 @@ namespace dv::game {
 void view_faiths(Game& g) {
   g.section = 4600;
   door::CLRSCRN(g.d, 0);
-  breaks(g, 1);
-  say(g, 15, "Faiths and size of each:");
+  door::OUT_PUT(g.d, 1);
+  say(g, "Faiths and size of each:", {.fg = 15});
   rule(g, 23);
   for (int i = 1; i <= gods(g); ++i) {
     const God& other = g.players.slot[i];
     int colour = list_colour(g);
     if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME)
-      say_marked(g, colour, other.FGOD + "   (}" + integer_text(other.FOLLOWER) + "})");
+      say(g, other.FGOD + "   (}" + integer_text(other.FOLLOWER) + "})",
+          {.fg = colour, .markup = 1});
   }
   rule(g, 23);
   door::ENTER(g.d);
@@ -30,13 +31,13 @@ void view_faiths(Game& g) {
 
 void work_with_ally(Game& g) {
   g.section = 4800;
-  breaks(g, 2);
+  door::OUT_PUT(g.d, 2);
   if (g.WORKING > 2) {
-    say(g, 12, "You can't always rely on your allies.  Do some of your own work!");
+    say(g, "You can't always rely on your allies.  Do some of your own work!", {.fg = 12});
     door::ENTER(g.d);
     return;
   }
-  say(g, 14, "You work with your ally to gain followers...");
+  say(g, "You work with your ally to gain followers...", {.fg = 14});
   // The last god bearing the ally's name is the partner; without one the
   // player works alone, as with a partner whose values are all 0.
   God* partner = nullptr;
@@ -57,7 +58,7 @@ void work_with_ally(Game& g) {
   if (partner)
     partner->FOLLOWER = platform::round_int32(static_cast<double>(partner->FOLLOWER) + shown);
   g.WORKING += 1;
-  say_marked(g, 14, "You gained }" + single_text(shown) + "} followers each!");
+  say(g, "You gained }" + single_text(shown) + "} followers each!", {.fg = 14, .markup = 1});
   door::ENTER(g.d);
 }
 
@@ -80,14 +81,15 @@ void show_respect(Game& g) {
   for (;;) {
     g.section = 5000;
     door::CLRSCRN(g.d, 0);
-    breaks(g, 1);
-    say(g, 15, "Gods you may show respect to:");
+    door::OUT_PUT(g.d, 1);
+    say(g, "Gods you may show respect to:", {.fg = 15});
     rule(g, 29);
     for (int i = 1; i <= gods(g); ++i) {
       const God& other = g.players.slot[i];
       int colour = list_colour(g);
       if (other.FOLLOWER > g.god.FOLLOWER)
-        say_marked(g, colour, other.UNAME + "    (}" + integer_text(other.FOLLOWER) + "})");
+        say(g, other.UNAME + "    (}" + integer_text(other.FOLLOWER) + "})",
+            {.fg = colour, .markup = 1});
     }
     rule(g, 29);
     std::string typed = ask(g, 30, 240, 0, "Which god do you choose (ENTER aborts)? ");
@@ -97,15 +99,16 @@ void show_respect(Game& g) {
       g.section = 5010;
       God& mighty = g.players.slot[i];
       mighty.RESPECT += 3;
-      breaks(g, 2);
-      say_marked(g, 11, "You show respect to a mighty one: }" + mighty.UNAME + "}.");
-      say(g, 2, "He gains a few followers, and sends you his blessings.");
+      door::OUT_PUT(g.d, 2);
+      say(g, "You show respect to a mighty one: }" + mighty.UNAME + "}.",
+          {.fg = 11, .markup = 1});
+      say(g, "He gains a few followers, and sends you his blessings.", {.fg = 2});
       door::ENTER(g.d);
       GROWTH_STEP(g);
       return;
     }
-    breaks(g, 2);
-    say(g, 12, "You may not show respect to this god!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "You may not show respect to this god!", {.fg = 12});
     door::ENTER(g.d);
   }
 }

@@ -3,8 +3,6 @@
 // every end of the session leaves through the door exit (platform::ProgramEnd).
 #pragma once
 
-#include <cstdint>
-
 #include "game/game.h"
 
 namespace dv::game {
@@ -19,9 +17,6 @@ void enrol(Game& g);
 void status_screen(Game& g);
 // Growth of the current god's followers and energy.
 void GROWTH_STEP(Game& g);
-// A god's score for the top-ten lists: followers times respect over 100,
-// halves to even, held at the ends of the 32-bit range.
-int32_t high_score(const God& god);
 // Quit: the quit question, the database rewrite, the top-ten list, the exit.
 void quit_game(Game& g);
 // Copies the current god into his slot and rewrites the player file, then

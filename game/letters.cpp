@@ -1,6 +1,7 @@
 // Letters between gods: writing one (S) and the check at login that shows a
 // god his letters and lets him delete them.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 #include "game/shared_files.h"
 
 namespace dv::game {
@@ -27,7 +28,7 @@ void write_lines(Game& g, Message& m) {
 }
 
 void aborted(Game& g) {
-  say_centred(g, 12, "Message aborted!");
+  say(g, "Message aborted!", {.fg = 12, .centre = 1});
   door::ENTER(g.d);
 }
 
@@ -40,29 +41,48 @@ std::string addressee(const Game& g, const std::string& typed) {
   return "";
 }
 
+// True when some god of this board, in any standing, is named `typed`.
+bool local_name(const Game& g, const std::string& typed) {
+  for (int n = 1; n <= gods(g); ++n)
+    if (same_name(g.players.slot[n].UNAME, typed)) return true;
+  return false;
+}
+
+// The league god the sender typed, when the board has a league: "God@BOARD",
+// or a name no god of this board bears and one board's god does.
+std::optional<LeagueLink::Addressee> league_addressee(const Game& g, const std::string& typed) {
+  if (!g.league) return std::nullopt;
+  if (typed.find('@') == std::string::npos && local_name(g, typed)) return std::nullopt;
+  return g.league->find(typed);
+}
+
 }  // namespace
 
 void send_messenger(Game& g) {
   g.section = 2800;
   door::CLRSCRN(g.d, 0);
-  say_centred(g, 12, kRule72);
-  say_centred(g, 2, "Enter message now, up to }5} lines.  [}ENTER}] on blank line to end.", 1);
-  say_centred(g, 12, kRule72);
+  say(g, kRule72, {.fg = 12, .centre = 1});
+  say(g, "Enter message now, up to }5} lines.  [}ENTER}] on blank line to end.",
+      {.fg = 2, .centre = 1, .markup = 1});
+  say(g, kRule72, {.fg = 12, .centre = 1});
   Message m;
   write_lines(g, m);
   g.section = 2850;
   if (m.LINE[1].empty()) return aborted(g);
-  say_centred(g, 14, "Message complete.");
+  say(g, "Message complete.", {.fg = 14, .centre = 1});
   for (;;) {
     g.section = 2900;
-    breaks(g, 1);
-    say(g, 15, "Send message to:");
+    door::OUT_PUT(g.d, 1);
+    say(g, "Send message to:", {.fg = 15});
     rule(g, 17);
     for (int n = 1; n <= gods(g); ++n) {
       const God& other = g.players.slot[n];
       int colour = list_colour(g);
-      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, colour, other.UNAME);
+      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, other.UNAME, {.fg = colour});
     }
+    if (g.league)
+      for (const LeagueLink::Addressee& a : g.league->gods())
+        say(g, a.god + "@" + a.board, {.fg = list_colour(g)});
     rule(g, 17);
     std::string typed = ask(g, 40, 240, 1, "Who will you send it to (ENTER to abort)? ");
     if (typed.empty()) {
@@ -70,18 +90,24 @@ void send_messenger(Game& g) {
       return aborted(g);
     }
     std::string to = addressee(g, typed);
-    if (!to.empty()) {
+    std::optional<LeagueLink::Addressee> far;
+    if (to.empty()) far = league_addressee(g, typed);
+    if (!to.empty() || far) {
       g.section = 2920;
       m.FROMGOD = g.god.UNAME;
-      m.TOGOD = to;
-      post_letter(g, m);
+      if (far) {
+        queue_league_letter(g, m, *far);
+      } else {
+        m.TOGOD = to;
+        post_letter(g, m);
+      }
       g.section = 2930;
-      say_centred(g, 14, "Message Sent!");
+      say(g, "Message Sent!", {.fg = 14, .centre = 1});
       door::ENTER(g.d);
       return;
     }
-    breaks(g, 2);
-    say_marked(g, 12, "}" + typed + "} is an incorrect selection!");
+    door::OUT_PUT(g.d, 2);
+    say(g, "}" + typed + "} is an incorrect selection!", {.fg = 12, .markup = 1});
     door::ENTER(g.d);
   }
 }
@@ -92,10 +118,10 @@ namespace {
 // letter is noted in `deleted` as it was read.
 void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
   Message& m = g.messages.slot[k];
-  breaks(g, 1);
-  say_marked(g, 3, "From: }" + m.FROMGOD + "}");
-  for (int i = 1; i <= 5; ++i) say(g, 11, m.LINE[i]);
-  breaks(g, 2);
+  door::OUT_PUT(g.d, 1);
+  say(g, "From: }" + m.FROMGOD + "}", {.fg = 3, .markup = 1});
+  for (int i = 1; i <= 5; ++i) say(g, m.LINE[i], {.fg = 11});
+  door::OUT_PUT(g.d, 2);
   if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") {
     deleted.push_back({k, m});
     m.TOGOD.clear();
@@ -107,7 +133,7 @@ void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
 
 void check_letters(Game& g) {
   g.section = 141;
-  say(g, 12, "Checking for messages to you . . .");
+  say(g, "Checking for messages to you . . .", {.fg = 12});
   const MessageTable& t = g.messages;
   bool readable = read_letters(g);
   g.section = 142;
@@ -119,7 +145,7 @@ void check_letters(Game& g) {
     to_you = true;
     show_letter(g, k, deleted);
   }
-  say(g, 3, to_you ? "End of your messages!" : "Sorry...  No messages for you today!");
+  say(g, to_you ? "End of your messages!" : "Sorry...  No messages for you today!", {.fg = 3});
   door::ENTER(g.d);
   if (readable) rewrite_letters(g, deleted);
 }

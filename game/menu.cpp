@@ -5,9 +5,10 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
+#include "game/action_kit.h"
 #include "game/actions.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -19,12 +20,6 @@ using door::DIS_PLAY;
 // The double-line rule above and below the status (byte 205).
 std::string rule() { return std::string(61, '\xCD'); }
 
-// Shows `text` in `fg` where the cursor stands; `col` 1 starts it at the
-// left, `newline` ends the line.
-void show(Game& g, const std::string& text, int fg, int col = 0, int newline = 0) {
-  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, col, newline, 0, 0, 0);
-}
-
 // The best miracle's name; a number outside the table (possible only by
 // editing) shows no name.
 std::string best_miracle(const Game& g) {
@@ -35,28 +30,24 @@ std::string best_miracle(const Game& g) {
 // Let the Time Pass: a pause with dots, and a growth step of its own.
 void let_time_pass(Game& g) {
   g.section = 1100;
-  DIS_PLAY(g.d, "              You allow a few thousand years to pass.", 12, 0, 0, 0, 22, 0, 0,
-           0, 0, 0);
-  door::DE_LAY(g.d, 1);
-  show(g, ".", 10);
-  door::DE_LAY(g.d, 1);
-  show(g, ".", 11);
-  door::DE_LAY(g.d, 1);
-  show(g, "Done!", 14);
+  DIS_PLAY(g.d, "              You allow a few thousand years to pass.", {.fg = 12, .row = 22});
+  dot(g, ".", {.fg = 10});
+  dot(g, ".", {.fg = 11});
+  dot(g, "Done!", {.fg = 14});
   door::ENTER(g.d);
   GROWTH_STEP(g);
 }
 
 void show_menu(Game& g) {
   door::OUT_PUT(g.d, 2);
-  show(g, "You may perform one of the following tasks:", 14, 0, 1);
+  say(g, "You may perform one of the following tasks:", {.fg = 14});
   door::OUT_PUT(g.d, 1);
   static const char* const kLines[] = {
       "   (}A}) Declare Ally        (}M}) Perform Miracle        (}V}) View other Faiths",
       "   (}W}) Work With Ally      (}D}) Devise a Miracle       (}R}) Show Some Respect",
       "   (}E}) Declare Enemy       (}P}) Let the Time Pass      (^?^) Help on Commands",
       "   (}B}) Banish Enemy        (}S}) Send a Messenger       ({Q{) Quit to the BBS!"};
-  for (const char* line : kLines) DIS_PLAY(g.d, line, 2, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  for (const char* line : kLines) DIS_PLAY(g.d, line, {.fg = 2, .newline = 1, .markup = 1});
   door::OUT_PUT(g.d, 1);
 }
 
@@ -89,24 +80,24 @@ bool dispatch(Game& g, const std::string& key) {
 void status_screen(Game& g) {
   g.section = 170;
   const God& god = g.god;
-  DIS_PLAY(g.d, "Look at what an awesome God you are, " + god.UNAME + " . . . . .", 15, 0, 0, 0,
-           2, 1, 1, 0, 0, 0);
-  show(g, rule(), 12, 1, 1);
-  show(g, "Followers: ", 2, 1);
-  show(g, integer_text(god.FOLLOWER), 15);
-  show(g, "   Respect: ", 2);
-  show(g, single_text(god.RESPECT), 15);
-  show(g, "   Energy:", 2);
-  show(g, single_text(god.ENERGY), 15, 0, 1);
-  show(g, "Sworn Enemy: ", 3, 1);
-  show(g, god.ENEMY, 15);
-  show(g, "   Sworn Ally: ", 3);
-  show(g, god.ALLY, 15, 0, 1);
-  show(g, "Your followers are called: ", 13, 1);
-  show(g, god.FGOD, 15, 0, 1);
-  show(g, "Best Miracle you can perform: ", 10, 1);
-  show(g, best_miracle(g), 15, 0, 1);
-  show(g, rule(), 12, 1, 1);
+  DIS_PLAY(g.d, "Look at what an awesome God you are, " + god.UNAME + " . . . . .",
+           {.fg = 15, .row = 2, .col = 1, .newline = 1});
+  say(g, rule(), {.fg = 12, .col = 1});
+  DIS_PLAY(g.d, "Followers: ", {.fg = 2, .col = 1});
+  DIS_PLAY(g.d, integer_text(god.FOLLOWER), {.fg = 15});
+  DIS_PLAY(g.d, "   Respect: ", {.fg = 2});
+  DIS_PLAY(g.d, single_text(god.RESPECT), {.fg = 15});
+  DIS_PLAY(g.d, "   Energy:", {.fg = 2});
+  say(g, single_text(god.ENERGY), {.fg = 15});
+  DIS_PLAY(g.d, "Sworn Enemy: ", {.fg = 3, .col = 1});
+  DIS_PLAY(g.d, god.ENEMY, {.fg = 15});
+  DIS_PLAY(g.d, "   Sworn Ally: ", {.fg = 3});
+  say(g, god.ALLY, {.fg = 15});
+  DIS_PLAY(g.d, "Your followers are called: ", {.fg = 13, .col = 1});
+  say(g, god.FGOD, {.fg = 15});
+  DIS_PLAY(g.d, "Best Miracle you can perform: ", {.fg = 10, .col = 1});
+  say(g, best_miracle(g), {.fg = 15});
+  say(g, rule(), {.fg = 12, .col = 1});
 }
 
 void command_menu(Game& g) {
@@ -118,7 +109,8 @@ void command_menu(Game& g) {
     show_menu(g);
     door::IN_PUT(g.d, 1, 240, 15, 0, 1, "What do you wish to do? ", 14, 0, 0, 0, 1);
     if (!dispatch(g, platform::upper(g.d.s.RESPONSE))) {
-      DIS_PLAY(g.d, "NOT A VALID CHOICE!", 12, 0, 1, 1, 22, 0, 0, 1, 0, 0);
+      DIS_PLAY(g.d, "NOT A VALID CHOICE!",
+               {.fg = 12, .blink = 1, .beep = 1, .row = 22, .centre = 1});
       door::ENTER(g.d);
     }
   }

@@ -10,8 +10,8 @@
 #include "game/action_kit.h"
 #include "game/actions.h"
 #include "game/aftermath.h"
+#include "game/data/numtext.h"
 #include "game/flow.h"
-#include "game/numtext.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -19,8 +19,8 @@ namespace dv::game {
 namespace {
 
 void refuse(Game& g, const char* text) {
-  breaks(g, 2);
-  say(g, 12, text);
+  door::OUT_PUT(g.d, 2);
+  say(g, text, {.fg = 12});
   door::ENTER(g.d);
 }
 
@@ -83,22 +83,24 @@ void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss,
                   const God& enemy) {
   g.section = 4240;
   door::SEND(g.d, "MIRACLE." + platform::trim(integer_text(row)), 0, 1);
-  breaks(g, 2);
-  if (!f.gain) say(g, 2, "You didn't gain any new followers.");
-  if (!f.loss) say_marked(g, 2, "}" + enemy.UNAME + "} didn't lose any followers.");
-  if (f.gain) say_marked(g, 2, "You converted}" + integer_text(gain) + "} followers!");
+  door::OUT_PUT(g.d, 2);
+  if (!f.gain) say(g, "You didn't gain any new followers.", {.fg = 2});
+  if (!f.loss)
+    say(g, "}" + enemy.UNAME + "} didn't lose any followers.", {.fg = 2, .markup = 1});
+  if (f.gain)
+    say(g, "You converted}" + integer_text(gain) + "} followers!", {.fg = 2, .markup = 1});
   if (f.loss)
-    say_marked(g, 2,
-               "}" + enemy.UNAME + "} lost}" + integer_text(loss) + "} of thier }" +
-                   enemy.FGOD + "}!");
+    say(g,
+        "}" + enemy.UNAME + "} lost}" + integer_text(loss) + "} of thier }" + enemy.FGOD + "}!",
+        {.fg = 2, .markup = 1});
 }
 
 [[noreturn]] void lost_all_followers(Game& g) {
   g.section = 4260;
   g.god.RESPECT = cut_respect(g.god.RESPECT);
-  breaks(g, 2);
-  say(g, 2, "You lost all your followers!  What a god you are!");
-  say(g, 2, "Come back when you can perform a real Miracle!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "You lost all your followers!  What a god you are!", {.fg = 2});
+  say(g, "Come back when you can perform a real Miracle!", {.fg = 2});
   door::ENTER(g.d);
   save_and_exit(g);
 }
@@ -107,21 +109,23 @@ void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss,
 
 void perform_miracle(Game& g) {
   g.section = 4200;
-  breaks(g, 2);
+  door::OUT_PUT(g.d, 2);
   if (g.god.ENEMY == "None" || g.god.ENEMY.empty())
     return refuse(g, "You must have a sworn enemy to perform a Miracle!");
-  say(g, 15, "Miracles you can perform:");
+  say(g, "Miracles you can perform:", {.fg = 15});
   rule(g, 25);
   for (int n = 1, rows = usable_rows(g); n <= rows; ++n)
-    say_marked(g, list_colour(g), "(}" + integer_text(n) + "}) - " + g.miracles.slot[n].MNAME);
+    say(g, "(}" + integer_text(n) + "}) - " + g.miracles.slot[n].MNAME,
+        {.fg = list_colour(g), .markup = 1});
   rule(g, 25);
   std::string answer = ask(g, 2, 240, 1, "Which number do you wish to use (ENTER aborts)? ");
   g.section = 4210;
   int row = chosen_row(g, answer);
   if (row == 0) return;
   if (row < 0) {
-    breaks(g, 2);
-    door::DIS_PLAY(g.d, "You can't use that miracle... yet!", 12, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    door::OUT_PUT(g.d, 2);
+    door::DIS_PLAY(g.d, "You can't use that miracle... yet!",
+                   {.fg = 12, .blink = 1, .newline = 1});
     door::ENTER(g.d);
     return;
   }

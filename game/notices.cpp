@@ -11,11 +11,11 @@ namespace dv::game {
 
 void banished_notice(Game& g) {
   g.section = 150;
-  breaks(g, 2);
-  say(g, 13, "An enemy has caused you to lose all your followers!");
-  say(g, 13, "You were lucky this time...  The god only banished");
-  say(g, 13, "you from the Heavens into the Ninth Level of Hell.");
-  say(g, 12, "BE MORE CAREFUL NEXT TIME!");
+  door::OUT_PUT(g.d, 2);
+  say(g, "An enemy has caused you to lose all your followers!", {.fg = 13});
+  say(g, "You were lucky this time...  The god only banished", {.fg = 13});
+  say(g, "you from the Heavens into the Ninth Level of Hell.", {.fg = 13});
+  say(g, "BE MORE CAREFUL NEXT TIME!", {.fg = 12});
   g.god.RESPECT = 1;
   g.god.FOLLOWER = 1000;
   door::ENTER(g.d);
@@ -23,11 +23,11 @@ void banished_notice(Game& g) {
 
 void killed_notice(Game& g) {
   g.section = 160;
-  breaks(g, 2);
-  say(g, 13, "Sorry, " + g.god.UNAME + ", but this god has lost all His");
-  say(g, 13, "followers and has been killed by another god!");
-  say(g, 13, "You will need to start from scratch with only");
-  say(g, 13, "100 followers, or else wait until the game's reset.");
+  door::OUT_PUT(g.d, 2);
+  say(g, "Sorry, " + g.god.UNAME + ", but this god has lost all His", {.fg = 13});
+  say(g, "followers and has been killed by another god!", {.fg = 13});
+  say(g, "You will need to start from scratch with only", {.fg = 13});
+  say(g, "100 followers, or else wait until the game's reset.", {.fg = 13});
   if (ask_key(g, "Do you still wish to play (Y/n)? ", "Y") != "Y") end_session(g);
   g.god.RESPECT = 1;
   g.god.FOLLOWER = 100;

@@ -9,9 +9,9 @@
 
 #include "door/bulletin.h"
 #include "door/output.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
+#include "game/data/game_lock.h"
 #include "game/flow.h"
-#include "game/game_lock.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -25,7 +25,7 @@ constexpr const char* kMessagesFile = "MESSAGES.DAT";
 void files_busy(Game& g) {
   door::OUT_PUT(g.d, 2);
   door::DIS_PLAY(g.d, "The game files are in use on another node; gave up waiting for them.",
-                 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+                 {.fg = 12, .newline = 1});
 }
 
 // Records the failure of a rewrite the session goes on after; the exit logs it.
@@ -37,8 +37,7 @@ void resume_after(Game& g, const platform::RuntimeError& e) {
 
 void heading(Game& g) {
   door::OUT_PUT(g.d, 2);
-  door::DIS_PLAY(g.d, "Re-Indexing the User Database - Please Wait.", 13, 0, 0, 0, 0, 0, 0, 0,
-                 0, 0);
+  door::DIS_PLAY(g.d, "Re-Indexing the User Database - Please Wait.", {.fg = 13});
 }
 
 }  // namespace
@@ -123,6 +122,11 @@ void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted) {
 void post_letter(Game& g, const Message& m) {
   platform::FileLock lock = lock_for_session(g);
   append_message(m);
+}
+
+void queue_league_letter(Game& g, const Message& m, const LeagueLink::Addressee& to) {
+  platform::FileLock lock = lock_for_session(g);
+  g.league->queue(m, to);
 }
 
 void post_score(Game& g, int32_t score) {

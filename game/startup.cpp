@@ -8,8 +8,9 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
+#include "game/action_kit.h"
 #include "game/actions.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
@@ -49,27 +50,21 @@ void title_screen(Game& g) {
                 {9, "An online game of Creation and Destruction", 3},
                 {10, "Written for almost any type of BBS Software!", 3}};
   for (const auto& line : kTitle)
-    DIS_PLAY(g.d, line.text, line.fg, 0, 0, 0, line.row, 0, 1, 1, 0, 0);
-  DIS_PLAY(g.d, "Please wait while data files are loaded", 13, 0, 0, 0, 18, 15, 0, 0, 0, 0);
-}
-
-// A one-second pause, then `text` in `fg` where the loading line stands.
-void dot(Game& g, const char* text, int fg, int newline = 0) {
-  door::DE_LAY(g.d, 1);
-  DIS_PLAY(g.d, text, fg, 0, 0, 0, 0, 0, newline, 0, 0, 0);
+    DIS_PLAY(g.d, line.text, {.fg = line.fg, .row = line.row, .newline = 1, .centre = 1});
+  DIS_PLAY(g.d, "Please wait while data files are loaded", {.fg = 13, .row = 18, .col = 15});
 }
 
 void load_tables(Game& g) {
   g.section = 20;
   load_miracles(g.miracles);
-  dot(g, ".", 14);
+  dot(g, ".", {.fg = 14});
   g.section = 40;
-  if (load_players(g.players)) dot(g, ".", 13);
+  if (load_players(g.players)) dot(g, ".", {.fg = 13});
   g.login_players = g.players;
   g.section = 45;
-  dot(g, ".", 12);
-  dot(g, ".", 11);
-  dot(g, "Done!", 14, 1);
+  dot(g, ".", {.fg = 12});
+  dot(g, ".", {.fg = 11});
+  dot(g, "Done!", {.fg = 14, .newline = 1});
 }
 
 // The first slot whose player name is the caller's, letter case included;

@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "game/datafiles.h"
-#include "game/game_lock.h"
+#include "game/data/datafiles.h"
+#include "game/data/game_lock.h"
 #include "league/roster.h"
 #include "league/state.h"
 #include "league/text_lines.h"

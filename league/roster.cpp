@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "door/bulletin.h"
-#include "game/datafiles.h"
-#include "game/flow.h"
+#include "game/data/datafiles.h"
 #include "platform/basic.h"
 #include "platform/files.h"
 
@@ -24,8 +23,10 @@ std::vector<RosterGod> own_roster(std::vector<std::string>* skipped) {
       if (skipped) skipped->push_back(g.UNAME);
       continue;
     }
-    gods.push_back({g.UNAME, g.FGOD, g.FOLLOWER, g.RESPECT, game::high_score(g),
-                    standing_of(g.FOLLOWER)});
+    // The score the board's own top-ten list would give him.
+    const int32_t score = platform::round_int32(static_cast<double>(g.FOLLOWER) *
+                                                static_cast<double>(g.RESPECT) / 100.0);
+    gods.push_back({g.UNAME, g.FGOD, g.FOLLOWER, g.RESPECT, score, standing_of(g.FOLLOWER)});
   }
   return gods;
 }
@@ -58,7 +59,7 @@ void write_bulletins(const LeagueConfig& config, const std::vector<Placed>& top,
     scores[k] = i < top.size() ? top[i].god.score : 0;
     names[k] = i < top.size() ? top[i].god.name + "@" + top[i].board : "NO NAME";
   }
-  const std::string title = config.name + " League Top Ten";
+  const std::string title = "League Top Ten - " + config.name;
   platform::replace_file(kBulletinFile, door::plain_bulletin(title, when, scores, names));
   platform::replace_file(door::colour_name(kBulletinFile),
                          door::colour_bulletin(title, when, scores, names));

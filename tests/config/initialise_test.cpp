@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/initial_files.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "tests/config/harness.h"
 
 namespace dv::config {

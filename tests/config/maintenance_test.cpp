@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "tests/config/harness.h"
 
 namespace dv::config {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "tests/config/harness.h"
 #include "tests/testing/lock_holder.h"
 

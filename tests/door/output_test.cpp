@@ -73,7 +73,7 @@ TEST_F(Output, DisplayRendersMarkupByteForByte) {
     fp.line.sent.clear();
     d.st.CUR_ROW = 3;
     d.st.CUR_COL = 5;
-    DIS_PLAY(d, c.text, c.fg, 0, c.blink, 0, 0, 0, 0, 0, 0, c.markup);
+    DIS_PLAY(d, c.text, {.fg = c.fg, .blink = c.blink, .markup = c.markup});
     EXPECT_EQ(sent(), visible(E + "[3;5f" + c.expected + R));
     EXPECT_EQ(d.st.CUR_COL, static_cast<int>(5 + c.plain_length));
   }
@@ -115,7 +115,7 @@ TEST_F(Output, DisplayCentresOnEightyColumns) {
   for (const auto& c : cases) {
     fp.line.sent.clear();
     d.st.CUR_COL = 7;
-    DIS_PLAY(d, std::string(c.length, 'x'), 7, 0, 0, 0, 4, 0, 0, 1, 0, 0);
+    DIS_PLAY(d, std::string(c.length, 'x'), {.fg = 7, .row = 4, .centre = 1});
     EXPECT_EQ(fp.line.sent.substr(0, fp.line.sent.find('f') + 1),
               E + "[4;" + std::to_string(c.column) + "f")
         << c.length;
@@ -124,13 +124,14 @@ TEST_F(Output, DisplayCentresOnEightyColumns) {
 
 TEST_F(Output, DisplayForPlainAndMonochromeCallers) {
   d.s.GRAPHICS = 0;
-  DIS_PLAY(d, " Enter }Y} please", 12, 0, 0, 1, 9, 9, 0, 1, 0, 1);
+  DIS_PLAY(d, " Enter }Y} please",
+           {.fg = 12, .beep = 1, .row = 9, .col = 9, .centre = 1, .markup = 1});
   EXPECT_EQ(sent(), visible(" Enter Y please\x07"));
 
   fp.line.sent.clear();
   d.s.GRAPHICS = -1;
   d.s.MODE = 0;
-  DIS_PLAY(d, " Enter }Y}", 12, 4, 1, 0, 2, 3, 0, 0, 0, 1);
+  DIS_PLAY(d, " Enter }Y}", {.fg = 12, .bg = 4, .blink = 1, .row = 2, .col = 3, .markup = 1});
   EXPECT_EQ(sent(), visible(E + "[2;3f Enter Y" + R));
   std::string fgpart, bgpart;
   GETCOLORS(d, 12, 4, fgpart, bgpart);
@@ -142,16 +143,17 @@ TEST_F(Output, DisplayForPlainAndMonochromeCallers) {
 
 TEST_F(Output, DisplayChangesTheCallersTextCase) {
   std::string text = "MiXed Case";
-  DIS_PLAY(d, text, 7, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+  DIS_PLAY(d, text, {.fg = 7, .case_ = -1});
   EXPECT_EQ(text, "mixed case");
-  DIS_PLAY(d, text, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+  DIS_PLAY(d, text, {.fg = 7, .case_ = 1});
   EXPECT_EQ(text, "MIXED CASE");
-  DIS_PLAY(d, text, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  DIS_PLAY(d, text, {.fg = 7});
   EXPECT_EQ(text, "MIXED CASE");
 }
 
 TEST_F(Output, DisplayMirrorsOnTheLocalScreenWithoutTheBell) {
-  DIS_PLAY(d, " Enter }Y} or }N} please!", 12, 0, 0, 1, 2, 1, 0, 0, 0, 1);
+  DIS_PLAY(d, " Enter }Y} or }N} please!",
+           {.fg = 12, .beep = 1, .row = 2, .col = 1, .markup = 1});
   EXPECT_EQ(fp.screen.row_text(2).substr(0, 22), " Enter Y or N please! ");
   EXPECT_EQ(fp.screen.cell(2, 2).attr, 0x0C);
   EXPECT_EQ(fp.screen.cell(2, 8).attr, 0x0F);  // Y
@@ -159,12 +161,12 @@ TEST_F(Output, DisplayMirrorsOnTheLocalScreenWithoutTheBell) {
   EXPECT_EQ(fp.line.sent.back(), '\x07');
 
   d.s.DISPLAY = 0;
-  DIS_PLAY(d, "unseen", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "unseen", {.fg = 7, .row = 5, .col = 1});
   EXPECT_EQ(fp.screen.row_text(5).substr(0, 6), "      ");
 }
 
 TEST_F(Output, DisplayClampsThePosition) {
-  DIS_PLAY(d, "x", 7, 0, 0, 0, 30, 99, 0, 0, 0, 0);
+  DIS_PLAY(d, "x", {.fg = 7, .row = 30, .col = 99});
   EXPECT_EQ(fp.line.sent.substr(0, 8), E + "[23;80f");
   EXPECT_EQ(d.st.CUR_COL, 80);
 }
@@ -198,8 +200,8 @@ TEST_F(Output, LineEnds) {
 
 TEST_F(Output, LineEndAtTheBottomScrollsOnlyTheWindow) {
   fp.screen.put_cell(24, 1, 'S', 0x70);
-  DIS_PLAY(d, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
-  DIS_PLAY(d, "bottom", 7, 0, 0, 0, 23, 1, 1, 0, 0, 0);
+  DIS_PLAY(d, "top", {.fg = 7, .row = 1, .col = 1});
+  DIS_PLAY(d, "bottom", {.fg = 7, .row = 23, .col = 1, .newline = 1});
   EXPECT_EQ(fp.screen.row_text(22).substr(0, 6), "bottom");
   EXPECT_EQ(fp.screen.row_text(1).substr(0, 3), "   ");
   EXPECT_EQ(fp.screen.cell(24, 1).ch, 'S');
@@ -226,7 +228,7 @@ TEST_F(Output, ClearScreenNormalisesTheBackground) {
 TEST_F(Output, ClearScreenForPlainCallersAndTheLocalWindow) {
   d.s.NO_STATUS = 1;  // the status rows keep what they hold
   fp.screen.put_cell(24, 1, 'S', 0x70);
-  DIS_PLAY(d, "text", 7, 0, 0, 0, 12, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "text", {.fg = 7, .row = 12, .col = 1});
   d.s.GRAPHICS = 0;
   fp.line.sent.clear();
   CLRSCRN(d, 0);
@@ -259,7 +261,7 @@ TEST_F(Output, ClearToEndOfLine) {
 
 TEST_F(Output, ClearToEndOfLineInALocalSession) {
   d.s.LOCALUSR = 1;
-  DIS_PLAY(d, "keep this|erase this", 7, 0, 0, 0, 6, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "keep this|erase this", {.fg = 7, .row = 6, .col = 1});
   d.st.CUR_ROW = 3;
   d.st.CUR_COL = 4;
   CLREOL(d, 6, 10, 0);
@@ -283,7 +285,7 @@ TEST_F(Output, BackSpaceMusicAndTheBell) {
 
 TEST_F(Output, NothingIsSentInALocalSession) {
   d.s.LOCALUSR = 1;
-  DIS_PLAY(d, "hello", 7, 0, 0, 1, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "hello", {.fg = 7, .beep = 1, .newline = 1});
   CLRSCRN(d, 0);
   EXPECT_EQ(fp.line.sent, "");
 }
@@ -291,11 +293,11 @@ TEST_F(Output, NothingIsSentInALocalSession) {
 TEST_F(Output, LostCarrierWhileSendingIsHandledOnceWhenArmed) {
   d.s.AUTO_RECYCLE = 0;  // the handling returns, so the test can look on
   fp.line.drop_carrier_at(std::chrono::milliseconds(0));
-  DIS_PLAY(d, "unheard", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  DIS_PLAY(d, "unheard", {.fg = 7});
   EXPECT_EQ(d.s.NOCARRIER, 0);  // not armed: nothing happens
 
   d.st.carrier_event_armed = true;
-  DIS_PLAY(d, "unheard", 7, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DIS_PLAY(d, "unheard", {.fg = 7, .newline = 1});
   EXPECT_EQ(d.s.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(d.st.carrier_event_armed);

@@ -235,7 +235,7 @@ TEST_F(StatusTest, InputRedrawsTheStatusLine) {
 
 TEST_F(StatusTest, DisplayOffAndOnAgain) {
   STATUSLINE(d);
-  DIS_PLAY(d, "before", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "before", {.fg = 15, .row = 5, .col = 1});
   toggle_display(d);
   EXPECT_EQ(d.s.DISPLAY, 0);
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
@@ -244,7 +244,7 @@ TEST_F(StatusTest, DisplayOffAndOnAgain) {
   EXPECT_EQ(fp.screen.window_bottom(), 25);
 
   // The session goes on unseen; the caller still gets it.
-  DIS_PLAY(d, "unseen", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "unseen", {.fg = 15, .row = 6, .col = 1});
   CLRSCRN(d, 0);
   EXPECT_EQ(row(6), "");
   EXPECT_EQ(row(24), "");
@@ -256,7 +256,7 @@ TEST_F(StatusTest, DisplayOffAndOnAgain) {
   EXPECT_EQ(fp.screen.cell(24, 1).attr, 0x4E);
   EXPECT_EQ(fp.screen.window_bottom(), 23);
   EXPECT_TRUE(fp.screen.cursor_shown());
-  DIS_PLAY(d, "seen", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  DIS_PLAY(d, "seen", {.fg = 15, .row = 2, .col = 1});
   EXPECT_EQ(row(2), "seen");
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "door/door.h"
+#include "game/data/random.h"
 #include "game/game.h"
-#include "game/random.h"
 #include "platform/errors.h"
 #include "tests/testing/fakes.h"
 

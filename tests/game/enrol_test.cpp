@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "tests/game/session_fixture.h"
 

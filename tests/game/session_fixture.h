@@ -13,7 +13,7 @@
 
 #include "door/door.h"
 #include "door/watchdog.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/game.h"
 #include "platform/errors.h"
 #include "tests/testing/fakes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "tests/game/session_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "door/exit.h"
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 #include "game/flow.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/lock_holder.h"

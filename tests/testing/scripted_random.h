@@ -5,7 +5,7 @@
 #include <deque>
 #include <initializer_list>
 
-#include "game/random.h"
+#include "game/data/random.h"
 
 namespace dv::testing {
 

@@ -1,5 +1,5 @@
 // Merging one session's changes into files other nodes changed meanwhile.
-#include "game/merge.h"
+#include "game/data/merge.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/tables.h"
+#include "game/data/tables.h"
 
 namespace dv::game {
 

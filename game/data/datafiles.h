@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tables.h"
+#include "game/data/tables.h"
 
 namespace dv::game {
 

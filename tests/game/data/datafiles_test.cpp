@@ -1,4 +1,4 @@
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/merge.h"
+#include "game/data/merge.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,11 +5,11 @@
 // quotation marks are ordinary characters and can never split or shift a
 // record; a numeric field is the number at the start of its line. The door
 // and the utility share this code, so both read text the same way.
-#include "game/datafiles.h"
+#include "game/data/datafiles.h"
 
 #include <string_view>
 
-#include "game/numtext.h"
+#include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"

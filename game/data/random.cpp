@@ -1,4 +1,4 @@
-#include "game/random.h"
+#include "game/data/random.h"
 
 #include <cmath>
 #include <cstring>
