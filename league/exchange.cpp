@@ -138,6 +138,20 @@ struct Inbound {
   uint64_t size = 0;
 };
 
+// True for "NAME.dvl", and for "NAME.dvl.N" as a mailer names a second file
+// of the same name; hidden files (a mailer's or our own temporaries) are not.
+bool is_packet_name(const std::string& name) {
+  if (name.empty() || name[0] == '.') return false;
+  std::string base = name;
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot + 1 < base.size() &&
+      base.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+    base.resize(dot);
+  const std::string suffix = kPacketSuffix;
+  return base.size() > suffix.size() &&
+         platform::lower(base.substr(base.size() - suffix.size())) == suffix;
+}
+
 // The packet files of the inbound directory, by name: regular files only (a
 // link is never followed), hidden and partial files passed over.
 std::vector<Inbound> packet_files(const std::string& dir) {
@@ -146,11 +160,9 @@ std::vector<Inbound> packet_files(const std::string& dir) {
     throw ConfigError{std::string(kConfigFile) + ": the inbound directory " + dir +
                       " cannot be read"};
   std::vector<Inbound> files;
-  const std::string suffix = kPacketSuffix;
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || name.size() <= suffix.size()) continue;
-    if (platform::lower(name.substr(name.size() - suffix.size())) != suffix) continue;
+    if (!is_packet_name(name)) continue;
     std::string path = in_dir(dir, name);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

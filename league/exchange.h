@@ -11,7 +11,8 @@
 namespace dv::league {
 
 // Packet files are "ORIGIN-SEQUENCE.dvl"; any file of the inbound directory
-// ending in ".dvl" (any letter case) is taken for one.
+// ending in ".dvl" (any letter case), or in ".dvl" and a dot and digits as a
+// mailer renames a second file of the same name, is taken for one.
 inline constexpr const char* kPacketSuffix = ".dvl";
 // Where rejected packets go, inside the inbound directory.
 inline constexpr const char* kBadDirectory = "BAD";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
   older.letters = {letter("Hermes", "BETA", "six")};
   deliver("ALPHA-7.dvl", newer);
   receive(config, clock, report);
-  deliver("ALPHA-7.dvl", newer);  // delivered twice
+  deliver("ALPHA-7.dvl", newer);  // delivered twice, once renamed by the mailer
+  deliver("ALPHA-7.dvl.1", newer);
   deliver("ALPHA-6.dvl", older);  // and one out of order
   receive(config, clock, report);
   EXPECT_TRUE(errors.empty());
@@ -140,6 +142,7 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
   deliver("e-huge.dvl", std::string(kMaxPacketBytes + 1, 'x'));
   deliver("f-good.dvl", good);
   deliver("g-notes.txt", "not a packet");  // not ours: left alone
+  deliver(".h-partial.dvl", "");             // a temporary: left alone
   receive(config, clock, report);
   EXPECT_EQ(errors.size(), 5u);
   for (const char* name : {"a-corrupted.dvl", "b-stranger.dvl", "c-relayed.dvl", "d-league.dvl",
@@ -149,7 +152,9 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
     EXPECT_NE(dir.get("LEAGUE.LOG").find(std::string("rejected ") + name), std::string::npos);
   }
   EXPECT_NE(errors[0].find("checksum"), std::string::npos);
-  EXPECT_EQ(inbound(), std::vector<std::string>{"g-notes.txt"});
+  std::vector<std::string> left = inbound();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".h-partial.dvl", "g-notes.txt"}));
   LeagueState s = load_state();
   EXPECT_EQ(s.find_board("ALPHA"), nullptr);
   EXPECT_NE(s.find_board("GAMMA"), nullptr);
