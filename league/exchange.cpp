@@ -22,6 +22,7 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/spool.h"
 
 namespace dv::league {
 
@@ -61,21 +62,15 @@ void check_links(const LeagueConfig& c) {
 }
 
 // Writes `bytes` as `name` into each of `dirs`; false (reported) when any
-// write failed. The file appears whole: the temporary it is written to
-// starts with a dot, which a mailer's outbound scan passes over.
+// write failed. The file appears whole, and the temporary it is written to
+// starts with a dot, which a mailer's scan of its outbound passes over.
 bool deliver(const std::vector<std::string>& dirs, const std::string& name,
              const std::string& bytes, Report& report) {
-  bool all = true;
-  for (const std::string& dir : dirs) {
-    try {
-      platform::replace_file(in_dir(dir, name), bytes);
-    } catch (const platform::RuntimeError& e) {
-      report.problem("cannot write " + name + " into " + dir + " (error " +
-                     std::to_string(e.number()) + ")");
-      all = false;
-    }
-  }
-  return all;
+  std::vector<platform::SpoolFailure> failed = platform::spool_files(dirs, name, bytes);
+  for (const platform::SpoolFailure& f : failed)
+    report.problem("cannot write " + name + " into " + f.directory + " (error " +
+                   std::to_string(f.error) + ")");
+  return failed.empty();
 }
 
 uint64_t file_size(const std::string& path) {
