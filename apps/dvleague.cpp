@@ -2,10 +2,9 @@
 // files a mailer carries. Run in the game directory by the board's scheduler
 // or the mailer's event; it never asks anything.
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <string>
 
+#include "apps/program_info.h"
 #include "league/config.h"
 #include "league/exchange.h"
 #include "league/report.h"
@@ -15,7 +14,8 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: dvleague send | receive | status
+std::string usage() {
+  return R"(Usage: dvleague send | receive | status
        dvleague --help | --version
 
 Links this board's Deivarra game with the other boards of its league, by
@@ -31,9 +31,14 @@ where LEAGUE.CFG describes the league.
 Exit status: 0 all went well; 1 a packet was rejected or a step could not
 finish (each problem is named on standard error and in LEAGUE.LOG);
 2 LEAGUE.CFG is missing or wrong, or the command line is.
-)";
 
-constexpr const char* kVersion = "dvleague (Deivarra) 1.22\n";
+Files, in the current directory (the game's): LEAGUE.CFG, LEAGUE.DAT,
+LEAGUE.PKT, LEAGUE.LOG, LEAGUE.BLT, LEAGUEG.BLT; USERS.DAT and MESSAGES.DAT
+of the game, under its lock DV.LCK.
+
+The manual page dvleague(8) tells more, and the sysop's guide all:
+  )" + dv::apps::guide_path() + "\n";
+}
 
 void to_stderr(const std::string& text) { std::fprintf(stderr, "dvleague: %s\n", text.c_str()); }
 
@@ -68,18 +73,14 @@ int run(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs(kVersion, stdout);
-    return 0;
-  }
-  if (argc != 2 || (std::strcmp(argv[1], "send") != 0 && std::strcmp(argv[1], "receive") != 0 &&
-                    std::strcmp(argv[1], "status") != 0)) {
-    std::fprintf(stderr, "%s", kUsage);
+  if (auto done = dv::apps::answer_standard_option(argc, argv, "dvleague", usage())) return *done;
+  if (argc < 2) {
+    std::fputs(usage().c_str(), stderr);
     return 2;
   }
-  return run(argv[1]);
+  const std::string command = argv[1];
+  if (command != "send" && command != "receive" && command != "status")
+    return dv::apps::refuse_command_line("dvleague", argv[1], usage());
+  if (argc > 2) return dv::apps::refuse_command_line("dvleague", argv[2], usage());
+  return run(command);
 }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "game/data/file_names.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
 namespace dv::config {
 
-namespace {
-constexpr const char* kConfigFile = "DV.CFG";
-}
+using game::kConfigFile;
 
 bool read_config(Config& c) {
   std::string data;

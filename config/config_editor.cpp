@@ -1,9 +1,12 @@
-// The configuration editor: the drop file and where it lies, the BBS name and
-// the sysop's names, written to DV.CFG only when the sysop confirms.
+#include "config/config_editor.h"
+
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <sstream>
+#include <vector>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "platform/basic.h"
 
 namespace dv::config {
@@ -15,7 +18,7 @@ struct DropFile {
   const char* name;  // "" for the DORINFO file, whose name holds the node digit
 };
 
-constexpr std::array<DropFile, 10> kDropFiles = {{
+constexpr std::array<DropFile, 11> kDropFiles = {{
     {" (0) CALLINFO.BBS  --->  WildCat! systems prior to 3.0", "CALLINFO.BBS"},
     {" (1) CHAIN.TXT     --->  WWIV systems", "CHAIN.TXT"},
     {" (2) DOOR.SYS      --->  All systems supporting DOOR.SYS", "DOOR.SYS"},
@@ -26,7 +29,66 @@ constexpr std::array<DropFile, 10> kDropFiles = {{
     {" (7) TRIBBS.SYS    --->  TriBBS systems", "TRIBBS.SYS"},
     {" (8) USERINFO.DAT  --->  WildCat! 3.x+ systems", "USERINFO.DAT"},
     {" (9) USERS.SYS     --->  PCBoard systems using USERS.SYS", "USERS.SYS"},
+    {" (10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS", "DOOR32.SYS"},
 }};
+
+// The list entry an answer chooses: "0" to "9", or "10".
+std::optional<size_t> drop_file_index(const std::string& answer) {
+  if (answer == "10") return 10;
+  if (answer.size() == 1 && answer[0] >= '0' && answer[0] <= '9') return answer[0] - '0';
+  return std::nullopt;
+}
+
+// The words of DV.CFG line 7 the door knows. Line 5 and 6 come before it
+// (GTUSER.BBS's port and node, empty otherwise).
+struct LineWord {
+  const char* word;
+  const char* also;  // another spelling the door takes for it, or ""
+  const char* meaning;
+};
+
+constexpr LineWord kLineWords[] = {
+    {"UTF8", "UTF-8", "the callers' terminals take UTF-8, not CP437"},
+    {"NEGOTIATE", "", "on telnet, the door offers its own options"},
+    {"RAW", "", "a socket carries plain bytes, not telnet"},
+    {"TELNET", "", "telnet also on a line that is not a socket"},
+    {"HEADLESS", "", "no local screen: the door shows nothing here"},
+};
+constexpr size_t kLineSettings = 2;  // the index of line 7 in Config::more
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool is_word(const std::string& typed, const LineWord& w) {
+  const std::string up = platform::upper(typed);
+  return up == w.word || (*w.also && up == w.also);
+}
+
+bool has_word(const std::string& line7, const LineWord& w) {
+  for (const std::string& typed : words_of(line7))
+    if (is_word(typed, w)) return true;
+  return false;
+}
+
+// Switches `w` on (added at the end) or off (every spelling of it taken
+// out); the other words, unknown ones too, stay in their order.
+void switch_word(std::string& line7, const LineWord& w) {
+  const bool on = has_word(line7, w);
+  std::string out;
+  for (const std::string& typed : words_of(line7))
+    if (!on || !is_word(typed, w)) out += (out.empty() ? "" : " ") + typed;
+  if (!on) out += (out.empty() ? "" : " ") + std::string(w.word);
+  line7 = out;
+}
+
+const std::string& line_settings_of(const Config& cfg) {
+  static const std::string none;
+  return cfg.more.size() > kLineSettings ? cfg.more[kLineSettings] : none;
+}
 
 void invalid_selection(Ui& ui) {
   ui.print(kLightRed, "");
@@ -53,6 +115,8 @@ std::string editor_screen(Ui& ui, const Config& cfg) {
     ui.print(kYellow, label);
     ui.line(kLightCyan, *value);
   }
+  ui.print(kYellow, " (5) - Line & Screen Options: ");
+  ui.line(kLightCyan, line_settings_of(cfg));
   ui.line(kYellow, " (Q) - Quit to the Main Menu!");
   ui.blank();
   return ui.ask(kLightCyan, " Your selection (1-4,Q)");
@@ -138,17 +202,54 @@ void drop_file_choice(Ui& ui, game::Random& random, Config& cfg) {
   ui.blank();
   std::string answer = ui.ask(kLightCyan, "Which file does your BBS support (ENTER aborts)");
   if (answer.empty()) return;
-  if (answer.size() != 1 || answer[0] < '0' || answer[0] > '9') {
+  std::optional<size_t> chosen = drop_file_index(answer);
+  if (!chosen) {
     invalid_selection(ui);
     return;
   }
-  std::string name = kDropFiles[answer[0] - '0'].name;
+  std::string name = kDropFiles[*chosen].name;
   if (name.empty()) {
     std::optional<std::string> dorinfo = dorinfo_name(ui);
     if (!dorinfo) return;
     name = *dorinfo;
   }
   path_entry(ui, cfg, name);
+}
+
+// Line 7's words, each switched on or off by its number until the sysop
+// returns with an empty answer.
+void line_settings(Ui& ui, Config& cfg) {
+  for (;;) {
+    const std::string& line7 = line_settings_of(cfg);
+    ui.clear();
+    ui.blank();
+    ui.blank();
+    ui.line(kLightCyan,
+            " DV.CFG line 7 holds these settings of the caller's line and your screen.");
+    ui.line(kLightMagenta, " Please enter the number of the one you wish to switch on or off.");
+    ui.blank();
+    ui.blank();
+    for (size_t i = 0; i < std::size(kLineWords); ++i) {
+      const LineWord& w = kLineWords[i];
+      std::string label = " (" + std::to_string(i + 1) + ") " + w.word;
+      ui.print(kYellow, label + std::string(16 - label.size(), ' '));
+      ui.print(kLightCyan, has_word(line7, w) ? "ON " : "OFF");
+      ui.line(kYellow, std::string("  --->  ") + w.meaning);
+    }
+    ui.blank();
+    ui.line(kLightMagenta,
+            " Leave UTF8 off when your BBS itself turns CP437 into UTF-8 for its callers.");
+    ui.blank();
+    std::string answer = ui.ask(kLightCyan, "Which one do you wish to switch (ENTER returns)");
+    if (answer.empty()) return;
+    const size_t n = answer.size() == 1 ? static_cast<size_t>(answer[0] - '0') : 0;
+    if (n < 1 || n > std::size(kLineWords)) {
+      invalid_selection(ui);
+      continue;
+    }
+    cfg.more.resize(std::max(cfg.more.size(), kLineSettings + 1));
+    switch_word(cfg.more[kLineSettings], kLineWords[n - 1]);
+  }
 }
 
 struct NameItem {
@@ -221,6 +322,8 @@ void edit_config(Ui& ui, game::Random& random, Config& cfg) {
     }
     if (s == "2" || s == "3" || s == "4")
       name_dialogue(ui, cfg, kNames[s[0] - '2']);
+    else if (s == "5")
+      line_settings(ui, cfg);
     else
       drop_file_choice(ui, random, cfg);
   }

@@ -1,7 +1,8 @@
-// Game initialisation: a new game's message base, miracle table and stories
-// and player file, after the sysop has confirmed the warning.
+#include "config/initialise.h"
+
 #include "config/initial_files.h"
-#include "config/utility.h"
+#include "config/save_question.h"
+#include "game/data/file_names.h"
 #include "platform/files.h"
 
 namespace dv::config {
@@ -41,17 +42,17 @@ void initialise_game(Ui& ui) {
   ui.line(kBrightWhite, "Creating all necessary files. DO NOT INTERRUPT!");
   platform::FileLock lock = lock_for_save(ui);
   ui.print(kCyan, "Creating Message Base Files...");
-  platform::replace_file("MESSAGES.DAT", initial_messages());
+  platform::replace_file(game::kMessagesFile, initial_messages());
   ui.line(kYellow, "Done!");
   ui.print(kRed, "Creating Miracle Database Files...");
-  platform::replace_file("MIRACLE.DAT", initial_miracles());
+  platform::replace_file(game::kMiraclesFile, initial_miracles());
   ui.line(kYellow, "Done!");
   ui.print(kMagenta, "Creating Miracle Description Files...");
   for (int n = 1; n <= 25; ++n)
-    platform::replace_file("MIRACLE." + std::to_string(n), miracle_story(n));
+    platform::replace_file(game::miracle_story_file(n), miracle_story(n));
   ui.line(kYellow, "Done!");
   ui.print(kBrown, "Creating User Database File...");
-  platform::replace_file("USERS.DAT", initial_players());
+  platform::replace_file(game::kPlayersFile, initial_players());
   ui.line(kYellow, "Done!");
   lock.release();
   ui.print(kLightMagenta, "");

@@ -1,8 +1,9 @@
-// Message base maintenance: once MESSAGES.DAT holds 250 letters or more, the
-// 200 oldest are dropped and the rest follow a fresh placeholder letter.
+#include "config/maintenance.h"
+
 #include "config/initial_files.h"
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ game::Message placeholder() {
 void maintain_messages(Ui& ui) {
   if (!confirmed(ui)) return;
   ui.line(kYellow, "Checking message base integrity.");
-  if (!platform::file_exists("MESSAGES.DAT")) throw platform::RuntimeError(53, 0);
+  if (!platform::file_exists(game::kMessagesFile)) throw platform::RuntimeError(53, 0);
   // Held from the read to the rewrite, so that no letter a session appends
   // in between is lost.
   platform::FileLock lock = lock_for_save(ui);

@@ -1,6 +1,13 @@
-// Start-up, main menu, error screen and exit of the utility.
-#include "config/utility.h"
-#include "game/data/game_lock.h"
+#include "config/menu.h"
+
+#include "config/cfgfile.h"
+#include "config/config_editor.h"
+#include "config/initialise.h"
+#include "config/maintenance.h"
+#include "config/miracle_editor.h"
+#include "config/player_editor.h"
+#include "config/save_question.h"
+#include "config/ui.h"
 #include "platform/errors.h"
 
 namespace dv::config {
@@ -69,32 +76,6 @@ void exit_screen(Ui& ui) {
 }
 
 }  // namespace
-
-void error_screen(Ui& ui) {
-  ui.blank();
-  ui.blank();
-  ui.beep();
-  ui.beep();
-  ui.line(kBlinkingLightRed, "                         ***<ERROR>***");
-  ui.blank();
-  ui.line(kLightRed, "You MUST Initialize the door before performing any other functions!");
-  ui.line(kLightCyan, "If you've already initialized, be sure you're in the door's directory.");
-  ui.line(kYellow, "If you have done both, there is an error with one or more of the game's");
-  ui.line(kYellow, "necessary files, and the game must be re-initialized and started over.");
-  ui.blank();
-  ui.pause(kLightRed);
-}
-
-void busy_screen(Ui& ui) {
-  ui.blank();
-  ui.beep();
-  ui.line(kLightRed, "The game files are locked (DV.LCK) by a game session on another node");
-  ui.line(kLightRed, "or by another copy of this utility. Nothing was written; try again.");
-  ui.blank();
-  ui.pause(kLightRed);
-}
-
-platform::FileLock lock_for_save(Ui& ui) { return game::lock_game_files(ui.clock()); }
 
 int run(platform::Console& console, game::Random& random, platform::Clock& clock) {
   Ui ui(console, clock);

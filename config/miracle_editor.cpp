@@ -1,6 +1,6 @@
-// The miracle editor: the name, power, defense and efficiency of the 25
-// miracles of MIRACLE.DAT, rewritten when the sysop confirms.
-#include "config/utility.h"
+#include "config/miracle_editor.h"
+
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
 #include "game/data/numtext.h"
 #include "platform/basic.h"

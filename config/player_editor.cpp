@@ -1,10 +1,11 @@
-// The player editor: pages through the gods of USERS.DAT, changes twelve of
-// their thirteen fields and rewrites the file when the sysop confirms.
+#include "config/player_editor.h"
+
 #include <memory>
 #include <optional>
 
-#include "config/utility.h"
+#include "config/save_question.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "game/data/merge.h"
 #include "game/data/numtext.h"
 #include "platform/basic.h"
@@ -86,8 +87,10 @@ bool taken(const PlayerTable& t, int count, int self, std::string God::*member,
 // Why an answer may not be stored in field `f` of slot `s`, or nothing.
 std::optional<std::string> refusal(const PlayerTable& t, int count, int s, const Field& f,
                                    const std::string& answer) {
+  // An enemy or ally longer than a god's name could never match a god.
+  if (f.kind == Kind::kText && answer.size() > kNameLimit)
+    return "A name may hold at most 30 characters.";
   if (f.text == &God::UNAME || f.text == &God::FGOD) {
-    if (answer.size() > kNameLimit) return "A name may hold at most 30 characters.";
     if (taken(t, count, s, f.text, answer))
       return f.text == &God::UNAME ? "Another god already has that name."
                                    : "Another god's followers already have that name.";
@@ -151,7 +154,7 @@ void edit_field(Ui& ui, PlayerTable& t, int s, int count, const Field& f) {
 void save_edits(Ui& ui, const PlayerTable& loaded, const PlayerTable& edited) {
   platform::FileLock lock = lock_for_save(ui);
   auto now = std::make_unique<PlayerTable>();
-  if (platform::file_exists("USERS.DAT")) {
+  if (platform::file_exists(game::kPlayersFile)) {
     game::load_players(*now);
   } else {
     *now = loaded;
@@ -173,7 +176,7 @@ bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
 }  // namespace
 
 void edit_players(Ui& ui) {
-  if (!platform::file_exists("USERS.DAT")) throw platform::RuntimeError(53, 0);
+  if (!platform::file_exists(game::kPlayersFile)) throw platform::RuntimeError(53, 0);
   auto loaded = std::make_unique<PlayerTable>();
   game::load_players(*loaded);
   auto edited = std::make_unique<PlayerTable>(*loaded);

@@ -1,11 +1,8 @@
-// The session clocks: seconds of the day, the time accounting and the
-// whole-second pause.
+#include "door/clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include "door/output.h"
-#include "door/watchdog.h"
 
 namespace dv::door {
 

@@ -20,7 +20,6 @@ struct DoorState {
   std::string CRLF = "\r\n";
 
   // Input.
-  int16_t KEYCODE = 0;
   int32_t LASTKEY_SECS = 0;
   int16_t NO_NEWLINE = 0;
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "door/blocks.h"
+#include "door/clock.h"
 #include "door/command_tail.h"
 #include "door/error_log.h"
 #include "door/local_screen.h"
@@ -134,9 +136,7 @@ void EXIT_DOOR(Door& d, std::string mode) {
 void ERRORS(Door& d, int errnum, int line) {
   error_banner(d);
   const std::string text = error_text(errnum);
-  int16_t attr = 0;
-  CALCATTR(28, 0, attr);
-  local_text(d, 20, 20, text, static_cast<uint8_t>(attr));
+  local_text(d, 20, 20, text, static_cast<uint8_t>(CALCATTR(28, 0)));
   local_text(d, 20, 20 + static_cast<int>(text.size()), "  Aborting.......", 0x0F);
   local_wait(d, 2, true);
   platform::append_file("LINTEL.ERR", error_record(errnum, line, d.p.clock.now()));

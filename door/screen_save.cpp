@@ -1,9 +1,9 @@
-// Saving the local screen and drawing a saved one again for the caller and
-// on the console, around the chat and the shell.
+#include "door/screen_save.h"
+
 #include <string>
 
+#include "door/blocks.h"
 #include "door/output.h"
-#include "door/status.h"
 
 namespace dv::door {
 
@@ -18,8 +18,8 @@ struct Colours {
 };
 
 Colours colours_of(uint16_t cell) {
-  Colours c;
-  UNCALCATTR(c.fg, c.bg, cell >> 8);
+  const AttrColours colours = UNCALCATTR(cell >> 8);
+  Colours c{colours.fg, colours.bg};
   if (c.fg >= 16) {
     c.blink = true;
     c.fg = static_cast<int16_t>(c.fg - 16);

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/command_tail.h"
 #include "door/dropfile_select.h"
 #include "door/exit.h"
 #include "door/line_setup.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/status.h"
-#include "door/watchdog.h"
+#include "door/status_line.h"
 #include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"

@@ -1,10 +1,9 @@
-// The two status rows under the session window: the caller's line, name,
-// times and counters, or the sysop's help line in their place.
+#include "door/status_line.h"
+
 #include <string>
 #include <string_view>
 
-#include "door/status.h"
-#include "door/watchdog.h"
+#include "door/clock.h"
 #include "platform/basic.h"
 
 namespace dv::door {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/output.h"
 #include "door/startup.h"

@@ -1,4 +1,4 @@
-// The session clocks and the carrier, inactivity and time-limit watchdogs.
+// The carrier, inactivity and time-limit watchdogs.
 #pragma once
 
 #include <chrono>
@@ -8,10 +8,6 @@
 
 namespace dv::door {
 
-// Seconds of the current day.
-int32_t TIMEX(Door& d);
-// Recomputes TIMENOW, DOOR_MINS, TIMEUSED and TIMELEFT.
-void time_accounting(Door& d);
 // The inactivity and time-limit watchdog and the idle line refresh; ends the
 // session through EXIT_DOOR when the caller idled too long or ran out of time.
 void KEYTIMER(Door& d, int32_t& lastkey);

@@ -1,4 +1,5 @@
-// DOOR.SYS: 32 lines in its short form, 52 in its long form.
+// DOOR.SYS: 32 lines in its short form, 52 in its long form; lines after
+// those the writer writes go back as the board wrote them.
 #include "dropfile/dropfiles.h"
 #include "dropfile/fields.h"
 #include "dropfile/rules.h"
@@ -29,7 +30,6 @@ constexpr LineField kLong[] = {
     {43, &S::LASTSCAN},    {44, &S::LOGONHRS},     {45, &S::TIMELASTCALL},
     {46, &S::MAX_FILES},   {47, &S::DLTODAY},      {48, &S::TOTAL_KB_UL},
     {49, &S::TOTAL_KB_DL}, {50, &S::USERCOMMENT},  {51, &S::DOORS_OPENED},
-    {52, &S::MSGS_LEFT},
 };
 
 // Lines 6 to 9: the sysop's toggles, "Y" for on.
@@ -37,12 +37,28 @@ constexpr int16_t S::*kToggles[] = {&S::DISPLAY, &S::PRINTER, &S::PAGEBELL, &S::
 
 int16_t toggle(const std::string& text) { return platform::upper(text) == "Y" ? -1 : 0; }
 
+// Some boards write the logon time on the 12-hour clock ("4:59 pm", "4:59PM",
+// "12:05 am"). Returns it as HH:MM on the 24-hour clock, or "" for a time
+// without an "am" or "pm" after it.
+std::string from_twelve_hour(const std::string& text) {
+  const std::string up = platform::upper(text);
+  if (up.size() < 2) return "";
+  const std::string suffix = up.substr(up.size() - 2);
+  if (suffix != "AM" && suffix != "PM") return "";
+  const std::string clock = platform::trim(up.substr(0, up.size() - 2));
+  const size_t colon = clock.find(':');
+  int hours = number16(clock.substr(0, colon)) % 12;
+  int minutes = colon == std::string::npos ? 0 : number16(clock.substr(colon + 1));
+  if (suffix == "PM") hours += 12;
+  return hhmm(platform::DateTime{1980, 1, 1, hours, minutes});
+}
+
 }  // namespace
 
 void GETDOORSYS(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kDoorSys;
   CHECKSYSLOC(p, s.SYSLOC, 30);
-  std::vector<std::string> l = read_lines(s.SYSLOC, 52, true, 30);
+  std::vector<std::string> l = read_drop_file(s, 52, true, 30);
   read_fields(s, l, kShort);
   read_fields(s, l, kLong);
   s.BAUDCONN = l[1];
@@ -57,6 +73,11 @@ void GETDOORSYS(DoorSession& s, platform::Platform& p) {
   s.SYSOP = s.USERNUM == 1 ? 1 : 0;
   s.ECC = platform::upper(l[37]) == "Y" ? 1 : 0;
   s.NETWORK = platform::upper(l[39]) == "Y" ? 1 : 0;
+  // Line 52 is a 16-bit count here, whatever the field holds for USERS.SYS.
+  s.MSGS_LEFT = number16(l[51]);
+  std::string twenty_four = from_twelve_hour(s.LOGONHRS);
+  s.LOGONLINE = twenty_four.empty() ? "" : s.LOGONHRS;
+  if (!twenty_four.empty()) s.LOGONHRS = twenty_four;
   s.LOGONMINS = logon_minutes(s.LOGONHRS);
   if (s.LOGONHRS.empty()) set_logon_now(s, p.clock);
 }
@@ -73,8 +94,10 @@ void PUTDOORSYS(DoorSession& s, platform::Platform&) {
   if (long_form) {
     write_fields(s, l, kLong);
     l[37] = yes_no(s.ECC == 1);
+    if (!s.LOGONLINE.empty()) l[43] = s.LOGONLINE;
+    l[51] = num(s.MSGS_LEFT);
   }
-  write_lines(s.SYSLOC, l);
+  write_drop_file(s, l);
 }
 
 }  // namespace dv::dropfile

@@ -1,5 +1,5 @@
-// DORINFOn.DEF: 12 lines and an optional 13th; the node is the digit in the
-// file's name.
+// DORINFOn.DEF: 12 lines and an optional 13th; the node is the digit or
+// letter in the file's name.
 #include "dropfile/dropfiles.h"
 #include "dropfile/fields.h"
 #include "dropfile/rules.h"
@@ -16,12 +16,26 @@ constexpr LineField kText[] = {
     {7, &S::FIRST},        {8, &S::LAST},    {9, &S::CITY},     {10, &S::GRAPHMODE},
 };
 
+// DORINFOn.DEF: the eighth of the path's last twelve characters is n, a
+// digit for nodes 1 to 9 and a letter for nodes 10 (A) to 35 (Z), as boards
+// name the files of nodes past 9. DORINFO.DEF and DORINFO0.DEF are node 1.
+int16_t node_of_name(const std::string& path) {
+  const std::string name = platform::upper(right(path, 12));
+  const std::string n = mid(name, 8, 1);
+  // A letter only in that place of a DORINFOn.DEF name: in "/DORINFO.DEF" the
+  // eighth character is the O of the name itself.
+  if (name.starts_with("DORINFO") && name.ends_with(".DEF") && n[0] >= 'A' && n[0] <= 'Z')
+    return static_cast<int16_t>(10 + (n[0] - 'A'));
+  const int16_t node = number16(n);
+  return node <= 0 ? int16_t{1} : node;
+}
+
 }  // namespace
 
 void GETDORINFO(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kDorinfo;
   CHECKSYSLOC(p, s.SYSLOC, 40);
-  std::vector<std::string> l = read_lines(s.SYSLOC, 13, true, 40);
+  std::vector<std::string> l = read_drop_file(s, 13, true, 40);
   s.BBSNAME = l[0];
   s.PORTNAME = l[3];
   read_fields(s, l, kText);
@@ -37,9 +51,7 @@ void GETDORINFO(DoorSession& s, platform::Platform& p) {
   s.LEVEL = number32(l[10]);
   s.TIME_LIMIT = number16(l[11]);
   s.DORINFO13TH = l[12];
-  // DORINFOn.DEF: the eighth of the path's last twelve characters is n.
-  s.NODENUM = number16(mid(right(s.SYSLOC, 12), 8, 1));
-  if (s.NODENUM <= 0) s.NODENUM = 1;
+  s.NODENUM = node_of_name(s.SYSLOC);
   s.DISPLAY = -1;
   s.BAUDOPEN = s.BAUDCONN;
   set_logon_now(s, p.clock);
@@ -55,7 +67,7 @@ void PUTDORINFO(DoorSession& s, platform::Platform&) {
   l[10] = platform::str(s.LEVEL);
   l[11] = platform::str(s.TIMELEFT);
   if (!s.DORINFO13TH.empty()) l.push_back(s.DORINFO13TH);
-  write_lines(s.SYSLOC, l);
+  write_drop_file(s, l);
 }
 
 }  // namespace dv::dropfile

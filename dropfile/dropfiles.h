@@ -1,4 +1,7 @@
-// The drop-file readers and writers, and the checks and name rules they share.
+// The drop-file readers and writers, one format to a source file (doorsys.cpp,
+// dorinfo.cpp, callinfo.cpp, userinfo.cpp, chain.cpp, sfdoors.cpp, gtuser.cpp,
+// tribbs.cpp, pcbsys.cpp, userssys.cpp, door32.cpp), and the checks and name
+// rules they share (checks.cpp).
 //
 // Each reader reads the file named by session.SYSLOC (and the files derived
 // from it), stores its format code in SYSTEM_FILE and fills the record; each

@@ -48,8 +48,10 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
     unreadable(p);
   std::copy(bytes.begin(), bytes.end(), s.PcbSysRecord.begin());
   bin::CBytes r = s.PcbSysRecord;
-  s.BAUDOPEN = bin::text(r, 13, 5);
-  s.BAUDCONN = platform::upper(bin::text(r, 18, 5));
+  // Boards that fill the text fields with NUL-ended strings leave bytes
+  // after the NUL that are no part of the text.
+  s.BAUDOPEN = bin::ctext(r, 13, 5);
+  s.BAUDCONN = platform::upper(bin::ctext(r, 18, 5));
   if (s.BAUDCONN.empty()) throw platform::ProgramEnd{0};
   s.DISPLAY = flag(r, 0);
   s.PRINTER = flag(r, 2);
@@ -62,7 +64,7 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
   s.CHATSTATUS = bin::raw(r, 12, 1);
   s.USERNUM = bin::get16(r, 23);
   s.SYSOP = s.USERNUM == 1 ? 1 : 0;
-  s.FIRST = bin::text(r, 25, 15);
+  s.FIRST = bin::ctext(r, 25, 15);
   s.LOGONMINS = bin::get16(r, 52);
   s.LOGONHRS = bin::raw(r, 56, 5);
   s.TIMEALWD = bin::get16(r, 61);
@@ -72,10 +74,10 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
   s.NODENUM = r[111];
   s.COMPORT = number16(bin::raw(r, 125, 1));
   if (code == kPcboardSys) {
-    s.PASSWORD = bin::text(r, 40, 12);
+    s.PASSWORD = bin::ctext(r, 40, 12);
     s.TIMEUSED = bin::get16(r, 54);
     s.LANGUAGE = bin::text(r, 80, 4);
-    s.NAME = bin::text(r, 84, 25);
+    s.NAME = bin::ctext(r, 84, 25);
   }
 }
 

@@ -38,6 +38,27 @@ std::vector<std::string> read_lines(const std::string& path, size_t count, bool 
   return split_lines(read_whole(path, caller), count, strip);
 }
 
+std::string_view lines_after(std::string_view contents, size_t count) {
+  size_t i = 0;
+  const size_t n = contents.size();
+  for (size_t line = 0; line < count && i < n; ++line) {
+    while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
+    if (i >= n || contents[i] == '\x1A') break;
+    if (contents[i] == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
+    ++i;
+  }
+  return contents.substr(i);
+}
+
+std::vector<std::string> read_drop_file(DoorSession& s, size_t count, bool strip, int caller) {
+  s.SYSLOC_BYTES = read_whole(s.SYSLOC, caller);
+  return split_lines(s.SYSLOC_BYTES, count, strip);
+}
+
+void write_drop_file(const DoorSession& s, const std::vector<std::string>& lines) {
+  write_lines(s.SYSLOC, lines, lines_after(s.SYSLOC_BYTES, lines.size()));
+}
+
 std::string path_for_write(const std::string& path) {
   std::string found = platform::find_file(path);
   if (!found.empty()) return found;
@@ -50,9 +71,11 @@ std::string path_for_write(const std::string& path) {
   return dir.empty() ? p : dir + p.substr(slash);
 }
 
-void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+void write_lines(const std::string& path, const std::vector<std::string>& lines,
+                 std::string_view after) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
+  out += after;
   platform::replace_file(path_for_write(path), out);
 }
 

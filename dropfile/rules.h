@@ -25,12 +25,28 @@ std::vector<std::string> read_lines(const std::string& path, size_t count, bool 
 // The whole file matching `path`; throws RuntimeError(53, caller) when absent.
 std::string read_whole(const std::string& path, int caller);
 
+// The bytes of `contents` after its first `count` lines, counted as
+// split_lines counts them; from an end-of-file mark met before that, the mark
+// and what follows it.
+std::string_view lines_after(std::string_view contents, size_t count);
+
+// Reads lines 1 to `count` of the drop file s.SYSLOC (as read_lines) and
+// keeps the file's bytes in s.SYSLOC_BYTES for its writer.
+std::vector<std::string> read_drop_file(DoorSession& s, size_t count, bool strip, int caller);
+
+// Replaces the drop file s.SYSLOC with `lines`, each ended by CR LF, followed
+// by what the file read at start-up held past its first lines.size() lines,
+// byte for byte.
+void write_drop_file(const DoorSession& s, const std::vector<std::string>& lines);
+
 // The file to write for `path`: the existing file matching it, else the name
 // in the directory matching its directory, else the path with "/" separators.
 std::string path_for_write(const std::string& path);
 
-// Replaces the file for `path` whole with `lines`, each ended by CR LF.
-void write_lines(const std::string& path, const std::vector<std::string>& lines);
+// Replaces the file for `path` whole with `lines`, each ended by CR LF, then
+// the bytes `after`.
+void write_lines(const std::string& path, const std::vector<std::string>& lines,
+                 std::string_view after = {});
 
 // The value of the leading number of `text`, halves to even, saturated.
 int16_t number16(std::string_view text);

@@ -101,7 +101,7 @@ struct DoorSession {
   int32_t DAILYDNLDBYTES = 0;
   int32_t TOTDNLDBYTES = 0;
   int32_t TOTUPLDBYTES = 0;
-  int16_t MSGS_READ = 0;
+  int32_t MSGS_READ = 0;  // USERS.SYS holds 32 bits
   int32_t DLPERDAY = 0;
   int32_t DOOR_DL = 0;
   int32_t DOOR_KB = 0;
@@ -109,7 +109,7 @@ struct DoorSession {
   int16_t MAX_FILES = 0;
   int32_t DOWNLOADS = 0;
   int32_t UPLOADS = 0;
-  int16_t MSGS_LEFT = 0;
+  int32_t MSGS_LEFT = 0;  // 32 bits in USERS.SYS, a 16-bit line of DOOR.SYS
   int32_t TOTAL_BYTES_ALWD = 0;
   int32_t TOTAL_KB_DL = 0;
   int32_t TOTAL_KB_UL = 0;
@@ -202,6 +202,12 @@ struct DoorSession {
   std::string SYSFIRST;
   std::string SYSLAST;
   std::string DOORSYSOP;
+  // DOOR.SYS line 44 as read when it gives the logon time on the 12-hour
+  // clock ("4:59 pm"), written back unchanged; empty otherwise.
+  std::string LOGONLINE;
+  // The text drop file's bytes as read at start-up: its writer puts back the
+  // lines past the ones it writes as the board wrote them.
+  std::string SYSLOC_BYTES;
   std::array<uint8_t, 128> PcbSysRecord{};
   std::array<uint8_t, 400> PcbUserRecord{};
   std::array<uint8_t, 258> UsersSysRecord{};

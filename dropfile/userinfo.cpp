@@ -32,7 +32,7 @@ void GETUSERINFO(DoorSession& s, platform::Platform& p) {
 
   s.SYSTEM_FILE = kUserinfo;
   CHECKSYSLOC(p, s.SYSLOC, 75);
-  std::vector<std::string> l = read_lines(s.SYSLOC, 19, true, 75);
+  std::vector<std::string> l = read_drop_file(s, 19, true, 75);
   read_fields(s, l, kBoth);
   s.ECC = platform::upper(l[4]) == "Y" ? 1 : 0;
   set_logon_from(s, s.LOGONTIMEDATE);
@@ -46,7 +46,7 @@ void PUTUSERINFO(DoorSession& s, platform::Platform&) {
   l[4] = yes_no(s.ECC == 1);
   l[7] = num(s.TIMELEFT);
   l[18] = platform::trim(s.LASTSCAN);
-  write_lines(s.SYSLOC, l);
+  write_drop_file(s, l);
 }
 
 }  // namespace dv::dropfile

@@ -56,8 +56,8 @@ void read_users_sys(DoorSession& s) {
   s.TOTDNLDBYTES = bin::get32(r, 228);
   s.TOTUPLDBYTES = bin::get32(r, 232);
   s.DELETEFLAG = r[236];
-  s.MSGS_READ = platform::round_int16(bin::get32(r, 250));
-  s.MSGS_LEFT = platform::round_int16(bin::get32(r, 254));
+  s.MSGS_READ = bin::get32(r, 250);
+  s.MSGS_LEFT = bin::get32(r, 254);
 }
 
 void write_users_sys(DoorSession& s, const platform::Platform& p) {

@@ -12,6 +12,7 @@
 
 #include "fuzz/support.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "platform/files.h"
 
 namespace {
@@ -19,18 +20,18 @@ namespace {
 namespace game = dv::game;
 
 #if DV_FUZZ_DATAFILE == 1
-constexpr const char* kFile = "USERS.DAT";
+constexpr const char* kFile = game::kPlayersFile;
 using Table = game::PlayerTable;
 bool load(Table& t) { return game::load_players(t); }
 void save(const Table& t, game::NumberStyle style) { game::save_players(t, style); }
 #elif DV_FUZZ_DATAFILE == 2
-constexpr const char* kFile = "MESSAGES.DAT";
+constexpr const char* kFile = game::kMessagesFile;
 using Table = game::MessageTable;
 bool load(Table& t) { return game::load_messages(t); }
 // The letters have one number style only.
 void save(const Table& t, game::NumberStyle) { game::save_messages(t); }
 #else
-constexpr const char* kFile = "MIRACLE.DAT";
+constexpr const char* kFile = game::kMiraclesFile;
 using Table = game::MiracleTable;
 bool load(Table& t) {
   game::load_miracles(t);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/utility.h"
+#include "config/menu.h"
 #include "fuzz/support.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

@@ -6,7 +6,8 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/growth.h"
 
 namespace dv::game {
 

@@ -1,14 +1,14 @@
-// Banishing a god (B): the warning, the choice, the statistics screen and
-// one contest whose loser goes to Hell.
+#include "game/banish.h"
+
 #include <cmath>
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/growth.h"
 
 namespace dv::game {
 

@@ -1,10 +1,10 @@
-// Devising a miracle (D): the best miracle follows the size of the following.
+#include "game/devise.h"
+
 #include <cstdint>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 
 namespace dv::game {
 

@@ -1,13 +1,14 @@
-// Every end of a session: the quit question, the rewrite of the player file,
-// the score for the top-ten list and the door exit.
+#include "game/ending.h"
+
 #include <string>
 
 #include "door/bulletin.h"
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/flow.h"
+#include "game/menu.h"
 #include "game/shared_files.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -58,9 +59,13 @@ void quit_game(Game& g) {
     door::CLRSCRN(g.d, 0);
     status_screen(g);
     door::OUT_PUT(g.d, 2);
-    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "Do you really wish to return to the BBS (Y/n)? ", 14,
-                 0, 0, 0, 1);
-    std::string answer = platform::upper(g.d.s.RESPONSE);
+    std::string answer = platform::upper(
+        door::IN_PUT(g.d, {.maxlen = 1,
+                           .timeout = 240,
+                           .echofg = 15,
+                           .autoenter = 1,
+                           .prompt = "Do you really wish to return to the BBS (Y/n)? ",
+                           .promptfg = 14}));
     if (answer.empty() || answer == "Y") save_and_exit(g);
     if (answer == "N") return;
     door::OUT_PUT(g.d, 2);

@@ -1,11 +1,10 @@
-// Declaring a sworn enemy (E) and a sworn ally (A): twin flows that loop
-// until the player confirms a god or confirms having none.
+#include "game/enemy_ally.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 
 namespace dv::game {
 

@@ -1,13 +1,12 @@
-// Viewing the other faiths (V), working with the ally (W) and showing
-// respect to a mightier god (R).
+#include "game/faiths.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/growth.h"
 #include "platform/basic.h"
 
 namespace dv::game {

@@ -1,11 +1,9 @@
-// The game's clock: each step the following grows by a tenth of respect and
-// energy together, and energy is replenished with a bonus for a large
-// following.
+#include "game/growth.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "game/flow.h"
 
 namespace dv::game {
 

@@ -1,14 +1,24 @@
+#include "game/menu.h"
+
 // The hub of a session: the status screen and the command menu, to which
 // every login, enrolment and action comes back.
 #include <string>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
+#include "game/banish.h"
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/devise.h"
+#include "game/ending.h"
+#include "game/enemy_ally.h"
+#include "game/faiths.h"
+#include "game/growth.h"
+#include "game/letters.h"
+#include "game/miracle.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -51,7 +61,7 @@ void show_menu(Game& g) {
   door::OUT_PUT(g.d, 1);
 }
 
-void help(Game& g) { door::SEND(g.d, "PLAYER.DOC", 1, 1); }
+void help(Game& g) { door::SEND(g.d, kInstructionsText, 1, 1); }
 
 // The menu's keys and the commands they run.
 constexpr struct {
@@ -107,8 +117,13 @@ void command_menu(Game& g) {
     GROWTH_STEP(g);
     status_screen(g);
     show_menu(g);
-    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "What do you wish to do? ", 14, 0, 0, 0, 1);
-    if (!dispatch(g, platform::upper(g.d.s.RESPONSE))) {
+    std::string key = door::IN_PUT(g.d, {.maxlen = 1,
+                                         .timeout = 240,
+                                         .echofg = 15,
+                                         .autoenter = 1,
+                                         .prompt = "What do you wish to do? ",
+                                         .promptfg = 14});
+    if (!dispatch(g, platform::upper(key))) {
       DIS_PLAY(g.d, "NOT A VALID CHOICE!",
                {.fg = 12, .blink = 1, .beep = 1, .row = 22, .centre = 1});
       door::ENTER(g.d);

@@ -1,5 +1,5 @@
-// Performing a miracle (M) against the sworn enemy: the list, the choice,
-// the contest draws, the converted and lost followers, and how the turn ends.
+#include "game/miracle.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,10 +8,11 @@
 #include "door/output.h"
 #include "door/textfile.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/aftermath.h"
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/growth.h"
 #include "platform/basic.h"
 
 namespace dv::game {
@@ -82,7 +83,7 @@ int32_t amount(Game& g, int32_t followers) {
 void show_results(Game& g, int row, const Flags& f, int32_t gain, int32_t loss,
                   const God& enemy) {
   g.section = 4240;
-  door::SEND(g.d, "MIRACLE." + platform::trim(integer_text(row)), 0, 1);
+  door::SEND(g.d, miracle_story_file(row), 0, 1);
   door::OUT_PUT(g.d, 2);
   if (!f.gain) say(g, "You didn't gain any new followers.", {.fg = 2});
   if (!f.loss)

@@ -1,11 +1,11 @@
-// The notices at login for a god banished or killed while he was away.
+#include "game/notices.h"
+
 #include <string>
 
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
-#include "game/flow.h"
+#include "game/ending.h"
 
 namespace dv::game {
 

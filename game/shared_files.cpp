@@ -10,17 +10,15 @@
 #include "door/bulletin.h"
 #include "door/output.h"
 #include "game/data/datafiles.h"
+#include "game/data/file_names.h"
 #include "game/data/game_lock.h"
-#include "game/flow.h"
+#include "game/enrol.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
 namespace dv::game {
 
 namespace {
-
-constexpr const char* kPlayersFile = "USERS.DAT";
-constexpr const char* kMessagesFile = "MESSAGES.DAT";
 
 void files_busy(Game& g) {
   door::OUT_PUT(g.d, 2);

@@ -1,17 +1,20 @@
-// The first stretch of a session: naming the door, starting it, the title
-// screen while the tables load, and finding the caller's god.
-#include "door/startup.h"
+#include "game/startup.h"
 
 #include <string>
 
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/startup.h"
 #include "door/textfile.h"
 #include "game/action_kit.h"
-#include "game/actions.h"
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/data/file_names.h"
+#include "game/enrol.h"
+#include "game/letters.h"
+#include "game/menu.h"
+#include "game/notices.h"
 #include "platform/basic.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -25,7 +28,7 @@ using door::DIS_PLAY;
 void name_the_door(door::Door& d) {
   d.s.PROGNAME = "Deivarra";
   d.s.VERSION = " v1.22";
-  d.s.EXENAME = "DV";
+  d.s.EXENAME = kBulletinName;
   d.s.TIMEOUT = 240;
 }
 

@@ -1,4 +1,5 @@
-// The PC's 80x25 text screen, as the sysop sees it.
+// The PC's 80x25 text screen, as the sysop sees it (screen.cpp: the cells;
+// screen_console.cpp: the console device).
 //
 // The screen is a grid of character-and-attribute cells (CP437 characters, PC
 // attributes: foreground in the low nibble, background in bits 4-6, blink in

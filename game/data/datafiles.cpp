@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -18,9 +19,6 @@ namespace dv::game {
 
 namespace {
 
-constexpr const char* kPlayersFile = "USERS.DAT";
-constexpr const char* kMiraclesFile = "MIRACLE.DAT";
-constexpr const char* kMessagesFile = "MESSAGES.DAT";
 constexpr int kFileNotFound = 53;
 constexpr int kInputPastEnd = 62;
 constexpr int kFileAccess = 75;
@@ -108,11 +106,20 @@ bool read_records(std::string_view data, std::array<Record, N>& slots, float& co
   return complete;
 }
 
-// The file's bytes; false when it does not exist. A file that exists but
-// cannot be read is an error rather than an empty table, so that a later
-// rewrite cannot replace it.
+// A DOS end-of-file mark (Ctrl-Z) ends a file's data: editors and tools of
+// the PC world leave one after the last line, and what follows it is no part
+// of the file.
+constexpr char kEndOfFile = '\x1a';
+
+// The file's bytes up to its end-of-file mark; false when it does not exist.
+// A file that exists but cannot be read is an error rather than an empty
+// table, so that a later rewrite cannot replace it.
 bool read_data(const char* name, std::string& data) {
-  if (platform::read_file(name, data)) return true;
+  if (platform::read_file(name, data)) {
+    size_t mark = data.find(kEndOfFile);
+    if (mark != std::string::npos) data.resize(mark);
+    return true;
+  }
   if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0);
   data.clear();
   return false;
@@ -218,6 +225,7 @@ void save_messages(const MessageTable& t) {
   platform::replace_file(kMessagesFile, out);
 }
 
+<<<<<<< HEAD
 void append_message(const Message& m) { append_messages({m}); }
 
 void append_messages(const std::vector<Message>& letters) {
@@ -228,6 +236,24 @@ void append_messages(const std::vector<Message>& letters) {
   if (platform::read_file(kMessagesFile, old) && !old.empty() && old.back() != '\n')
     out += "\r\n";
   for (const Message& m : letters) put_message(out, m);
+=======
+void append_message(const Message& m) {
+  std::string old;
+  const bool exists = platform::read_file(kMessagesFile, old);
+  const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
+  if (mark != std::string::npos) old.resize(mark);
+  std::string out;
+  // A file whose last line lost its line end (an editor's doing) gets one
+  // first, so the new record starts on a line of its own.
+  if (!old.empty() && old.back() != '\n') out += "\r\n";
+  put_message(out, m);
+  if (mark != std::string::npos) {
+    // The letter goes where the data ends, over the end-of-file mark, or the
+    // readers would stop before it. The file is replaced whole for that.
+    platform::replace_file(kMessagesFile, old + out);
+    return;
+  }
+>>>>>>> main
   if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
 }
 

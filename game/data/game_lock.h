@@ -6,13 +6,12 @@
 
 #include <chrono>
 
+#include "game/data/file_names.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 
 namespace dv::game {
 
-// The lock file, in the game directory; it stays empty.
-inline constexpr const char* kLockFile = "DV.LCK";
 // How long a rewrite waits for another node to finish with the files.
 inline constexpr std::chrono::seconds kLockWait{30};
 

@@ -41,6 +41,9 @@ TEST_F(ConfigEditor, DropFileAndPath) {
        "C:\\DORINFO2.DEF"},
       {"DORINFO, N asks again", {"1", "3", "4", "n", "5", "y", "C:\\", ""}, "C:\\DORINFO5.DEF"},
       {"DORINFO, other answer leaves", {"1", "3", "4", "x"}, "C:\\BBS\\DORINFO1.DEF"},
+      {"DOOR32.SYS, the eleventh", {"1", "10", "/srv/bbs/node1/", ""}, "/SRV/BBS/NODE1/DOOR32.SYS"},
+      {"no twelfth", {"1", "11", ""}, "C:\\BBS\\DORINFO1.DEF"},
+      {"10 only as typed", {"1", "010", ""}, "C:\\BBS\\DORINFO1.DEF"},
   };
   for (const auto& c : cases) {
     std::string cfg = edit(c.answers);
@@ -70,19 +73,21 @@ TEST_F(ConfigEditor, DialogueTexts) {
               "{14} (1) - Drop File Path & Name: {11}C:\\BBS\\DORINFO3.DEF\n"
                         "{14} (2) - Bulletin Board System: {11}Old BBS\n"));
   EXPECT_TRUE(shows(console.coloured,
-              "{14} (Q) - Quit to the Main Menu!\n\n{11} Your selection (1-4,Q)? "));
+              "{14} (5) - Line & Screen Options: \n"
+                        " (Q) - Quit to the Main Menu!\n\n{11} Your selection (1-4,Q)? "));
 }
 
 TEST_F(ConfigEditor, EachListLineTakesARandomColour) {
   put("DV.CFG", kOld);
   std::vector<float> draws;
-  for (int colour : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15}) draws.push_back((colour - 2 + 0.5f) / 14);
+  for (int colour : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 12}) draws.push_back((colour - 2 + 0.5f) / 14);
   run_utility({"1", "1", "", "Q", "N", "Q"}, draws);
   EXPECT_TRUE(shows(console.coloured,
               "{2} (0) CALLINFO.BBS  --->  WildCat! systems prior to 3.0\n"
                         "{3} (1) CHAIN.TXT     --->  WWIV systems\n"));
   EXPECT_TRUE(shows(console.coloured,
-              "{15} (9) USERS.SYS     --->  PCBoard systems using USERS.SYS\n\n"
+              "{15} (9) USERS.SYS     --->  PCBoard systems using USERS.SYS\n"
+                        "{12} (10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS\n\n"
                         "{11}Which file does your BBS support (ENTER aborts)? \n"));
 }
 
@@ -131,6 +136,57 @@ TEST_F(ConfigEditor, PortAndNodeLinesAreKeptAndOfferedForGtPower) {
                                       "Node number for GTUSER.BBS (ENTER keeps 3)? 7\n"));
   EXPECT_EQ(edit({"1", "4", "C:\\GT\\", "", "3", "x"}),
             "C:\\GT\\GTUSER.BBS\r\nOld BBS\r\nOld\r\nSysop\r\n3\r\n1\r\n");
+}
+
+TEST_F(ConfigEditor, LineSevenWordsSwitchOnAndOff) {
+  const std::string kept = "C:\\BBS\\DORINFO1.DEF\r\nOld BBS\r\nOld\r\nSysop\r\n";
+  const struct {
+    const char* what;
+    const char* lines_after;  // DV.CFG after line 4, before and after editing
+    std::vector<std::string> answers;
+    const char* expected;
+  } cases[] = {
+      {"a word on a file of four lines", "", {"5", "1", ""}, "\r\n\r\nUTF8\r\n"},
+      {"added in the order switched", "", {"5", "5", "4", ""}, "\r\n\r\nHEADLESS TELNET\r\n"},
+      {"switched twice is off again", "", {"5", "3", "3", ""}, "\r\n\r\n\r\n"},
+      {"off takes out every spelling; the rest stays", "2\r\n3\r\ntelnet utf-8 FOO Utf8\r\n",
+       {"5", "1", ""}, "2\r\n3\r\ntelnet FOO\r\n"},
+      {"the GT Power lines and the lines after stay", "2\r\n3\r\n\r\nmore\r\n", {"5", "2", ""},
+       "2\r\n3\r\nNEGOTIATE\r\nmore\r\n"},
+      {"refused answers change nothing", "", {"5", "6", "", "0", "", "12", "", "x", "", ""}, ""},
+      {"left at once changes nothing", "\r\n\r\n  raw  \r\n", {"5", ""}, "\r\n\r\n  raw  \r\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(edit(c.answers, kept + c.lines_after), kept + c.expected) << c.what;
+  EXPECT_EQ(count_of(console.text, "Invalid selection!"), 0u);
+  edit({"5", "6", "", "0", "", ""});
+  EXPECT_EQ(count_of(console.text, "Invalid selection!"), 2u);
+}
+
+TEST_F(ConfigEditor, LineSevenScreens) {
+  edit({"5", "4", ""}, std::string(kOld) + "\r\n\r\nutf-8 Custom\r\n");
+  EXPECT_TRUE(shows(console.coloured,
+              "{14} (4) - BBS Sysop's Last Name: {11}Sysop\n"
+                        "{14} (5) - Line & Screen Options: {11}utf-8 Custom\n"
+                        "{14} (Q) - Quit to the Main Menu!\n\n{11} Your selection (1-4,Q)? 5\n"));
+  EXPECT_TRUE(shows(console.coloured,
+              "5\n\f\n\n DV.CFG line 7 holds these settings of the caller's line and your screen.\n"
+                        "{13} Please enter the number of the one you wish to switch on or off.\n\n\n"
+                        "{14} (1) UTF8       {11}ON {14}  --->  the callers' terminals take UTF-8,"
+                        " not CP437\n"
+                        " (2) NEGOTIATE  {11}OFF{14}  --->  on telnet, the door offers its own"
+                        " options\n"
+                        " (3) RAW        {11}OFF{14}  --->  a socket carries plain bytes, not telnet\n"
+                        " (4) TELNET     {11}OFF{14}  --->  telnet also on a line that is not a"
+                        " socket\n"
+                        " (5) HEADLESS   {11}OFF{14}  --->  no local screen: the door shows"
+                        " nothing here\n\n"
+                        "{13} Leave UTF8 off when your BBS itself turns CP437 into UTF-8 for its"
+                        " callers.\n\n"
+                        "{11}Which one do you wish to switch (ENTER returns)? 4\n\f"));
+  // The switched word shows at once, on the list and on the editor screen.
+  EXPECT_TRUE(shows(console.text, "(4) TELNET     ON   --->"));
+  EXPECT_TRUE(shows(console.text, "(5) - Line & Screen Options: utf-8 Custom TELNET\n"));
 }
 
 }  // namespace

@@ -2,17 +2,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "config/utility.h"
+#include "config/menu.h"
 #include "platform/files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::config {
 
@@ -33,17 +32,6 @@ inline std::string fixture(const std::string& path) {
 // Each test runs in a fresh empty directory, the game's directory.
 class InGameDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/dvcfgXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
 
   // Runs the whole utility on `answers`; the screen is left in `console`.
   int run_utility(std::vector<std::string> answers, std::vector<float> draws = {}) {
@@ -60,11 +48,9 @@ class InGameDir : public ::testing::Test {
     return a;
   }
 
+  testing::TempDir dir;
   testing::FakeConsole console;
   testing::FakeClock clock;
-
- private:
-  std::filesystem::path old_, dir_;
 };
 
 // `s` with its control bytes spelt out, for readable failures.

@@ -106,6 +106,8 @@ TEST_F(PlayerEditor, RefusedAnswersStoreNothing) {
       {{"C", "-2"}, "Followers may not be below 0, except -1 for a killed god."},
       {{"A", std::string(31, 'x')}, "A name may hold at most 30 characters."},
       {{"I", std::string(31, 'x')}, "A name may hold at most 30 characters."},
+      {{"G", std::string(35, 'e')}, "A name may hold at most 30 characters."},
+      {{"H", std::string(35, 'a')}, "A name may hold at most 30 characters."},
       {{"A", "LOKI"}, "Another god already has that name."},
       {{"I", "tricksters"}, "Another god's followers already have that name."},
   };
@@ -119,14 +121,18 @@ TEST_F(PlayerEditor, RefusedAnswersStoreNothing) {
     EXPECT_EQ(t.slot[1].FOLLOWER, 1000) << c.message;
     EXPECT_EQ(t.slot[1].UNAME, "Zeus") << c.message;
     EXPECT_EQ(t.slot[1].FGOD, "Olympians") << c.message;
+    EXPECT_EQ(t.slot[1].ENEMY, "None") << c.message;
+    EXPECT_EQ(t.slot[1].ALLY, "None") << c.message;
     EXPECT_TRUE(shows(console.coloured,
                 std::string("{12}REFUSED! ") + c.message +
                           "\nPress [ENTER] to continue? \n"));
   }
   // Allowed at the edges: 30 characters, the god's own name in other case,
   // a killed god's -1.
-  game::PlayerTable t = edit({"A", std::string(30, 'x'), "I", "OLYMPIANS", "C", "-1"});
+  game::PlayerTable t = edit({"A", std::string(30, 'x'), "I", "OLYMPIANS", "C", "-1", "G",
+                              std::string(30, 'e')});
   EXPECT_EQ(t.slot[1].UNAME, std::string(30, 'x'));
+  EXPECT_EQ(t.slot[1].ENEMY, std::string(30, 'e'));
   EXPECT_EQ(t.slot[1].FGOD, "OLYMPIANS");
   EXPECT_EQ(t.slot[1].FOLLOWER, -1);
 }

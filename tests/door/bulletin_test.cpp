@@ -8,11 +8,16 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 using dv::testing::TempDir;
 
@@ -114,7 +119,7 @@ TEST_F(Bulletin, UnchangedListIsStillRewrittenWithTheNewDate) {
   make("John Smith", 500);
   EXPECT_EQ(entries()[0], "800,John Smith");
   EXPECT_NE(dir.get("DV.BLT"), before);
-  EXPECT_NE(dir.get("DV.BLT").find("Last updated on 02-03-1993 at 17:45"), std::string::npos);
+  EXPECT_THAT(dir.get("DV.BLT"), HasText("Last updated on 02-03-1993 at 17:45"));
 }
 
 TEST_F(Bulletin, HandWrittenAndDamagedLists) {
@@ -188,16 +193,8 @@ TEST_F(Bulletin, CurrentScoreReplacesAndResorts) {
 class ShowBulletin : public Bulletin {
  protected:
   ShowBulletin() {
-    d.s.LOCALUSR = 0;
-    d.s.GRAPHICS = d.s.MODE = -1;
-    d.s.AUTO_RECYCLE = 1;
-    d.s.TIMEOUT = 240;
-    d.s.TIME_LIMIT = 60;
-    d.st.DOOR_START_MIN = 9 * 60 + 5;
+    connect(d, {.ansi = true, .irq = 4});
     d.s.LOGONMINS = d.st.DOOR_START_MIN;
-    d.s.TIMELEFT = 60;
-    int16_t status = 0;
-    fp.line.open(1, 4, false, status);
     make("John Smith", 500);
   }
   const std::string offer = "Would you like to see the Top Ten List? [Y/n] > ";
@@ -206,9 +203,8 @@ class ShowBulletin : public Bulletin {
 TEST_F(ShowBulletin, DecliningShowsNothingAndEnterShowsTheList) {
   fp.line.type("n");
   SHOW_BLT(d, "Y");
-  EXPECT_NE(fp.line.sent.find("\x1b[11;1f\x1b[1;33;40m                " + offer),
-            std::string::npos);
-  EXPECT_EQ(fp.line.sent.find("Top Ten Scores"), std::string::npos);
+  EXPECT_THAT(fp.line.sent, HasText("\x1b[11;1f\x1b[1;33;40m                " + offer));
+  EXPECT_THAT(fp.line.sent, Not(HasText("Top Ten Scores")));
 
   fp.line.sent.clear();
   fp.line.type("\r\r");
@@ -237,9 +233,8 @@ TEST_F(ShowBulletin, ADamagedListIsDeletedAndReported) {
   dir.put("DV.BUL", "short");
   fp.line.type("\r\r");
   SHOW_BLT(d, "");
-  EXPECT_EQ(fp.line.sent.find(offer), std::string::npos);  // not asked
-  EXPECT_NE(fp.line.sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07"),
-            std::string::npos);
+  EXPECT_THAT(fp.line.sent, Not(HasText(offer)));  // not asked
+  EXPECT_THAT(fp.line.sent, HasText("Sorry, couldn't find the Top Ten List!\x1b[0m\x07"));
   EXPECT_FALSE(dir.has("DV.BUL"));
 }
 

@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "door/clock.h"
 #include "door/error_log.h"
-#include "door/watchdog.h"
 #include "platform/errors.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
 
 using dv::testing::visible;
 const std::string E = "\x1b";
@@ -36,14 +40,11 @@ TEST(ErrorLog, RecordsToTheByte) {
 class Exit : public ::testing::Test {
  protected:
   Exit() {
-    d.s.GRAPHICS = d.s.MODE = d.s.DISPLAY = -1;
+    connect(d, {.ansi = true});
     d.s.PROGNAME = "Deivarra";
     d.s.BBSSYS = " Night Owl ";
     d.s.FIRST = "Bob";
     d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
-    int16_t status = 0;
-    fp.line.open(1, 0, false, status);
-    d.st.carrier_event_armed = true;
   }
   // Runs `f`, which must end the program; returns the exit code.
   template <typename F>
@@ -96,8 +97,8 @@ TEST_F(Exit, HangUpLogsTheCallerOff) {
   EXPECT_EQ(ends([&] { EXIT_DOOR(d, "G"); }), 62);
   EXPECT_EQ(d.s.HANGUP, 1);
   const std::string& sent = fp.line.sent;
-  EXPECT_NE(sent.find("Minutes Used: 15" + R + "\r\n"), std::string::npos) << visible(sent);
-  EXPECT_NE(sent.find("Thanks for calling, Bob!" + R + "\r\n"), std::string::npos);
+  EXPECT_THAT(sent, HasText("Minutes Used: 15" + R + "\r\n")) << visible(sent);
+  EXPECT_THAT(sent, HasText("Thanks for calling, Bob!" + R + "\r\n"));
   EXPECT_EQ(sent.substr(sent.size() - 6), "ATH1\r\n");
   EXPECT_EQ(fp.line.dtr_log_, "01");
   EXPECT_EQ(fp.clock.total_slept().count(), 4 * 1977);
@@ -156,7 +157,7 @@ TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
   EXPECT_LT((fp.clock.total_slept() - before).count(), 400);  // a key ends the wait
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 15), "Undefined error");
   const std::string log = dir.get("LINTEL.ERR");
-  EXPECT_NE(log.find("\r\nLintel: ERROR #  8  in Line 0  ON "), std::string::npos) << log;
+  EXPECT_THAT(log, HasText("\r\nLintel: ERROR #  8  in Line 0  ON ")) << log;
 }
 
 TEST(TimeAccounting, AcrossMidnight) {

@@ -11,10 +11,14 @@
 #include "door/startup.h"
 #include "platform/errors.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 using dv::testing::TempDir;
 
@@ -38,7 +42,7 @@ TEST(LineSwitches, HandleAndUtf8OnTheCommandLine) {
     EXPECT_EQ(t.handle, c.handle) << c.tail;
     EXPECT_EQ(t.utf8, c.utf8) << c.tail;
     EXPECT_EQ(t.irq, c.irq) << c.tail;
-    EXPECT_EQ(t.param.find(' '), std::string::npos) << c.tail;
+    EXPECT_THAT(t.param, Not(HasText(" "))) << c.tail;
   }
 }
 
@@ -144,7 +148,7 @@ TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
   EXPECT_THROW(EXIT_DOOR(d, "Y"), platform::ProgramEnd);
   EXPECT_EQ(dir.get("node3/door32.sys"), kSocketDoor32);
   for (int row = 1; row <= 25; ++row)
-    EXPECT_EQ(fp.screen.row_text(row).find("Error writing System File!!"), std::string::npos);
+    EXPECT_THAT(fp.screen.row_text(row), Not(HasText("Error writing System File!!")));
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
 }
 

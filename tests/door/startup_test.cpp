@@ -10,10 +10,13 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::door {
 namespace {
+
+using dv::testing::HasText;
 
 using dv::testing::TempDir;
 
@@ -194,10 +197,9 @@ TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
   EXPECT_EQ(d.s.SYSOPLAST, "Sysop");
   std::string screen;
   for (int row = 1; row <= 6; ++row) screen += fp.screen.row_text(row);
-  EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the"),
-            std::string::npos);
-  EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS."),
-            std::string::npos);
+  EXPECT_THAT(screen, HasText("Configuration error!  You must specify the path to one of the"));
+  EXPECT_THAT(screen,
+              HasText("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS."));
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
   EXPECT_EQ(fp.clock.total_slept().count(), 2966);
 }
@@ -271,9 +273,8 @@ TEST_F(Startup, PortOpening) {
 
   fp.line.fossil_answer = 0;
   open_port(d);
-  EXPECT_NE(fp.line.sent.find("\x1b[10;25f\x1b[1;31;40m\x1b[5;31;40mFossil driver not "
-                              "initialized!\x1b[0m\r\n"),
-            std::string::npos)
+  EXPECT_THAT(fp.line.sent, HasText("\x1b[10;25f\x1b[1;31;40m\x1b[5;31;40mFossil driver not "
+                                    "initialized!\x1b[0m\r\n"))
       << dv::testing::visible(fp.line.sent);
   EXPECT_EQ(fp.screen.row_text(10).substr(24, 30), "Fossil driver not initialized!");
   EXPECT_EQ(fp.clock.total_slept().count(), 4943);

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::door {
 namespace {
@@ -15,18 +14,9 @@ using testing::visible;
 
 class TextFileTest : public DoorTest {
  protected:
-  TextFileTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dv_textfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  ~TextFileTest() override { std::filesystem::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    dir_.put(name, bytes);
+    return dir_ / name;
   }
 
   static std::string numbered_lines(int count, const std::string& first = "") {
@@ -44,7 +34,7 @@ class TextFileTest : public DoorTest {
     return n;
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_{testing::TempDir::kScratch};
 };
 
 const char kMorePlain[] = "Press (ENTER) to Continue or (E) to Exit";
@@ -90,14 +80,14 @@ TEST_F(TextFileTest, CursorMovementMakesAnAnsiScreenSentWhole) {
 }
 
 TEST_F(TextFileTest, MissingFile) {
-  SEND(d, (dir_ / "NOSUCH.DOC").string(), 1, 1);
+  SEND(d, dir_ / "NOSUCH.DOC", 1, 1);
   EXPECT_EQ(visible(fp.line.sent), visible("\r\nFile not found!\a\r\n"));
   EXPECT_GE(fp.clock.monotonic(), milliseconds(1900));
 }
 
 TEST_F(TextFileTest, FileNameInAnotherCase) {
   std::string path = write("player.doc", "Hello\r\n");
-  SEND(d, (dir_ / "PLAYER.DOC").string(), 0, 3);
+  SEND(d, dir_ / "PLAYER.DOC", 0, 3);
   EXPECT_EQ(count(std::string("Hello\0\r\n", 8)), 1);
 }
 

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "door/clock.h"
 #include "door/input.h"
 #include "platform/errors.h"
-#include "tests/door/door_fixture.h"
+#include "tests/testing/door_fixture.h"
 
 namespace dv::door {
 namespace {

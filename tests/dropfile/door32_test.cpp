@@ -29,6 +29,8 @@ struct Board {
   int16_t NODENUM;
   int16_t SYSOP;
 };
+// Failures name the case by its file.
+void PrintTo(const Board& c, std::ostream* os) { *os << c.file; }
 
 const Board kBoards[] = {
     // A telnet board handing over its socket, CR LF lines.
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(FourBoards, Door32Test, ::testing::ValuesIn(kBoards),
 
 TEST(Door32, ShortAndOddFiles) {
   dv::testing::FakePlatform fp;
-  testing::ScratchDir dir;
+  testing::TempDir dir{testing::TempDir::kScratch};
   struct Case {
     const char* contents;
     int16_t COMMTYPE;

@@ -10,13 +10,13 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
 struct DoorSysTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   // Reads `contents` as the board's door.sys through the upper-case path.
@@ -73,17 +73,44 @@ TEST_F(DoorSysTest, LongFormRoundTripMatchesGolden) {
   EXPECT_EQ(slurp(dir / "door.sys"), fixture("DOOR.OUT"));
 }
 
+// Without both paths only lines 1 to 32 are the door's to write; the lines
+// after them go back as the board wrote them, however many there are.
 TEST_F(DoorSysTest, ShortFormWhenEitherPathIsEmpty) {
   for (int line : {33, 34}) {
     auto in = fixture_lines();
     in[line - 1] = "";
+    in[44] = "  09:00  ";  // kept as read, blanks included
+    in.insert(in.end(), {"  board line 53", "", "; board line 55"});
     read(crlf(in));
+    EXPECT_EQ(s.PATHMAIN + s.PATHGEN, line == 33 ? "C:\\BBS\\GEN" : "C:\\BBS");
     s.TIMELEFT = 90;
+    s.LOGONHRS = "10:00";  // the door's own values past line 32 are not written
     auto out = written();
-    ASSERT_EQ(out.size(), 32u) << line;
+    ASSERT_EQ(out.size(), 55u) << line;
     in[16] = "01-15-93";
-    in.resize(32);
+    in[18] = "90";
     EXPECT_EQ(out, in) << line;
+  }
+}
+
+TEST_F(DoorSysTest, TwelveHourLogonTime) {
+  const struct {
+    const char* line44;
+    const char* logonhrs;
+    int16_t logonmins;
+  } cases[] = {
+      {"4:59 pm", "16:59", 1019}, {"4:59PM", "16:59", 1019}, {"04:59 Am", "04:59", 299},
+      {"12:05 am", "00:05", 5},   {"12:30 pm", "12:30", 750}, {"11:59 PM", "23:59", 1439},
+      {"16:59", "16:59", 1019},   // the 24-hour clock as before
+  };
+  for (const auto& c : cases) {
+    auto in = fixture_lines();
+    in[43] = c.line44;
+    read(crlf(in));
+    EXPECT_EQ(s.LOGONHRS, c.logonhrs) << c.line44;
+    EXPECT_EQ(s.LOGONMINS, c.logonmins) << c.line44;
+    s.TIMELEFT = 37;
+    EXPECT_EQ(written()[43], c.line44);  // written back as the board wrote it
   }
 }
 

@@ -10,13 +10,13 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
 struct DorinfoTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   void read(const std::string& name, const std::string& contents) {
@@ -61,7 +61,9 @@ TEST_F(DorinfoTest, NodeNumberFromTheFileName) {
   const struct {
     const char* name;
     int16_t node;
-  } cases[] = {{"DORINFO2.DEF", 2}, {"DORINFO.DEF", 1}, {"DORINFO0.DEF", 1}, {"DORINFO9.DEF", 9}};
+  } cases[] = {{"DORINFO2.DEF", 2}, {"DORINFO.DEF", 1},  {"DORINFO0.DEF", 1},
+               {"DORINFO9.DEF", 9}, {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11},
+               {"DORINFOZ.DEF", 35}};
   for (const auto& c : cases) {
     read(c.name, fixture("DORINFO2.DEF"));
     EXPECT_EQ(s.NODENUM, c.node) << c.name;

@@ -1,9 +1,8 @@
-// Helpers for the drop-file tests: a scratch directory that is removed
-// afterwards, and whole-file reads and writes.
+// Helpers for the drop-file tests: whole-file reads and writes (the files
+// live in a scratch TempDir).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -12,24 +11,11 @@
 #include "dropfile/session.h"
 #include "platform/files.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::dropfile::testing {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dvdropXXXXXX").string();
-    if (::mkdtemp(tmpl.data())) dir_ = tmpl;
-  }
-  ~ScratchDir() {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  const std::string& path() const { return dir_; }
-  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
+using dv::testing::TempDir;
 
 inline std::string slurp(const std::string& path) {
   std::string s;

@@ -12,7 +12,7 @@ namespace {
 
 using testing::crlf;
 using testing::fixture;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
@@ -21,7 +21,7 @@ using testing::spit;
 // holding one record already.
 struct PcboardTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
   const std::string old_log = std::string(62, '-') + "\r\n";
 
@@ -125,6 +125,36 @@ TEST_F(PcboardTest, PcboardSysWriteBackMatchesGoldens) {
   EXPECT_EQ(slurp(dir / "pcboard.sys"), fixture("PCBOARD.OUT"));
   EXPECT_EQ(slurp(dir / "USERS"), fixture("USERS"));
   EXPECT_EQ(slurp(dir / "CALLER3"), old_log);
+}
+
+// Boards that write NUL-ended strings leave bytes after the NUL: the text is
+// what comes before it, so the caller is the same player as through a
+// blank-padded file. The bytes go back untouched.
+TEST_F(PcboardTest, PcboardSysTextFieldsEndAtTheirFirstNul) {
+  std::string sys = fixture("PCBOARD.SYS");
+  const auto field = [&](size_t at, size_t size, const std::string& text) {
+    std::string bytes = text + '\0';
+    bytes.resize(size, '\xAA');  // left-overs after the NUL
+    sys.replace(at, size, bytes);
+  };
+  field(13, 5, "2400");
+  field(18, 5, "2400");
+  field(25, 15, "JOHN");
+  field(40, 12, "SECRET");
+  field(84, 25, "JOHN SMITH");
+  spit(dir / "pcboard.sys", sys);
+  read_pcbsys();
+  EXPECT_EQ(s.BAUDOPEN, "2400");
+  EXPECT_EQ(s.BAUDCONN, "2400");
+  EXPECT_EQ(s.FIRST, "JOHN");
+  EXPECT_EQ(s.PASSWORD, "SECRET");
+  EXPECT_EQ(s.NAME, "JOHN SMITH");
+  play();
+  PUTPCBSYS(s, fp.p);
+  const std::string out = slurp(dir / "pcboard.sys");
+  EXPECT_EQ(out.substr(13, 12), sys.substr(13, 12));
+  EXPECT_EQ(out.substr(25, 27), sys.substr(25, 27));
+  EXPECT_EQ(out.substr(84, 25), sys.substr(84, 25));
 }
 
 TEST_F(PcboardTest, PcboardSysHangUpRecordAndCallerLog) {
@@ -296,6 +326,19 @@ TEST_F(PcboardTest, UsersSysWriteBackMatchesGoldens) {
     EXPECT_EQ(slurp(dir / "USERS"), fixture("USERS"));
     EXPECT_EQ(slurp(dir / "CALLER3"), hangup ? hangup_log() : old_log);
   }
+}
+
+// The 32-bit message counters go back as they were read, past 16 bits too.
+TEST_F(PcboardTest, UsersSysMessageCountersKeepTheirThirtyTwoBits) {
+  std::string users_sys = fixture("USERS.SYS");
+  users_sys.replace(250, 8, "\x40\x9c\x00\x00\xa0\x86\x01\x00", 8);  // 40000, 100000
+  spit(dir / "users.sys", users_sys);
+  read_userssys();
+  EXPECT_EQ(s.MSGS_READ, 40000);
+  EXPECT_EQ(s.MSGS_LEFT, 100000);
+  play();
+  PUTUSERSYS(s, fp.p);
+  EXPECT_EQ(slurp(dir / "users.sys").substr(250, 8), users_sys.substr(250, 8));
 }
 
 TEST_F(PcboardTest, UsersSysHangUpOfAConsoleSessionLogsNothing) {

@@ -12,7 +12,7 @@ namespace dv::dropfile {
 namespace {
 
 using dv::testing::visible;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::spit;
 
 TEST(SplitLines, LineEndsAndDamagedText) {
@@ -38,6 +38,25 @@ TEST(SplitLines, LineEndsAndDamagedText) {
   }
   EXPECT_EQ(split_lines(" A \r\n", 1, false), std::vector<std::string>{" A "});
   EXPECT_EQ(split_lines("A\r\nB\r\nC\r\n", 2, true), (std::vector<std::string>{"A", "B"}));
+}
+
+// What follows the first two lines, counted as split_lines counts them.
+TEST(LinesAfter, TheBytesPastTheWrittenLines) {
+  const struct {
+    std::string text;
+    std::string after;
+  } cases[] = {
+      {"A\r\nB\r\nC\r\n", "C\r\n"},
+      {"A\rB\nC  \n\nD", "C  \n\nD"},
+      {"A\r\nB", ""},
+      {"A\r\n", ""},
+      {"", ""},
+      {"A\r\nB\r\n\x1a", "\x1a"},
+      {"A\x1a" "B\r\nC\r\n", "\x1a" "B\r\nC\r\n"},  // a mark within the lines: from it on
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(visible(std::string(lines_after(c.text, 2))), visible(c.after)) << visible(c.text);
+  }
 }
 
 TEST(NumberRules, NumberPortAndLogonTime) {
@@ -75,7 +94,7 @@ TEST(NumberRules, NumberPortAndLogonTime) {
 }
 
 TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   spit(dir / "node1/door.sys", "COM1:\r\n2400\r\n");
   // The configured path is upper-cased, the board wrote lower case.
   std::string upper = platform::upper(dir / "node1/door.sys");
@@ -91,7 +110,7 @@ TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
 
 TEST(CheckSysloc, MissingFileShowsTheErrorAndStops) {
   dv::testing::FakePlatform fp;
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   try {
     CHECKSYSLOC(fp.p, dir / "DOOR.SYS", 30);
     FAIL();

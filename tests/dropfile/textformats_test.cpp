@@ -14,7 +14,7 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::slurp;
 using testing::spit;
 
@@ -22,7 +22,7 @@ using Reader = void (*)(DoorSession&, platform::Platform&);
 
 struct TextFormatTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  ScratchDir dir;
+  TempDir dir{TempDir::kScratch};
   DoorSession s;
 
   // Puts `contents` in the board's lower-case file and reads it through the
@@ -239,6 +239,43 @@ TEST_F(TextFormatTest, TribbsConsoleSession) {
   auto out = lines_of(written(PUTTRIBBS, "TRIBBS.SYS"));
   EXPECT_EQ(out[12], "0");
   EXPECT_EQ(out[13], "0");
+}
+
+// Lines past the ones a writer writes (a board's own additions, comments, a
+// DOS end-of-file mark) go back byte for byte as the board wrote them.
+TEST_F(TextFormatTest, LinesPastTheWrittenOnesGoBackAsRead) {
+  const struct {
+    Reader reader;
+    Reader writer;
+    const char* name;
+    const char* file;
+  } formats[] = {
+      {GETDOORSYS, PUTDOORSYS, "DOOR.SYS", "DOOR.SYS"},
+      {GETDORINFO, PUTDORINFO, "DORINFO2.DEF", "DORINFO2.DEF"},
+      {GETCALLINFO, PUTCALLINFO, "CALLINFO.BBS", "CALLINFO.BBS"},
+      {GETUSERINFO, PUTUSERINFO, "USERINFO.DAT", "USERINFO.DAT"},
+      {GETSFDOORS, PUTSFDOORS, "SFDOORS.DAT", "SFDOORS.DAT"},
+      {GETTRIBBS, PUTTRIBBS, "TRIBBS.SYS", "TRIBBS.SYS"},  // 19 lines with the alias
+  };
+  const std::string tails[] = {
+      "  Jonno  \r\n",
+      "; written by the board\r\n\r\n; for node 3\nlast line without its end",
+      "\x1a",
+  };
+  for (const auto& f : formats) {
+    spit(dir / "door.sys", fixture("DOOR.SYS"));  // beside USERINFO.DAT
+    read(f.reader, f.name, fixture(f.file));
+    s.TIMELEFT = 37;
+    const std::string alone = written(f.writer, f.name);
+    for (const std::string& tail : tails) {
+      SCOPED_TRACE(std::string(f.name) + " followed by " + dv::testing::visible(tail));
+      spit(dir / "door.sys", fixture("DOOR.SYS"));
+      read(f.reader, f.name, fixture(f.file) + tail);
+      s.TIMELEFT = 37;
+      EXPECT_EQ(dv::testing::visible(written(f.writer, f.name)),
+                dv::testing::visible(alone + tail));
+    }
+  }
 }
 
 // Every reader takes damaged text without a fault, and each missing file

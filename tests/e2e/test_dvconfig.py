@@ -90,6 +90,28 @@ class DvConfig(unittest.TestCase):
         self.assertEqual(self.file("DV.CFG"),
                          b"C:\\BBS\\NODE2\\DORINFO2.DEF\r\nDeep Space BBS\r\nThe\r\nSysop\r\n")
 
+    def test_door32_and_line_settings_saved(self):
+        self.new_game()
+        ui = self.ui
+        self.answer(MENU, "1")
+        self.answer("Your selection (1-4,Q)?", "1")
+        ui.wait_for("(10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS")
+        self.answer("Which file does your BBS support (ENTER aborts)?", "10")
+        self.answer("The path to your DOOR32.SYS file?", "/srv/bbs/node%pcbnode%/")
+        self.answer("Is this correct (Y/n)?", "")
+        self.answer("Your selection (1-4,Q)?", "5")
+        ui.wait_for("(5) HEADLESS   OFF  --->  no local screen: the door shows nothing here")
+        for number in ("1", "4"):
+            self.answer("Which one do you wish to switch (ENTER returns)?", number)
+        ui.wait_for("(4) TELNET     ON   --->  telnet also on a line that is not a socket")
+        self.answer("Which one do you wish to switch (ENTER returns)?", "")
+        ui.wait_for("(5) - Line & Screen Options: UTF8 TELNET")
+        self.answer("Your selection (1-4,Q)?", "Q")
+        self.answer("Save changes made (Y/n)?", "Y")
+        self.quit()
+        self.assertEqual(self.file("DV.CFG"), b"/SRV/BBS/NODE%PCBNODE%/DOOR32.SYS\r\n"
+                         b"Local BBS\r\nThe\r\nSysop\r\n\r\n\r\nUTF8 TELNET\r\n")
+
     def test_god_and_miracle_edited_and_saved(self):
         self.new_game()
         ui = self.ui

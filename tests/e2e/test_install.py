@@ -1,10 +1,12 @@
 """The installed programs, set up as the README tells a sysop to.
 
-`cmake --install` puts both programs and the documents into a fresh prefix;
-the installed dvconfig initialises a game directory from piped answers, and
-the installed dvgame plays there: a local session, and a caller on a socket
-as a board starts a standard-input/output door.
+`cmake --install` puts both programs, the documents and the manual pages into
+a fresh prefix; the manual pages render without a warning; the installed
+dvconfig initialises a game directory from piped answers, and the installed
+dvgame plays there: a local session, and a caller on a socket as a board
+starts a standard-input/output door.
 """
+import gzip
 import os
 import select
 import shutil
@@ -61,6 +63,35 @@ class InstallTest(unittest.TestCase):
         for name in ['DV.CFG', 'USERS.DAT', 'MIRACLE.DAT', 'MESSAGES.DAT'] + [
                 'MIRACLE.%d' % n for n in range(1, 26)]:
             self.assertIn(name, files)
+
+    def test_the_manual_pages_install_and_render(self):
+        for program, section, name_line in (
+                ('dvgame', '6', 'dvgame - the Deivarra door'),
+                ('dvconfig', '8', 'dvconfig - the sysop\'s utility')):
+            with self.subTest(program=program):
+                page = os.path.join(self.prefix, 'share', 'man', 'man' + section,
+                                    program + '.' + section + '.gz')
+                shown = subprocess.run(['man', '-l', page], stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, timeout=60,
+                                       env=dict(os.environ, MANWIDTH='80', LC_ALL='C.UTF-8'))
+                self.assertEqual((shown.returncode, shown.stderr), (0, b''))
+                text = shown.stdout.decode()
+                self.assertIn(name_line, text)
+                for heading in ('SYNOPSIS', 'ENVIRONMENT', 'FILES', 'EXIT STATUS'):
+                    self.assertIn('\n' + heading + '\n', text)
+                # groff with every warning on has nothing to say about it.
+                with gzip.open(page) as f:
+                    source = f.read()
+                checked = subprocess.run(['groff', '-man', '-Tutf8', '-ww', '-z'], input=source,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                         timeout=60)
+                self.assertEqual((checked.returncode, checked.stderr), (0, b''))
+
+    def test_the_installed_usage_names_the_installed_guide(self):
+        for program in ('dvgame', 'dvconfig'):
+            usage = subprocess.run([os.path.join(self.bin, program), '--help'],
+                                   stdout=subprocess.PIPE, check=True, timeout=30).stdout
+            self.assertIn(('  %s\n' % os.path.join(self.share, 'README.md')).encode(), usage)
 
     def test_a_local_session_reaches_the_title(self):
         self.door = door = Door(['LOCAL'], self.game.path, fast=True, bin_dir=self.bin)

@@ -147,7 +147,38 @@ class Caller:
         self.door.send(keys)
 
 
-@unittest.skipUnless(os.path.exists(os.path.join(BIN, 'dvleague')), 'dvleague not built')
+class Conventions(unittest.TestCase):
+    """dvleague answers --help and --version like the other programs, and
+    refuses a command line or a LEAGUE.CFG it cannot use with 2, touching
+    nothing."""
+
+    def run_in(self, cwd, *args):
+        return subprocess.run([os.path.join(BIN, 'dvleague')] + list(args), cwd=cwd,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+    def test_help_version_and_refusals(self):
+        game = GameDir()
+        self.addCleanup(game.remove)
+        usage = self.run_in(game.path, '--help')
+        self.assertEqual((usage.returncode, usage.stderr), (0, b''))
+        for needed in ('Usage: dvleague send | receive | status', '--help | --version',
+                       'LEAGUE.CFG', 'dvleague(8)', 'README.md'):
+            self.assertIn(needed, usage.stdout.decode('ascii'))
+        version = self.run_in(game.path, '--version')
+        self.assertRegex(version.stdout.decode('ascii'), r'^dvleague \(Deivarra\) \d+\.\d+')
+        for args in ([], ['sned'], ['send', 'now']):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_in(game.path, *args).returncode, 2)
+        missing = self.run_in(game.path, 'receive')
+        self.assertEqual(missing.returncode, 2)
+        self.assertIn(b'LEAGUE.CFG cannot be read', missing.stderr)
+        game.put('LEAGUE.CFG', 'Two Rivers\r\nALPHA BETA\r\nin\r\n')
+        wrong = self.run_in(game.path, 'send')
+        self.assertEqual(wrong.returncode, 2)
+        self.assertIn(b'LEAGUE.CFG line 2', wrong.stderr)
+        self.assertEqual(sorted(os.listdir(game.path)), ['LEAGUE.CFG'])
+
+
 class LeagueTest(unittest.TestCase):
 
     def setUp(self):

@@ -4,56 +4,27 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <deque>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "door/door.h"
-#include "game/data/random.h"
 #include "game/game.h"
 #include "platform/errors.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/scripted_random.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::game::testing {
 
-// Hands out a fixed sequence of draws; running out fails the test and stops
-// the action.
-class ScriptedRandom : public Random {
- public:
-  struct Exhausted {};
-  void add(std::initializer_list<float> draws) { draws_.insert(draws_.end(), draws); }
-  void add(const std::vector<float>& draws) {
-    draws_.insert(draws_.end(), draws.begin(), draws.end());
-  }
-  float rnd() override;
-  size_t left() const { return draws_.size(); }
-
- private:
-  std::deque<float> draws_;
-};
+using dv::testing::ScriptedRandom;
 
 // The draw that makes a list line come out in colour `colour` (2 to 15).
 inline float colour_draw(int colour) { return (colour - 2 + 0.5f) / 14; }
 // `count` list-colour draws (the colour does not matter to the test).
 inline std::vector<float> colours(int count);
-
-// A game directory made for one test and made current; removed afterwards.
-class GameDir {
- public:
-  GameDir();
-  ~GameDir();
-  std::string read(const std::string& name) const;
-  void write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::string old_, path_;
-};
 
 class ActionTest : public ::testing::Test {
  protected:
@@ -86,66 +57,23 @@ class ActionTest : public ::testing::Test {
   // Shows ANSI colour to the caller, so colours can be checked.
   void colour_caller();
 
-  GameDir dir;
+  dv::testing::TempDir dir;
   dv::testing::FakePlatform fp;
   door::Door d{fp.p};
-  ScriptedRandom rng;
+  ScriptedRandom rng{ScriptedRandom::kFailAfter};
   Game g{d, rng};
 };
 
 // The caller's bytes for a line in colour `fg` on black (ANSI caller).
 inline std::string in_colour(int fg, const std::string& text);
 
-inline float ScriptedRandom::rnd() {
-  if (draws_.empty()) {
-    ADD_FAILURE() << "the action drew more than the script holds";
-    throw Exhausted{};
-  }
-  float r = draws_.front();
-  draws_.pop_front();
-  return r;
-}
-
 inline std::vector<float> colours(int count) {
   return std::vector<float>(count, colour_draw(9));
 }
 
-inline GameDir::GameDir() {
-  old_ = std::filesystem::current_path();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "dvactXXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-  path_ = tmpl;
-  std::filesystem::current_path(path_);
-}
-
-inline GameDir::~GameDir() {
-  std::filesystem::current_path(old_);
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-inline std::string GameDir::read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void GameDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-}
-
 inline ActionTest::ActionTest() {
-  d.s.LOCALUSR = 0;
-  d.s.GRAPHICS = 0;
-  d.s.MODE = 0;
-  d.s.DISPLAY = -1;
-  d.s.TIMEOUT = 900;
-  d.s.TIMELEFT = 999;
-  d.s.TIME_LIMIT = 999;
+  door::connect(d, {.timeout = 900, .minutes = 999});
   d.s.PROGNAME = "Deivarra";
-  int16_t fossil = 0;
-  fp.line.open(1, 0, false, fossil);
   for (int n = 1; n <= kMiracles; ++n)
     g.miracles.slot[n] = {"Wonder" + std::to_string(n), 1, 1, 1};
   // The caller's own god, in slot 1 with his login values.

@@ -2,11 +2,15 @@
 // the contest with its two outcomes.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/banish.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 class BanishTest : public ActionTest {
  protected:
@@ -91,6 +95,8 @@ struct RankCase {
   bool wins;
   const char* note;
 };
+// Failures name the case by its label.
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.label; }
 
 // The player's sum is 20 + F + 5 + 1; Hermes has energy 5, respect 50 and
 // miracle 1.
@@ -155,9 +161,8 @@ TEST_F(BanishTest, TheStatisticsScreenPlacesEachItem) {
   EXPECT_EQ(fp.screen.row_text(10), row({{1, "Respect  :"}, {15, " 5"}, {41, " 25.5"}}));
   EXPECT_EQ(fp.screen.row_text(11), row({{1, "Miscellaneous Notes: None."}}));
   EXPECT_EQ(fp.screen.row_text(15), row({{1, "Do you still wish to attempt this (y/N)? n"}}));
-  EXPECT_NE(sent().find("\x1b[4;41f" + in_colour(14, "Hermes")), std::string::npos);
-  EXPECT_NE(sent().find("\x1b[11;22f" + in_colour(7, "\x1b[0m") + in_colour(14, "None.")),
-            std::string::npos)
+  EXPECT_THAT(sent(), HasText("\x1b[4;41f" + in_colour(14, "Hermes")));
+  EXPECT_THAT(sent(), HasText("\x1b[11;22f" + in_colour(7, "\x1b[0m") + in_colour(14, "None.")))
       << dv::testing::visible(sent_from("\x1b[11;22f"));
 }
 
@@ -177,7 +182,7 @@ TEST_F(BanishTest, TheFirstQuestionEndsTheCommandUnlessAnsweredYes) {
         in_order({"since all gods who aren't dead or already in Hell still have "
                   "followers!\r\n\r\nDo you still wish to attempt this (y/N)? ",
                   c.reply, "Press (ENTER) to Continue"}));
-    EXPECT_EQ(sent().find("Gods who may be banished:"), std::string::npos);
+    EXPECT_THAT(sent(), Not(HasText("Gods who may be banished:")));
   }
 }
 

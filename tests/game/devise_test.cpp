@@ -1,7 +1,7 @@
 // Devising a miracle: the level table and the three outcomes.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/devise.h"
 #include "tests/game/action_test_kit.h"
 
 namespace dv::game::testing {

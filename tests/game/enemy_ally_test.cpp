@@ -2,11 +2,14 @@
 // choosing nobody and starting over.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/enemy_ally.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
 
 struct RelationCase {
   const char* label;
@@ -16,6 +19,8 @@ struct RelationCase {
   const char* prompt;
   const char* none_line;
 };
+// Failures name the case by its label.
+void PrintTo(const RelationCase& c, std::ostream* os) { *os << c.label; }
 
 const RelationCase kRelations[] = {
     {"enemy", declare_enemy, &God::ENEMY, &God::ALLY,
@@ -60,8 +65,7 @@ TEST_P(RelationTest, OffersOnlyActiveOthersAndStoresTheNameAsStored) {
                 "hera is an incorrect selection!\r\n", "hades is an incorrect selection!",
                 "kronos is an incorrect selection!", "ZEUS is an incorrect selection!",
                 "Ares.\r\n", "Is this correct (Y/n)? "}));
-  EXPECT_NE(sent().find(std::string("Your new ") + c.label + " is Ares.\r\n"),
-            std::string::npos);
+  EXPECT_THAT(sent(), HasText(std::string("Your new ") + c.label + " is Ares.\r\n"));
 }
 
 TEST_P(RelationTest, EnterThenEnterChoosesNobody) {

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/enrol.h"
 #include "tests/game/session_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game {
 namespace {
+
+using dv::testing::HasText;
 
 // A newcomer at the enrolment, with `gods` already in the database.
 class Enrol : public SessionTest {
@@ -45,8 +48,7 @@ TEST_F(Enrol, NamesAreUniqueWithoutRegardToCaseAndAskedAgainUntilConfirmed) {
   EXPECT_EQ(count("That name is in use by another player."), 3u);
   EXPECT_EQ(count("What name shall you be known by (30 max)? "), 4u);
   EXPECT_EQ(count("Name of your Faithful Followers (30 max)? "), 3u);
-  EXPECT_NE(line.sent.find("\x1b[1;1f\x1b[1;31;40mNEW PLAYER!!!\x1b[0m\r\n"),
-            std::string::npos);
+  EXPECT_THAT(line.sent, HasText("\x1b[1;1f\x1b[1;31;40mNEW PLAYER!!!\x1b[0m\r\n"));
   EXPECT_EQ(g.ID, 2);
   EXPECT_EQ(g.players.USERS, 2);
   const God expected{"Zeus ", "John Smith", 1000,     1, 5, 5, "None",
@@ -95,12 +97,11 @@ TEST_F(Enrol, TheDatabaseHoldsNinetyEightGods) {
     } else {
       type("n");
       run([&] { enrol(g); });
-      EXPECT_NE(
-          caller_text().find("Sorry, but the user database is full.\r\n"
-                             "You will have to wait until the game is reset in order to "
-                             "play.\r\nYou may wish to ask your sysop about resetting the "
-                             "game.\r\nNow sending you back to the BBS...\r\n"),
-          std::string::npos);
+      EXPECT_THAT(caller_text(),
+                  HasText("Sorry, but the user database is full.\r\n"
+                          "You will have to wait until the game is reset in order to "
+                          "play.\r\nYou may wish to ask your sysop about resetting the "
+                          "game.\r\nNow sending you back to the BBS...\r\n"));
       EXPECT_EQ(count("What name shall you be known by"), 0u);
     }
     EXPECT_EQ(dir.get("USERS.DAT"), before_) << c.gods;

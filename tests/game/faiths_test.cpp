@@ -1,11 +1,15 @@
 // Viewing the faiths, working with the ally and showing respect.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/faiths.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 const std::string kRule23(23, '\xCD');
 const std::string kRule29(29, '\xCD');
@@ -24,8 +28,8 @@ TEST_F(ActionTest, FaithsListsOtherActiveGodsDrawingAColourForEverySlot) {
       {in_colour(15, "Faiths and size of each:"), in_colour(12, kRule23),
        in_colour(3, "Aresites   (\x1b[0m") + in_colour(15, " 300\x1b[0m") + in_colour(3, ")"),
        in_colour(12, kRule23)}));
-  EXPECT_EQ(sent().find("Zeusians"), std::string::npos);
-  EXPECT_EQ(sent().find("Hadesites"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("Zeusians")));
+  EXPECT_THAT(sent(), Not(HasText("Hadesites")));
 }
 
 TEST_F(ActionTest, FaithsWithNoOtherActiveGodShowsOnlyTheFrame) {
@@ -61,7 +65,7 @@ TEST_F(WorkTest, WithStandardValuesBothGainAHundredThreeTimesASession) {
   EXPECT_TRUE(
       in_order({"\r\n\r\nYou can't always rely on your allies.  Do some of your own "
                 "work!\r\n"}));
-  EXPECT_EQ(sent().find("You gained"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("You gained")));
   EXPECT_EQ(g.god.FOLLOWER, 5300);
   EXPECT_FLOAT_EQ(g.WORKING, 3);
 }
@@ -95,8 +99,7 @@ TEST_F(WorkTest, RaisedLevelsGainMoreUpToTheCap) {
     ASSERT_EQ(run(work_with_ally), End::kMenu);
     EXPECT_EQ(g.god.FOLLOWER, 5000 + c.gain);
     EXPECT_EQ(slot(hera).FOLLOWER, 3000 + c.gain);
-    EXPECT_NE(sent().find(std::string("You gained ") + c.shown + " followers each!"),
-              std::string::npos);
+    EXPECT_THAT(sent(), HasText(std::string("You gained ") + c.shown + " followers each!"));
   }
 }
 

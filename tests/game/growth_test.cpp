@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/flow.h"
+#include "game/growth.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 

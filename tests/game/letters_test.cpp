@@ -6,11 +6,15 @@
 
 #include <filesystem>
 
-#include "game/actions.h"
+#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 std::string record(const std::string& from, const std::string& to,
                    std::initializer_list<std::string> lines) {
@@ -39,7 +43,7 @@ TEST_F(SendTest, ALetterIsStoredToTheAddresseesStoredName) {
   rng.add(colours(3));  // one draw per slot, shown or not
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(rng.left(), 0u);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"),
+  EXPECT_EQ(dir.get("MESSAGES.DAT"),
             record("Zeus", "Hermes", {"Hello there, \"friend\"", "Second"}));
   EXPECT_TRUE(in_order({"\x0C", std::string(72, '\xCD') + "\r\n",
                         "Enter message now, up to 5 lines.  [ENTER] on blank line to end.\r\n",
@@ -56,9 +60,9 @@ TEST_F(SendTest, TheFifthLineEndsTheEntry) {
       "hermes\r\r");
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"a", "b", "c", "d", "e"}));
   EXPECT_TRUE(in_order({" 5:e\r\n", "Message complete."}));
-  EXPECT_EQ(sent().find(" 6:"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText(" 6:")));
 }
 
 TEST_F(SendTest, AnEmptyFirstLineAbortsEvenAfterAnEarlierLetter) {
@@ -70,9 +74,9 @@ TEST_F(SendTest, AnEmptyFirstLineAbortsEvenAfterAnEarlierLetter) {
   fp.line.sent.clear();
   keys("\r\r");
   ASSERT_EQ(run(send_messenger), End::kMenu);
-  EXPECT_NE(sent().find("Message aborted!\r\n"), std::string::npos);
-  EXPECT_EQ(sent().find("Send message to:"), std::string::npos);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"first"}));
+  EXPECT_THAT(sent(), HasText("Message aborted!\r\n"));
+  EXPECT_THAT(sent(), Not(HasText("Send message to:")));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"first"}));
 }
 
 TEST_F(SendTest, AGodMayWriteToHimselfThoughHeIsNotListed) {
@@ -81,8 +85,8 @@ TEST_F(SendTest, AGodMayWriteToHimselfThoughHeIsNotListed) {
       "zeus\r\r");
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Zeus", {"note"}));
-  EXPECT_EQ(sent_from("Send message to:").find("Zeus\r\n"), std::string::npos);
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Zeus", {"note"}));
+  EXPECT_THAT(sent_from("Send message to:"), Not(HasText("Zeus\r\n")));
 }
 
 TEST_F(SendTest, AWrongAddresseeShowsTheListAgainAndKeepsTheLetter) {
@@ -95,7 +99,7 @@ TEST_F(SendTest, AWrongAddresseeShowsTheListAgainAndKeepsTheLetter) {
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_TRUE(in_order({"\r\n\r\nhades is an incorrect selection!\r\n",
                         "\r\n\r\nnobody is an incorrect selection!\r\n", "Message Sent!"}));
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"kept"}));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"kept"}));
 }
 
 TEST_F(SendTest, EnterAtTheAddresseeAbortsTheLetter) {
@@ -114,9 +118,9 @@ TEST_F(SendTest, ALineLeftFor180SecondsIsStoredAsTheTimeoutAnswer) {
   fp.line.type_at(std::chrono::seconds(200), "\rhermes\r\r");
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Zeus", "Hermes", {"x", "-1"}));
-  EXPECT_NE(sent().find(in_colour(3, " 1:")), std::string::npos);
-  EXPECT_NE(sent().find("\x1b[1;36;44mx"), std::string::npos) << "typed in 11 on 1";
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Zeus", "Hermes", {"x", "-1"}));
+  EXPECT_THAT(sent(), HasText(in_colour(3, " 1:")));
+  EXPECT_THAT(sent(), HasText("\x1b[1;36;44mx")) << "typed in 11 on 1";
 }
 
 class CheckTest : public ActionTest {};
@@ -125,14 +129,14 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
   const std::string base = record("Ares", "ZEUS", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
                            record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
                            record("Apollo", "Zeus", {"bye"});
-  dir.write("MESSAGES.DAT", base);
+  dir.put("MESSAGES.DAT", base);
   keys(
       "\r\r"
       "n\r"
       "y\r"
       "\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"),
+  EXPECT_EQ(dir.get("MESSAGES.DAT"),
             record("Ares", "", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
                 record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
                 record("Apollo", "", {"bye"}));
@@ -141,15 +145,15 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
                               "(Y/n)? \r\n",
                               "From: Pan\r\nL1\r\nL2\r\nL3\r\nL4\r\nL5\r\n", "From: Apollo",
                               "End of your messages!\r\n"}));
-  EXPECT_EQ(sent().find("From: Hera"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("From: Hera")));
 }
 
 TEST_F(CheckTest, WithoutLettersTheRewriteCreatesTheBase) {
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_NE(sent().find("Sorry...  No messages for you today!\r\n"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!\r\n"));
   EXPECT_TRUE(std::filesystem::exists("MESSAGES.DAT"));
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), "");
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), "");
 }
 
 TEST_F(CheckTest, LettersBeyondTheTablesReachAreWrittenBackUnchanged) {
@@ -158,16 +162,16 @@ TEST_F(CheckTest, LettersBeyondTheTablesReachAreWrittenBackUnchanged) {
   for (int k = 2; k <= 500; ++k)
     rest += record("Pan", "Hermes", {"letter " + std::to_string(k)});
   std::string beyond = record("Apollo", "Zeus", {"501"}) + record("Hera", "Zeus", {"502"});
-  dir.write("MESSAGES.DAT", first + rest + beyond);
+  dir.put("MESSAGES.DAT", first + rest + beyond);
   keys("y\r\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), record("Ares", "", {"one"}) + rest + beyond);
-  EXPECT_EQ(sent().find("From: Apollo"), std::string::npos);
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Ares", "", {"one"}) + rest + beyond);
+  EXPECT_THAT(sent(), Not(HasText("From: Apollo")));
 }
 
 TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   const std::string base = record("Ares", "Zeus", {"Hi"});
-  dir.write("MESSAGES.DAT", base);
+  dir.put("MESSAGES.DAT", base);
   keys("y\r\r");
   // Files may grow to no more than 16 bytes while the check runs.
   struct rlimit old;
@@ -179,7 +183,7 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
   ASSERT_EQ(end, End::kMenu);
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), base);
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), base);
   EXPECT_TRUE(d.st.error_resumed);
   EXPECT_EQ(d.st.resumed_errnum, 61);  // "Disk Full": the file may grow no more
   EXPECT_EQ(d.st.resumed_line, 142);
@@ -189,7 +193,7 @@ TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {
   std::filesystem::create_directory("MESSAGES.DAT");
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_NE(sent().find("Sorry...  No messages for you today!"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!"));
   EXPECT_TRUE(std::filesystem::is_directory("MESSAGES.DAT"));
   EXPECT_FALSE(d.st.error_resumed);
 }

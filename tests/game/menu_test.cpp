@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/ending.h"
+#include "game/menu.h"
 #include "tests/game/session_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game {
 namespace {
+
+using dv::testing::HasText;
 
 using std::chrono::seconds;
 
@@ -53,25 +57,22 @@ TEST_F(Menu, AWalkThroughTheMenuToTheQuit) {
   EXPECT_EQ(statuses(), (std::vector<std::string>{"1001/7", "1002/9", "1004/13", "1004/13",
                                                   "1005/15", "1005/15"}));
   const std::string rule(61, '\xCD');
-  EXPECT_NE(
-      caller_text().find("Look at what an awesome God you are, Zeus . . . . .\r\n" + rule +
-                         "\r\nFollowers:  1001   Respect:  5   Energy: 7\r\n"
-                         "Sworn Enemy: None   Sworn Ally: None\r\n"
-                         "Your followers are called: Zeus Faithful\r\n"
-                         "Best Miracle you can perform: Rain of Frogs\r\n" +
-                         rule + "\r\n\r\n\r\nYou may perform one of the following tasks:"),
-      std::string::npos);
-  EXPECT_NE(
-      line.sent.find("\x1b[0;32;40m   (\x1b[0m\x1b[1;37;40mA\x1b[0m\x1b[0;32;40m) Declare"),
-      std::string::npos);
-  EXPECT_NE(
-      line.sent.find("\x1b[22;30f\x1b[1;31;40m\x1b[5;31;40mNOT A VALID CHOICE!\x1b[0m\x07"),
-      std::string::npos);
-  EXPECT_NE(caller_text().find("              You allow a few thousand years to pass...Done!"),
-            std::string::npos);
-  EXPECT_NE(caller_text().find("Re-Indexing the User Database - Please Wait....Done!\r\n\r\n"
-                               "User database re-written.\r\n"),
-            std::string::npos);
+  EXPECT_THAT(caller_text(),
+              HasText("Look at what an awesome God you are, Zeus . . . . .\r\n" + rule +
+                      "\r\nFollowers:  1001   Respect:  5   Energy: 7\r\n"
+                      "Sworn Enemy: None   Sworn Ally: None\r\n"
+                      "Your followers are called: Zeus Faithful\r\n"
+                      "Best Miracle you can perform: Rain of Frogs\r\n" +
+                      rule + "\r\n\r\n\r\nYou may perform one of the following tasks:"));
+  EXPECT_THAT(line.sent,
+              HasText("\x1b[0;32;40m   (\x1b[0m\x1b[1;37;40mA\x1b[0m\x1b[0;32;40m) Declare"));
+  EXPECT_THAT(line.sent,
+              HasText("\x1b[22;30f\x1b[1;31;40m\x1b[5;31;40mNOT A VALID CHOICE!\x1b[0m\x07"));
+  EXPECT_THAT(caller_text(),
+              HasText("              You allow a few thousand years to pass...Done!"));
+  EXPECT_THAT(caller_text(),
+              HasText("Re-Indexing the User Database - Please Wait....Done!\r\n\r\n"
+                      "User database re-written.\r\n"));
 
   PlayerTable after;
   load_players(after);

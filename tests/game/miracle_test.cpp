@@ -4,11 +4,15 @@
 
 #include <climits>
 
-#include "game/actions.h"
+#include "game/miracle.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 // With power and defense 1 on both sides a draw of .25 gives 0 and .75 gives 1.
 constexpr float k0 = 0.25f, k1 = 0.75f;
@@ -43,7 +47,7 @@ TEST_F(MiracleTest, FlagsRaisedBeforeATieSurviveTheRedraw) {
                 "( 3) - Wonder3\r\n", "Which number do you wish to use (ENTER aborts)? 2",
                 "\r\n\r\nYou converted 60 followers!\r\nAres lost 240 of thier Aresites!\r\n",
                 "Press (ENTER) to Continue"}));
-  EXPECT_EQ(sent().find("didn't"), std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("didn't")));
 }
 
 TEST_F(MiracleTest, WithoutFlagsNothingChangesButTheEnergy) {
@@ -63,11 +67,11 @@ TEST_F(MiracleTest, ASmallFollowingCanConvertNoOne) {
   rng.add(colours(3));
   rng.add({k0, k1, k0, k1, 0.9f, 0.9f});  // 100 / 540 rounds down to 0
   ASSERT_EQ(run(perform_miracle), End::kMenu);
-  EXPECT_NE(sent().find("You converted 0 followers!\r\n"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("You converted 0 followers!\r\n"));
 }
 
 TEST_F(MiracleTest, TheDescriptionFileOfTheChosenMiracleIsShown) {
-  dir.write("MIRACLE.2", "\r\nThe skies open.\r\n");
+  dir.put("MIRACLE.2", "\r\nThe skies open.\r\n");
   keys("2\r\r");
   rng.add(colours(3));
   rng.add({k0, k0, k1, k1, kAmount60, kAmount60});
@@ -84,6 +88,8 @@ struct AftermathCase {
   const char* question;
   const char* enemy_left;  // ENEMY after answering N
 };
+// Failures name the case by its label.
+void PrintTo(const AftermathCase& c, std::ostream* os) { *os << c.label; }
 
 class MiracleAftermathTest : public MiracleTest,
                              public ::testing::WithParamInterface<AftermathCase> {};
@@ -98,7 +104,7 @@ TEST_P(MiracleAftermathTest, LeadsToTheQuestionWithoutChargingEnergy) {
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_EQ(slot(ares).FOLLOWER, c.enemy_after);
-  EXPECT_NE(sent().find(c.question), std::string::npos);
+  EXPECT_THAT(sent(), HasText(c.question));
   EXPECT_EQ(g.god.ENEMY, c.enemy_left);
   // No charge: 20, then one growth step of 1 + 1 + 2 (over 5000 followers).
   EXPECT_FLOAT_EQ(g.god.ENERGY, 24);
@@ -130,8 +136,8 @@ TEST_F(MiracleTest, EnergyBelowFiveStopsBeforeTheDraws) {
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_FLOAT_EQ(g.god.ENERGY, 4);
   EXPECT_EQ(g.god.FOLLOWER, 9000);
-  EXPECT_NE(sent().find("\r\n\r\nYou don't have enough energy to perform a Miracle!\r\n"),
-            std::string::npos);
+  EXPECT_THAT(sent(),
+              HasText("\r\n\r\nYou don't have enough energy to perform a Miracle!\r\n"));
 }
 
 TEST_F(MiracleTest, EnergyOfFiveIsEnoughAndIsSpentWhole) {
@@ -148,9 +154,8 @@ TEST_F(MiracleTest, WithoutASwornEnemyNoListIsShown) {
   g.god.ENEMY = "None";
   keys("\r");
   ASSERT_EQ(run(perform_miracle), End::kMenu);
-  EXPECT_EQ(sent().find("Miracles you can perform:"), std::string::npos);
-  EXPECT_NE(sent().find("You must have a sworn enemy to perform a Miracle!\r\n"),
-            std::string::npos);
+  EXPECT_THAT(sent(), Not(HasText("Miracles you can perform:")));
+  EXPECT_THAT(sent(), HasText("You must have a sworn enemy to perform a Miracle!\r\n"));
 }
 
 TEST_F(MiracleTest, AnEnemyNoGodBearsIsFoundMissingOnlyAfterTheChoice) {
@@ -172,8 +177,8 @@ TEST_F(MiracleTest, AnswersThatNameNoRowReturnSilently) {
     ASSERT_EQ(run(perform_miracle), End::kMenu);
     EXPECT_EQ(rng.left(), 0u);
     std::string after = sent_from("(ENTER aborts)? ");
-    EXPECT_EQ(after.find("Press (ENTER)"), std::string::npos) << dv::testing::visible(after);
-    EXPECT_EQ(after.find("yet!"), std::string::npos);
+    EXPECT_THAT(after, Not(HasText("Press (ENTER)"))) << dv::testing::visible(after);
+    EXPECT_THAT(after, Not(HasText("yet!")));
   }
 }
 
@@ -181,7 +186,7 @@ TEST_F(MiracleTest, ATimedOutAnswerReturnsSilently) {
   rng.add(colours(3));
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_EQ(d.s.RESPONSE, "-1");
-  EXPECT_EQ(sent_from("(ENTER aborts)? ").find("Press (ENTER)"), std::string::npos);
+  EXPECT_THAT(sent_from("(ENTER aborts)? "), Not(HasText("Press (ENTER)")));
 }
 
 TEST_F(MiracleTest, ARowAboveTheBestIsRefusedBlinking) {
@@ -191,10 +196,9 @@ TEST_F(MiracleTest, ARowAboveTheBestIsRefusedBlinking) {
   rng.add(colours(1));
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_EQ(rng.left(), 0u);
-  EXPECT_NE(sent().find("(\x1b[0m\x1b[1;37;40m 1\x1b[0m"), std::string::npos) << "one line";
-  EXPECT_EQ(sent().find(" 2\x1b[0m"), std::string::npos);
-  EXPECT_NE(sent().find("\x1b[1;31;40m\x1b[5;31;40mYou can't use that miracle... yet!"),
-            std::string::npos)
+  EXPECT_THAT(sent(), HasText("(\x1b[0m\x1b[1;37;40m 1\x1b[0m")) << "one line";
+  EXPECT_THAT(sent(), Not(HasText(" 2\x1b[0m")));
+  EXPECT_THAT(sent(), HasText("\x1b[1;31;40m\x1b[5;31;40mYou can't use that miracle... yet!"))
       << dv::testing::visible(sent());
 }
 
@@ -230,7 +234,7 @@ TEST_F(MiracleTest, ADivisorDrawOfZeroSaturatesBothAmounts) {
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_EQ(g.god.FOLLOWER, INT32_MAX);
   EXPECT_EQ(slot(ares).FOLLOWER, 1000 - INT32_MAX);
-  EXPECT_NE(sent().find("You converted 2147483647 followers!"), std::string::npos);
+  EXPECT_THAT(sent(), HasText("You converted 2147483647 followers!"));
 }
 
 TEST_F(MiracleTest, DrawsThatCanNeverDifferStopAfterABoundedNumberOfRounds) {
@@ -244,7 +248,7 @@ TEST_F(MiracleTest, DrawsThatCanNeverDifferStopAfterABoundedNumberOfRounds) {
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_EQ(slot(ares).FOLLOWER, 760);  // the loss was raised, the gain never
-  EXPECT_NE(sent().find("You didn't gain any new followers."), std::string::npos);
+  EXPECT_THAT(sent(), HasText("You didn't gain any new followers."));
 }
 
 }  // namespace

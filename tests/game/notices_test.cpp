@@ -1,11 +1,15 @@
 // The login notices for a banished and a killed god.
 #include <gtest/gtest.h>
 
-#include "game/actions.h"
+#include "game/notices.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game::testing {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 TEST_F(ActionTest, ABanishedGodComesBackWith1000FollowersAndKeepsTheRest) {
   g.god.FOLLOWER = 0;
@@ -30,7 +34,7 @@ TEST_F(ActionTest, AKilledGodChoosesToStartAgainOrToLeave) {
     bool plays_on;
   };
   const std::string users = "the player file as it was\r\n";
-  dir.write("USERS.DAT", users);
+  dir.put("USERS.DAT", users);
   for (const Case& c :
        {Case{"\r", true}, Case{"y", true}, Case{"n", false}, Case{"x", false}}) {
     SCOPED_TRACE(c.key);
@@ -41,7 +45,7 @@ TEST_F(ActionTest, AKilledGodChoosesToStartAgainOrToLeave) {
     ASSERT_EQ(run(killed_notice), c.plays_on ? End::kMenu : End::kExit);
     EXPECT_EQ(g.god.FOLLOWER, c.plays_on ? 100 : -1);
     EXPECT_FLOAT_EQ(g.god.RESPECT, c.plays_on ? 1 : 40);
-    EXPECT_EQ(dir.read("USERS.DAT"), users);
+    EXPECT_EQ(dir.get("USERS.DAT"), users);
     EXPECT_TRUE(
         in_order({"\r\n\r\nSorry, Zeus, but this god has lost all His\r\n"
                   "followers and has been killed by another god!\r\n"
@@ -49,7 +53,7 @@ TEST_F(ActionTest, AKilledGodChoosesToStartAgainOrToLeave) {
                   "100 followers, or else wait until the game's reset.\r\n"
                   "Do you still wish to play (Y/n)? "}));
     if (c.plays_on) {
-      EXPECT_EQ(sent().find("Press (ENTER)"), std::string::npos);
+      EXPECT_THAT(sent(), Not(HasText("Press (ENTER)")));
     }
   }
 }

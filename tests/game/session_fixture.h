@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "door/clock.h"
 #include "door/door.h"
-#include "door/watchdog.h"
 #include "game/data/datafiles.h"
 #include "game/game.h"
 #include "platform/errors.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 #include "tests/testing/tempdir.h"
@@ -114,19 +115,10 @@ inline void SessionTest::remote_caller(const std::string& name) {
   d.s.NAME = name;
   d.s.FIRST = name.substr(0, name.find(' '));
   d.s.BBSSYS = "Test BBS";
-  d.s.LOCALUSR = 0;
-  d.s.GRAPHICS = -1;
-  d.s.MODE = -1;
-  d.s.DISPLAY = -1;
-  d.s.AUTO_RECYCLE = 1;
-  d.s.TIME_LIMIT = 60;
-  platform::DateTime now = clock.now();
-  d.st.DOOR_START_MIN = d.s.LOGONMINS = static_cast<int16_t>(now.hour * 60 + now.minute);
+  door::connect(d, {.ansi = true, .baud = "38400", .irq = 4, .timeout = d.s.TIMEOUT});
+  d.s.LOGONMINS = d.st.DOOR_START_MIN;
   door::time_accounting(d);
   d.s.SYSTEM_FILE = dropfile::kChain;
-  d.s.BAUDCONN = "38400";
-  int16_t status = 0;
-  line.open(1, 4, false, status);
 }
 
 inline void SessionTest::press(const std::string& keys) {

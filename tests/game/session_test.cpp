@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/startup.h"
 #include "tests/game/session_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game {
 namespace {
+
+using dv::testing::HasText;
 
 using std::chrono::milliseconds;
 
@@ -142,8 +145,7 @@ TEST_F(Session, AFailedRewriteIsReportedWithItsSectionAndKeepsTheOldFile) {
     run([&] { run_session(g); });
   }
   EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_NE(dir.get("LINTEL.ERR").find("Lintel: ERROR #  61  in Line 10000  ON "),
-            std::string::npos)
+  EXPECT_THAT(dir.get("LINTEL.ERR"), HasText("Lintel: ERROR #  61  in Line 10000  ON "))
       << dir.get("LINTEL.ERR");
   EXPECT_FALSE(dir.has("DV.BUL"));
 }
@@ -151,8 +153,7 @@ TEST_F(Session, AFailedRewriteIsReportedWithItsSectionAndKeepsTheOldFile) {
 TEST_F(Session, AMissingMiracleTableStopsTheStartUp) {
   std::remove("MIRACLE.DAT");
   run([&] { run_session(g); });
-  EXPECT_NE(dir.get("LINTEL.ERR").find(" in Line 20  ON "), std::string::npos)
-      << dir.get("LINTEL.ERR");
+  EXPECT_THAT(dir.get("LINTEL.ERR"), HasText(" in Line 20  ON ")) << dir.get("LINTEL.ERR");
   EXPECT_FALSE(dir.has("USERS.DAT"));
 }
 

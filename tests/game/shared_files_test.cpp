@@ -9,12 +9,16 @@
 
 #include "door/exit.h"
 #include "game/data/datafiles.h"
-#include "game/flow.h"
+#include "game/ending.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/lock_holder.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::game {
 namespace {
+
+using dv::testing::HasText;
+using dv::testing::Not;
 
 // Zeus's caller at the end of a session on a game of Zeus and Hera.
 class Rewrite : public SessionTest {
@@ -61,7 +65,7 @@ TEST_F(Rewrite, BothNodesGainsAreKeptAndAGodEnrolledMeanwhileStays) {
   EXPECT_EQ(t->slot[1].ENEMY, "Hera");
   EXPECT_EQ(t->slot[2].FOLLOWER, 4100);
   EXPECT_EQ(t->slot[3].UNAME, "Ares");
-  EXPECT_NE(caller_text().find("User database re-written."), std::string::npos);
+  EXPECT_THAT(caller_text(), HasText("User database re-written."));
   EXPECT_TRUE(dir.has("DV.BUL"));
 }
 
@@ -76,12 +80,11 @@ TEST_F(Rewrite, ANewcomerWhoseNamesWereTakenMeanwhileChoosesOthers) {
   quit();
   const std::string in_use =
       "That name is in use by another player.\r\nPlease choose another.\r\n";
-  EXPECT_NE(
-      caller_text().find(in_use + "\r\n\r\nWhat name shall you be known by (30 max)? Mars"),
-      std::string::npos)
+  EXPECT_THAT(caller_text(),
+              HasText(in_use + "\r\n\r\nWhat name shall you be known by (30 max)? Mars"))
       << testing::visible(caller_text());
-  EXPECT_NE(caller_text().find(in_use + "Name of your Faithful Followers (30 max)? Martians"),
-            std::string::npos);
+  EXPECT_THAT(caller_text(),
+              HasText(in_use + "Name of your Faithful Followers (30 max)? Martians"));
   auto t = file();
   ASSERT_EQ(t->USERS, 4);
   EXPECT_EQ(t->slot[3].UNAME, "ARES");
@@ -100,7 +103,7 @@ TEST_F(Rewrite, ANewcomerWhoFindsTheDatabaseFullMeanwhileLeavesWithoutASave) {
   const std::string before = dir.get("USERS.DAT");
   type("n");
   quit();
-  EXPECT_NE(caller_text().find("Sorry, but the user database is full."), std::string::npos);
+  EXPECT_THAT(caller_text(), HasText("Sorry, but the user database is full."));
   EXPECT_EQ(dir.get("USERS.DAT"), before);
 }
 
@@ -111,12 +114,12 @@ TEST_F(Rewrite, ALockHeldElsewhereTimesOutWithAClearMessageAndNoSave) {
     testing::LockHolder other_node("DV.LCK");
     quit();
   }
-  EXPECT_NE(caller_text().find("The game files are in use on another node; gave up waiting for "
-                               "them.\r\n"),
-            std::string::npos);
-  EXPECT_EQ(caller_text().find("User database re-written."), std::string::npos);
+  EXPECT_THAT(caller_text(),
+              HasText("The game files are in use on another node; gave up waiting for "
+                      "them.\r\n"));
+  EXPECT_THAT(caller_text(), Not(HasText("User database re-written.")));
   EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_NE(dir.get("LINTEL.ERR").find("ERROR #  24  in Line 10000 "), std::string::npos)
+  EXPECT_THAT(dir.get("LINTEL.ERR"), HasText("ERROR #  24  in Line 10000 "))
       << dir.get("LINTEL.ERR");
   EXPECT_GE(clock.total_slept(), std::chrono::seconds(30));
 }

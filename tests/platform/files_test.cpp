@@ -9,18 +9,14 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::platform {
 namespace {
 
 struct FilesTest : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dvfilesXXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  dv::testing::TempDir scratch{dv::testing::TempDir::kScratch};
+  const std::string dir = scratch.path().string();
 };
 
 TEST_F(FilesTest, RecordsReadAndWrittenInPlace) {

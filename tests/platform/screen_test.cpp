@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
+
+#include "tests/testing/case_name.h"
 
 namespace dv::platform {
 namespace {
@@ -23,6 +24,8 @@ struct ConsoleCase {
   std::vector<Span> expect;
   int attr = -1;  // current attribute afterwards; -1: not checked
 };
+// Failures name the case by its name.
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 
 const ConsoleCase kConsoleCases[] = {
     {"text", "", "AB", 1, 3, {{1, 1, "AB ", 0x07}}},
@@ -148,10 +151,8 @@ TEST_P(ConsoleTest, WholeAndByteByByte) {
 
 INSTANTIATE_TEST_SUITE_P(Screen, ConsoleTest, ::testing::ValuesIn(kConsoleCases),
                          [](const auto& info) {
-                           std::string name = std::to_string(info.index) + "_";
-                           for (char c : std::string(info.param.name))
-                             name += isalnum(c) ? c : '_';
-                           return name;
+                           return std::to_string(info.index) + "_" +
+                                  dv::testing::case_name(info.param.name);
                          });
 
 TEST(ScreenTest, LineFeedScrollsOnlyTheWindow) {

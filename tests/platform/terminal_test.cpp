@@ -13,9 +13,12 @@
 #include "platform/posix/terminal_mode.h"
 #include "tests/platform/pty.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::platform::posix {
 namespace {
+
+using dv::testing::HasText;
 
 using testing::Pty;
 
@@ -98,7 +101,7 @@ TEST_F(TerminalOnPty, ShellRunsOnTheTerminalWithoutTheLine) {
   EXPECT_EQ(shell.run(), 3);
   EXPECT_EQ(leaves, 1);
   EXPECT_EQ(resumes, 1);
-  EXPECT_NE(term.read_until("hi\r\n").find("hi\r\n"), std::string::npos);
+  EXPECT_THAT(term.read_until("hi\r\n"), HasText("hi\r\n"));
   ::close(line[0]);
   ::close(line[1]);
 

@@ -10,16 +10,19 @@ namespace dv::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() : old_(fs::current_path()) {
-  char tmpl[] = "/tmp/dvtestXXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+TempDir::TempDir(Kind kind) {
+  std::string tmpl = (fs::temp_directory_path() / "dvtestXXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = tmpl;
-  fs::current_path(dir_);
+  if (kind == kCurrent) {
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  fs::current_path(old_, ec);
+  if (!old_.empty()) fs::current_path(old_, ec);
   fs::remove_all(dir_, ec);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::game {
 namespace {
@@ -28,23 +29,12 @@ std::string fixture(const std::string& name) {
 // Runs each test in a fresh empty directory, the game's current directory.
 class DataFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/dvdataXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   void put(const std::string& name, const std::string& bytes) {
     platform::replace_file(name, bytes);
   }
 
  private:
-  fs::path old_, dir_;
+  dv::testing::TempDir dir_;
 };
 
 God new_god(const std::string& name, const std::string& player, const std::string& faith) {
@@ -113,6 +103,8 @@ TEST_F(DataFiles, PlayerCountRules) {
       {"lone LF line ends, no final line end", true, unix_god, 1, true},
       {"cut short in the second record", true, god + "Odin\r\nBOB\r\n 7\r\n", 2, false},
       {"an empty line after the last record", true, god + "\r\n", 2, false},
+      {"a DOS end-of-file mark after the last record", true, god + "\x1a", 1, true},
+      {"bytes after the end-of-file mark", true, god + "\x1a" "Odin\r\nBOB\r\n", 1, true},
   };
   for (const auto& c : cases) {
     fs::remove("USERS.DAT");
@@ -149,6 +141,16 @@ TEST_F(DataFiles, RecordsPastTheTableAreKeptAndWrittenBack) {
   EXPECT_EQ(t.slot[100].UNAME, "G100");
   save_players(t);
   EXPECT_EQ(slurp("USERS.DAT"), file);
+}
+
+TEST_F(DataFiles, PlayersEndingInAnEndOfFileMarkAreRewrittenWithoutIt) {
+  const std::string god = "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
+                          " 1\r\n 1\r\n 1\r\n";
+  put("USERS.DAT", god + "\x1a");
+  PlayerTable t;
+  EXPECT_TRUE(load_players(t));
+  save_players(t);
+  EXPECT_EQ(slurp("USERS.DAT"), god);  // no blank god made of the mark
 }
 
 Message letter(const std::string& from, const std::string& to, const std::string& text) {
@@ -207,6 +209,34 @@ TEST_F(DataFiles, AppendCreatesTheFileAndStartsOnAFreshLine) {
   EXPECT_EQ(t.CHK, 2);
   EXPECT_EQ(t.slot[1].LINE[5], "5");
   EXPECT_EQ(t.slot[2].FROMGOD, "Ra");
+}
+
+TEST_F(DataFiles, LettersEndAtAnEndOfFileMarkAndAnAppendWritesOverIt) {
+  const std::string one = "Zeus\r\nLoki\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+  const std::string two = "Ra\r\nZeus\r\none\r\n\r\nsecond, \"quoted\"\r\n\r\nend\r\n";
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"mark at the end", one + "\x1a", one + two},
+      {"mark after a last line without its line end", "Zeus\r\nLoki\r\na\r\nb\r\nc\r\nd\r\ne\x1a",
+       one + two},
+      {"bytes after the mark", one + "\x1a\x1a" "old junk\r\n", one + two},
+  };
+  for (const auto& c : cases) {
+    put("MESSAGES.DAT", c.before);
+    MessageTable t;
+    EXPECT_TRUE(load_messages(t)) << c.what;
+    EXPECT_EQ(t.CHK, 1) << c.what;
+    append_message(letter("Ra", "Zeus", "one"));
+    EXPECT_EQ(slurp("MESSAGES.DAT"), c.after) << c.what;
+    MessageTable back;
+    EXPECT_TRUE(load_messages(back)) << c.what;
+    EXPECT_EQ(back.CHK, 2) << c.what;
+    EXPECT_EQ(back.slot[2].FROMGOD, "Ra") << c.what;
+    EXPECT_EQ(back.slot[2].TOGOD, "Zeus") << c.what;
+  }
 }
 
 std::string miracles_file(int records) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/testing/case_name.h"
+
 namespace dv::game {
 namespace {
 
@@ -37,6 +39,8 @@ struct GodCase {
   Counts counts = Counts::kDeltas;
   int32_t login_followers = 1000;
 };
+// Failures name the case by its what.
+void PrintTo(const GodCase& c, std::ostream* os) { *os << c.what; }
 
 const GodCase kGodCases[] = {
     {"both gained: each side's growth counts",
@@ -99,7 +103,7 @@ TEST_P(GodMerge, AppliesOnlyThisSidesChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GodMerge, ::testing::ValuesIn(kGodCases),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& info) { return dv::testing::case_name(info.param.what); });
 
 TEST(PlayerMerge, GodsAddedMeanwhileStayAndASlotHoldingAnotherGodIsLeftAlone) {
   auto login = std::make_unique<PlayerTable>();

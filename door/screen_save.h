@@ -1,4 +1,5 @@
-// The sysop's status line and functions: help line, chat, shell, display.
+// Saving the local screen and drawing a saved one again for the caller and
+// on the console, around the chat and the shell.
 #pragma once
 
 #include "door/door.h"
@@ -6,12 +7,7 @@
 
 namespace dv::door {
 
-void STATUSLINE(Door& d);
-void HOME(Door& d);
 void SCRSAVE(Door& d, platform::SavedScreen& screen, int page, int snow);
 void RESTORESCREEN(Door& d, const platform::SavedScreen& screen);
-void sysop_chat(Door& d);
-void sysop_shell(Door& d);
-void toggle_display(Door& d);
 
 }  // namespace dv::door

@@ -1,0 +1,16 @@
+// dvconfig, the sysop's utility: its start-up, main menu and exit. Every file
+// it touches lives in the current directory, the game's.
+#pragma once
+
+#include "game/data/random.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace dv::config {
+
+// Runs the utility until the sysop quits (exit code 0) or the input ends
+// (exit code 1). Every save waits through `clock` for the game directory's
+// lock, which the game's sessions take too.
+int run(platform::Console& console, game::Random& random, platform::Clock& clock);
+
+}  // namespace dv::config
