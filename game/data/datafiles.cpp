@@ -225,19 +225,9 @@ void save_messages(const MessageTable& t) {
   platform::replace_file(kMessagesFile, out);
 }
 
-<<<<<<< HEAD
 void append_message(const Message& m) { append_messages({m}); }
 
 void append_messages(const std::vector<Message>& letters) {
-  std::string out;
-  // A file whose last line lost its line end (an editor's doing) gets one
-  // first, so the new record starts on a line of its own.
-  std::string old;
-  if (platform::read_file(kMessagesFile, old) && !old.empty() && old.back() != '\n')
-    out += "\r\n";
-  for (const Message& m : letters) put_message(out, m);
-=======
-void append_message(const Message& m) {
   std::string old;
   const bool exists = platform::read_file(kMessagesFile, old);
   const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
@@ -246,14 +236,13 @@ void append_message(const Message& m) {
   // A file whose last line lost its line end (an editor's doing) gets one
   // first, so the new record starts on a line of its own.
   if (!old.empty() && old.back() != '\n') out += "\r\n";
-  put_message(out, m);
+  for (const Message& m : letters) put_message(out, m);
   if (mark != std::string::npos) {
-    // The letter goes where the data ends, over the end-of-file mark, or the
-    // readers would stop before it. The file is replaced whole for that.
+    // The letters go where the data ends, over the end-of-file mark, or the
+    // readers would stop before them. The file is replaced whole for that.
     platform::replace_file(kMessagesFile, old + out);
     return;
   }
->>>>>>> main
   if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
 }
 
