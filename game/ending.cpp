@@ -38,8 +38,9 @@ void offer_league_top_ten(Game& g) {
   door::CLRSCRN(g.d, 0);
   DIS_PLAY(g.d, "               Would you like to see the League Top Ten? [Y/n] > ",
            {.fg = 14, .row = 11, .col = 1});
-  door::IN_PUT(g.d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  if (platform::upper(g.d.s.RESPONSE) == "N") return;
+  std::string answer =
+      door::IN_PUT(g.d, {.maxlen = 1, .echofg = 10, .autoenter = 1, .promptfg = 11});
+  if (platform::upper(answer) == "N") return;
   std::string bulletin = g.league->bulletin();
   if (bulletin.empty()) {
     door::OUT_PUT(g.d, 2);

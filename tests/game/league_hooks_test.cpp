@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/action_kit.h"
-#include "game/actions.h"
-#include "game/flow.h"
+#include "game/letters.h"
+#include "game/ending.h"
 #include "game/league_link.h"
 #include "tests/game/action_test_kit.h"
 
@@ -41,7 +41,7 @@ class LeagueLetters : public ActionTest {
   void SetUp() override {
     add_god("Hermes", 300);
     g.league = &league;
-    dir.write("MESSAGES.DAT", "");
+    dir.put("MESSAGES.DAT", "");
   }
   FakeLeague league;
 };
@@ -60,7 +60,7 @@ TEST_F(LeagueLetters, TheListShowsLeagueGodsAfterTheLocalOnesAndALetterIsQueued)
   EXPECT_EQ(league.queued[0].to.board, "ALPHA");
   EXPECT_EQ(league.queued[0].m.FROMGOD, "Zeus");
   EXPECT_EQ(league.queued[0].m.LINE[1], "Hi there");
-  EXPECT_EQ(dir.read("MESSAGES.DAT"), "");
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), "");
 }
 
 TEST_F(LeagueLetters, ALocalGodsNameStaysLocalAndAFarNameAloneReachesItsBoard) {
@@ -76,11 +76,11 @@ TEST_F(LeagueLetters, ALocalGodsNameStaysLocalAndAFarNameAloneReachesItsBoard) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);
     league.queued.clear();
-    dir.write("MESSAGES.DAT", "");
+    dir.put("MESSAGES.DAT", "");
     keys(std::string("note\r\r") + c.typed + "\r\r");
     rng.add(colours(4));
     ASSERT_EQ(run(send_messenger), End::kMenu);
-    EXPECT_EQ(dir.read("MESSAGES.DAT").empty(), !c.local);
+    EXPECT_EQ(dir.get("MESSAGES.DAT").empty(), !c.local);
     ASSERT_EQ(league.queued.size(), c.local ? 0u : 1u);
     if (!c.local) {
       EXPECT_EQ(league.queued[0].to.board, c.board);
