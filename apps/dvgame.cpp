@@ -42,8 +42,9 @@ Environment:
 
 Files, in the current directory (the game's): DV.CFG, USERS.DAT, MIRACLE.DAT,
 MIRACLE.1 to MIRACLE.25, MESSAGES.DAT, DV.BUL, DV.BLT, DVG.BLT, DV.LCK,
-LINTEL.ERR (the error log), HEAVENS.DOC and PLAYER.DOC; and the board's drop
-file, read at the start and written back at the end.
+LINTEL.ERR (the error log), HEAVENS.DOC and PLAYER.DOC; in a league also
+LEAGUE.CFG, LEAGUE.DAT, LEAGUE.LOG and LEAGUE.BLT (see dvleague(8)); and the
+board's drop file, read at the start and written back at the end.
 
 The manual page dvgame(6) tells more, and the sysop's guide all:
   )" + dv::apps::guide_path() + "\n";

@@ -368,11 +368,12 @@ void receive(const LeagueConfig& c, platform::Clock& clock, Report& report) {
 std::string status(const LeagueConfig& c) {
   LeagueState s = load_state();
   std::vector<RosterGod> own = own_roster();
-  std::string out = "League " + c.name + ", board " + c.board + (c.hub ? " (hub)" : "") + "\n";
+  std::string out = "League " + c.name + ", board " + c.board + (c.hub ? " (hub)" : "") + "\n" +
+                    "\n  God                            Followers' name   Followers     Score\n";
   char buf[160];
   auto god_lines = [&](const std::vector<RosterGod>& gods) {
     for (const RosterGod& g : gods) {
-      std::snprintf(buf, sizeof buf, "    %-30s %-30s %11d %11d %s\n", g.name.c_str(),
+      std::snprintf(buf, sizeof buf, "  %-30s %-16.16s %10d %9d %s\n", g.name.c_str(),
                     g.faith.c_str(), g.followers, g.score, standing_word(g.standing));
       out += buf;
     }
