@@ -26,6 +26,11 @@ struct DoorState {
   // Clocks.
   int16_t DOOR_START_MIN = 0;
   int16_t DOOR_MINS = 0;
+  // The last idle line refresh: the last-key second its idle time was
+  // counted from and the refresh window it fell in (-1: none yet). Each
+  // window of an idle period refreshes the line once.
+  int32_t refreshed_from = -1;
+  int refreshed_window = -1;
 
   // Status line and sysop functions.
   int16_t HELP_SHOWN = 0;
@@ -47,6 +52,9 @@ struct DoorState {
   bool error_resumed = false;
   int resumed_errnum = 0;
   int resumed_line = 0;
+  // The file that error concerned ("" when none) and the system's reason.
+  std::string resumed_file;
+  int resumed_system_error = 0;
 };
 
 struct Door {

@@ -17,7 +17,7 @@ namespace dv::door {
 namespace {
 
 using dv::testing::HasText;
-
+using dv::testing::Not;
 using std::chrono::milliseconds;
 using testing::visible;
 
@@ -63,9 +63,6 @@ class StatusTest : public DoorTest {
   StatusTest() { door_sys_caller(d); }
 
   void press_at(milliseconds at, const std::string& key) { fp.keyboard.press_at(at, key); }
-  bool sent_has(const std::string& text) const {
-    return fp.line.sent.find(text) != std::string::npos;
-  }
 };
 
 TEST_F(StatusTest, BothRowsAsTheLayoutSays) {
@@ -127,9 +124,23 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"a long name pushes the title one blank past it",
        [](S& s) { s.NAME = "Bartholomew Fitzgerald-Smythe"; }, 24, 1,
        "1 (9600E) Bartholomew Fitzgerald-Smythe Deivarrav1"},
-      {"a name ending just before the title keeps a blank",
+      {"a name ending just before the title leaves it in its place",
        [](S& s) { s.NAME = "Johnathan Smithersonian"; }, 24, 11,
-       "Johnathan Smithersonian Deivarrav1"},
+       "Johnathan SmithersonianDeivarrav1"},
+      {"a 21-character name before the game's own title",
+       [](S& s) {
+         s.NAME = std::string(21, 'n');
+         s.PROGNAME = "Deivarra ";
+         s.VERSION = "v1.22";
+       },
+       24, 31, "nDeivarra v1.22 "},
+      {"a 22-character name reaches column c: the title one blank past it",
+       [](S& s) {
+         s.NAME = std::string(22, 'n');
+         s.PROGNAME = "Deivarra ";
+         s.VERSION = "v1.22";
+       },
+       24, 32, "n Deivarra v1.22 "},
       {"ascii caller", [](S& s) { s.GRAPHICS = 0; }, 25, 1, "A (01/14/93)"},
       {"one-digit call count between blanks", [](S&) {}, 25, 27, "Times On= 5   Up:Dn="},
       {"two digits", [](S& s) { s.TIMESON = 42; }, 25, 27, "Times On=42  Up:Dn="},
@@ -139,6 +150,9 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"five digits with a comma", [](S& s) { s.TIMESON = 12345; }, 25, 27,
        "Times On=12,345  Up:Dn=3:7"},
       {"time left above 999", [](S& s) { s.TIME_LIMIT = 1000; }, 25, 70, "1000 09:05"},
+      {"time left above 9999 keeps its four columns", [](S& s) { s.TIME_LIMIT = 32767; }, 25,
+       69, " 9999 09:05"},
+      {"time used too", [](S& s) { s.LOGONMINS = -20000; }, 24, 69, " 9999 07:38"},
       {"the sysop's debit counts against time left", [](S& s) { s.TIME_DEBIT = -10; }, 25, 70,
        "  70 09:05"},
   };
@@ -149,6 +163,15 @@ TEST_F(StatusTest, LayoutEdgeCases) {
     STATUSLINE(d);
     EXPECT_EQ(fp.screen.row_text(c.row).substr(c.col - 1, c.text.size()), c.text);
   }
+}
+
+// Only the figure shown stops at 9999: the time left the door keeps and
+// writes back stays exact.
+TEST_F(StatusTest, LargeTimeLeftIsExactBehindItsFigure) {
+  d.s.TIME_LIMIT = 32767;
+  STATUSLINE(d);
+  EXPECT_EQ(d.s.TIMELEFT, 32767);
+  EXPECT_EQ(row(25).substr(69), "9999 09:05");
 }
 
 TEST_F(StatusTest, SysopFlagBlinksOnPcboardFormatsOnly) {
@@ -253,7 +276,7 @@ TEST_F(StatusTest, DisplayOffAndOnAgain) {
   CLRSCRN(d, 0);
   EXPECT_EQ(row(6), "");
   EXPECT_EQ(row(24), "");
-  EXPECT_TRUE(sent_has("unseen"));
+  EXPECT_THAT(fp.line.sent, HasText("unseen"));
 
   toggle_display(d);
   EXPECT_EQ(d.s.DISPLAY, -1);
@@ -278,8 +301,8 @@ TEST_F(StatusTest, SavedCellsComeBackExactly) {
   RESTORESCREEN(d, saved);
 
   const std::string E = "\x1b";
-  EXPECT_TRUE(sent_has(E + "[1;31;40m" + E + "[5;31;40m!"));
-  EXPECT_TRUE(sent_has(E + "[1;33;41m" + E + "[5;33;41m\xDB"));
+  EXPECT_THAT(fp.line.sent, HasText(E + "[1;31;40m" + E + "[5;31;40m!"));
+  EXPECT_THAT(fp.line.sent, HasText(E + "[1;33;41m" + E + "[5;33;41m\xDB"));
   for (int r = 1; r <= 23; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const platform::Cell& got = fp.screen.cell(r, c);
@@ -352,8 +375,9 @@ TEST_F(InterruptTest, ChatOnBothSidesGivesItsMinutesBack) {
   EXPECT_EQ(menu_answer(), "abc");
 
   // Both sides' lines reached the caller and the sysop, each on its own line.
-  EXPECT_TRUE(sent_has("Sysop CHAT active at 09:05\r\nhello sysop\r\nhi there\r\n x"));
-  EXPECT_TRUE(sent_has("\r\n\r\nSysop CHAT ended at 09:12\r\n"));
+  EXPECT_THAT(fp.line.sent,
+              HasText("Sysop CHAT active at 09:05\r\nhello sysop\r\nhi there\r\n x"));
+  EXPECT_THAT(fp.line.sent, HasText("\r\n\r\nSysop CHAT ended at 09:12\r\n"));
   EXPECT_EQ(chat_row(3), "hello sysop");
   EXPECT_EQ(chat_row(4), "hi there");
   EXPECT_EQ(chat_row(5), " x");
@@ -376,7 +400,7 @@ TEST_F(InterruptTest, ChatLongerThanTheTimeLeftDoesNotEndTheSession) {
   fp.line.type_at(mins(10) + secs(2), "\r");
   fp.line.type_at(mins(10) + secs(3), "c\r");
   EXPECT_EQ(menu_answer(), "abc");
-  EXPECT_FALSE(sent_has("expired"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("expired")));
   EXPECT_EQ(c.s.TIME_DEBIT, -10);
   EXPECT_EQ(c.s.TIMELEFT, 5);
 }
@@ -412,8 +436,8 @@ TEST_F(InterruptTest, ShellAndBack) {
   fp.line.type_at(secs(3), "c\r");
   EXPECT_EQ(menu_answer(), "abc");
   EXPECT_EQ(fp.shell.runs, 1);
-  EXPECT_TRUE(sent_has("ab\r\nSysop has exited to DOS ...\r\n\r\n"));
-  EXPECT_TRUE(sent_has("\x0c\r\n\r\nI'm back. Thanks for waiting!\r\n"));
+  EXPECT_THAT(fp.line.sent, HasText("ab\r\nSysop has exited to DOS ...\r\n\r\n"));
+  EXPECT_THAT(fp.line.sent, HasText("\x0c\r\n\r\nI'm back. Thanks for waiting!\r\n"));
   EXPECT_EQ(c.s.TIME_DEBIT, 0);
   EXPECT_EQ(crow(5), "Your choice: abc");
   EXPECT_EQ(crow(25).substr(59, 9), "HOME=Help");
@@ -425,7 +449,7 @@ TEST_F(InterruptTest, KeySequencesFromTheCallerAreOrdinaryText) {
   EXPECT_EQ(menu_answer(), "ab[15~[21~?D");
   EXPECT_EQ(fp.shell.runs, 0);
   EXPECT_TRUE(frames.rows.empty());
-  EXPECT_FALSE(sent_has("Sysop"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("Sysop")));
 }
 
 }  // namespace
