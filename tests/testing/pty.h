@@ -1,5 +1,6 @@
 // A pseudo-terminal pair for the tests of the real line and keyboard: the
-// test plays the caller (or the sysop's terminal) on the master side.
+// test plays the caller (or the sysop's terminal) on the master side. The
+// reads with a deadline serve sockets and pipes too, without a pty.
 #pragma once
 
 #include <fcntl.h>
@@ -57,5 +58,22 @@ struct Pty {
   int master = -1;
   std::string slave;
 };
+
+// Up to `n` bytes received on a real `line` (one that tells the descriptor to
+// wait on), waiting at most two seconds for them.
+template <typename RealLine>
+std::string take(RealLine& line, size_t n) {
+  std::string got;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (got.size() < n && std::chrono::steady_clock::now() < until) {
+    if (line.data_waiting()) {
+      got += static_cast<char>(line.read_byte());
+      continue;
+    }
+    pollfd p{line.wait_fd(), POLLIN, 0};
+    ::poll(&p, 1, 100);
+  }
+  return got;
+}
 
 }  // namespace dv::testing

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/pty.h"
+#include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
 namespace {
