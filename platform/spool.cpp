@@ -39,7 +39,16 @@ int spool_one(const std::string& dir, const std::string& name, std::string_view 
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err == 0) return 0;
+  if (err == 0) {
+    // The directory too, so that the new name lasts through a power cut.
+    int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+      while (::fsync(d) != 0 && errno == EINTR) {
+      }
+      ::close(d);
+    }
+    return 0;
+  }
   ::unlink(temp.c_str());
   return error_number(err);
 }

@@ -19,9 +19,9 @@ struct SpoolFailure {
 // Writes `bytes` as `name` into every directory of `directories`, several at
 // once: each through the hidden temporary "." + `name` + ".tmp" (a mailer
 // passes hidden files over), flushed to the disk and renamed over any file
-// of that name. REQUIRES: no other writer of `name` in those directories at
-// the same time. Returns the directories where it failed; the temporary is
-// removed there.
+// of that name, the directory flushed after. REQUIRES: no other writer of
+// `name` in those directories at the same time. Returns the directories
+// where it failed; the temporary is removed there.
 std::vector<SpoolFailure> spool_files(const std::vector<std::string>& directories,
                                       const std::string& name, std::string_view bytes);
 
