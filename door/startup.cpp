@@ -181,6 +181,8 @@ void read_configuration(Door& d) {
   s.SYSOPLAST = platform::trim(lines[3]);
   s.SYSOPNAME = s.SYSOPFIRST + " " + s.SYSOPLAST;
   d.st.LINE_SETTINGS = lines.size() > 6 ? platform::trim(lines[6]) : std::string();
+  if (parse_line_settings(d.st.LINE_SETTINGS).headless && d.p.sysop_screen_off)
+    d.p.sysop_screen_off();
   read_drop_file(d, lines);
 }
 
@@ -215,6 +217,7 @@ void start_up(Door& d) {
   d.s.PARAM = tail.param;
   d.s.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
+  d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
   if (tail.local) {
     local_setup(d);
   } else {
