@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   dv::game::Game g(d, random);
   // A board with LEAGUE.CFG plays in its league; without it the league
   // layer is never asked anything.
-  std::unique_ptr<dv::game::LeagueLink> league = dv::league::open_game_link(host.platform().clock);
+  std::unique_ptr<dv::game::LeagueLink> league = dv::league::open_game_link(host.platform().files, host.platform().clock);
   g.league = league.get();
   return run(d, g);
 }

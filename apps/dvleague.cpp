@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/file_lock.h"
 #include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_files.h"
 
 namespace {
 
@@ -44,17 +45,18 @@ void to_stderr(const std::string& text) { std::fprintf(stderr, "dvleague: %s\n",
 
 int run(const std::string& command) {
   dv::platform::posix::PosixClock clock;
-  dv::league::Report report(clock, to_stderr);
+  dv::platform::posix::PosixFiles files;  // the current directory, the game's
+  dv::league::Report report(files, clock, to_stderr);
   try {
-    dv::league::LeagueConfig config = dv::league::load_config();
+    dv::league::LeagueConfig config = dv::league::load_config(files);
     if (command == "status") {
-      std::fputs(dv::league::status(config).c_str(), stdout);
+      std::fputs(dv::league::status(files, config).c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (command == "send") {
-      dv::league::send(config, clock, report);
+      dv::league::send(files, config, clock, report);
     } else {
-      dv::league::receive(config, clock, report);
+      dv::league::receive(files, config, clock, report);
     }
   } catch (const dv::league::ConfigError& e) {
     to_stderr(e.what);

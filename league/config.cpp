@@ -2,7 +2,6 @@
 
 #include "league/packet.h"
 #include "platform/basic.h"
-#include "platform/files.h"
 
 namespace dv::league {
 
@@ -73,13 +72,13 @@ LeagueConfig parse_config(std::string_view text) {
   return c;
 }
 
-LeagueConfig load_config() {
+LeagueConfig load_config(platform::Files& files) {
   std::string text;
-  if (!platform::read_file(kConfigFile, text))
+  if (!files.read(kConfigFile, text))
     throw ConfigError{std::string(kConfigFile) + " cannot be read"};
   return parse_config(text);
 }
 
-bool league_configured() { return platform::file_exists(kConfigFile); }
+bool league_configured(platform::Files& files) { return files.exists(kConfigFile); }
 
 }  // namespace dv::league

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace dv::league {
 
 inline constexpr const char* kConfigFile = "LEAGUE.CFG";
@@ -39,9 +41,9 @@ struct ConfigError {
 
 // Reads the configuration from its text. Throws ConfigError.
 LeagueConfig parse_config(std::string_view text);
-// Reads LEAGUE.CFG of the current directory. Throws ConfigError.
-LeagueConfig load_config();
-// True when LEAGUE.CFG exists in the current directory.
-bool league_configured();
+// Reads LEAGUE.CFG of the game directory of `files`. Throws ConfigError.
+LeagueConfig load_config(platform::Files& files);
+// True when LEAGUE.CFG exists in the game directory of `files`.
+bool league_configured(platform::Files& files);
 
 }  // namespace dv::league

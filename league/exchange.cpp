@@ -6,9 +6,6 @@
 // losing it or doing it twice.
 #include "league/exchange.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -21,7 +18,6 @@
 #include "league/text_lines.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/spool.h"
 
 namespace dv::league {
@@ -32,11 +28,6 @@ constexpr const char* kMessagesFile = "MESSAGES.DAT";
 
 std::string in_dir(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The distinct link directories, leaving out those of the boards `skip`.
@@ -56,7 +47,7 @@ std::vector<std::string> link_directories(const LeagueConfig& c,
 
 void check_links(const LeagueConfig& c) {
   for (const Link& l : c.links)
-    if (!is_directory(l.directory))
+    if (!platform::spool_directory(l.directory))
       throw ConfigError{std::string(kConfigFile) + ": the directory of link " + l.id + " (" +
                         l.directory + ") does not exist"};
 }
@@ -73,9 +64,10 @@ bool deliver(const std::vector<std::string>& dirs, const std::string& name,
   return failed.empty();
 }
 
-uint64_t file_size(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+// The size of MESSAGES.DAT, 0 when there is none.
+uint64_t messages_size(platform::Files& files) {
+  std::string bytes;
+  return files.read(kMessagesFile, bytes) ? bytes.size() : 0;
 }
 
 std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
@@ -91,11 +83,12 @@ std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
 }
 
 // Finishes what a crash cut short; the state is saved when it changed.
-void finish_interrupted(const LeagueConfig& c, LeagueState& s, Report& report) {
+void finish_interrupted(platform::Files& files, const LeagueConfig& c, LeagueState& s,
+                        Report& report) {
   bool changed = false;
   if (!s.delivering.empty()) {
-    if (file_size(kMessagesFile) == s.delivering_from) {
-      game::append_messages(as_messages(s.delivering));
+    if (messages_size(files) == s.delivering_from) {
+      game::append_messages(files, as_messages(s.delivering));
       report.note("appended " + std::to_string(s.delivering.size()) +
                   " letters an interrupted receive left");
     } else {
@@ -108,7 +101,7 @@ void finish_interrupted(const LeagueConfig& c, LeagueState& s, Report& report) {
   if (s.sending != 0) {
     std::string bytes;
     Decoded d;
-    if (platform::read_file(kSentPacketFile, bytes)) d = decode_packet(bytes);
+    if (files.read(kSentPacketFile, bytes)) d = decode_packet(bytes);
     if (bytes.empty() || d.fault != Fault::kNone || d.packet.sequence != s.sending) {
       report.problem(std::string(kSentPacketFile) + " does not hold packet " +
                      std::to_string(s.sending) + "; it is not sent again");
@@ -119,12 +112,12 @@ void finish_interrupted(const LeagueConfig& c, LeagueState& s, Report& report) {
     s.sending = 0;
     changed = true;
   }
-  if (changed) save_state(s);
+  if (changed) save_state(files, s);
 }
 
-void rewrite_bulletins(const LeagueConfig& c, const LeagueState& s,
+void rewrite_bulletins(platform::Files& files, const LeagueConfig& c, const LeagueState& s,
                        const std::vector<RosterGod>& own, platform::Clock& clock) {
-  write_bulletins(c, league_top_ten(c, s, own), clock.now());
+  write_bulletins(files, c, league_top_ten(c, s, own), clock.now());
 }
 
 struct Inbound {
@@ -150,34 +143,20 @@ bool is_packet_name(const std::string& name) {
 // The packet files of the inbound directory, by name: regular files only (a
 // link is never followed), hidden and partial files passed over.
 std::vector<Inbound> packet_files(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d)
+  std::vector<platform::SpoolEntry> entries;
+  if (!platform::spool_entries(dir, entries))
     throw ConfigError{std::string(kConfigFile) + ": the inbound directory " + dir +
                       " cannot be read"};
   std::vector<Inbound> files;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (!is_packet_name(name)) continue;
-    std::string path = in_dir(dir, name);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    files.push_back({name, path, static_cast<uint64_t>(st.st_size)});
-  }
-  ::closedir(d);
-  std::sort(files.begin(), files.end(),
-            [](const Inbound& a, const Inbound& b) { return a.name < b.name; });
+  for (const platform::SpoolEntry& e : entries)
+    if (is_packet_name(e.name)) files.push_back({e.name, in_dir(dir, e.name), e.size});
   return files;
 }
 
 // Moves a rejected packet into BAD/ under a name not yet taken there.
 void move_to_bad(const LeagueConfig& c, const Inbound& f, const std::string& why,
                  Report& report) {
-  const std::string bad = in_dir(c.inbound, kBadDirectory);
-  ::mkdir(bad.c_str(), 0777);
-  std::string target = in_dir(bad, f.name);
-  for (int n = 1; platform::file_exists(target) && n < 1000; ++n)
-    target = in_dir(bad, f.name + "." + std::to_string(n));
-  const bool moved = std::rename(f.path.c_str(), target.c_str()) == 0;
+  const bool moved = platform::spool_move_aside(c.inbound, f.name, kBadDirectory);
   report.problem("rejected " + f.name + ": " + why +
                  (moved ? "; moved to " + std::string(kBadDirectory) + "/"
                         : "; could not be moved to " + std::string(kBadDirectory) + "/"));
@@ -204,7 +183,7 @@ class Receiver {
   Verdict take(const Inbound& f, std::vector<Delivery>& letters) {
     if (f.size > kMaxPacketBytes) return reject(f, "over 1 MiB");
     std::string bytes;
-    if (!platform::read_file(f.path, bytes)) {
+    if (!platform::spool_read(f.path, kMaxPacketBytes, bytes)) {
       report_.problem("cannot read " + f.name + "; left for the next run");
       return Verdict::kKept;
     }
@@ -283,9 +262,9 @@ class Receiver {
   const game::PlayerTable& players_;
 };
 
-LeagueState load_or_report(Report& report) {
+LeagueState load_or_report(platform::Files& files, Report& report) {
   try {
-    return load_state();
+    return load_state(files);
   } catch (const FormFault& f) {
     report.problem(std::string(kStateFile) + " is damaged (" + f.what + "); nothing done");
     throw platform::RuntimeError(62, 0);
@@ -298,13 +277,14 @@ std::string packet_file_name(const std::string& origin, uint64_t sequence) {
   return origin + "-" + std::to_string(sequence) + kPacketSuffix;
 }
 
-void send(const LeagueConfig& c, platform::Clock& clock, Report& report) {
+void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
+          Report& report) {
   check_links(c);
-  platform::FileLock lock = game::lock_game_files(clock);
-  LeagueState s = load_or_report(report);
-  finish_interrupted(c, s, report);
+  platform::FileLock lock = game::lock_game_files(files, clock);
+  LeagueState s = load_or_report(files, report);
+  finish_interrupted(files, c, s, report);
   std::vector<std::string> skipped;
-  std::vector<RosterGod> own = own_roster(&skipped);
+  std::vector<RosterGod> own = own_roster(files, &skipped);
   for (const std::string& name : skipped)
     report.problem("god " + name + " is left out of the roster: a league name is 1 to 30 "
                    "characters without control characters");
@@ -318,32 +298,33 @@ void send(const LeagueConfig& c, platform::Clock& clock, Report& report) {
   p.letters = s.queued;
   const std::string bytes = encode_packet(p);
   // The packet is kept before the state says it is on its way.
-  platform::replace_file(kSentPacketFile, bytes);
+  files.replace(kSentPacketFile, bytes);
   s.sequence = p.sequence;
   s.sent = p.time;
   s.sending = p.sequence;
   s.queued.clear();
-  save_state(s);
+  save_state(files, s);
   if (deliver(link_directories(c), packet_file_name(c.board, p.sequence), bytes, report)) {
     s.sending = 0;
-    save_state(s);
+    save_state(files, s);
   }
   report.note("sent packet " + std::to_string(p.sequence) + ": " + std::to_string(p.gods.size()) +
               " gods, " + std::to_string(p.letters.size()) + " letters");
-  rewrite_bulletins(c, s, own, clock);
+  rewrite_bulletins(files, c, s, own, clock);
 }
 
-void receive(const LeagueConfig& c, platform::Clock& clock, Report& report) {
-  std::vector<Inbound> files = packet_files(c.inbound);
-  platform::FileLock lock = game::lock_game_files(clock);
-  LeagueState s = load_or_report(report);
-  finish_interrupted(c, s, report);
+void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
+             Report& report) {
+  std::vector<Inbound> packets = packet_files(c.inbound);
+  platform::FileLock lock = game::lock_game_files(files, clock);
+  LeagueState s = load_or_report(files, report);
+  finish_interrupted(files, c, s, report);
   auto players = std::make_unique<game::PlayerTable>();
-  game::load_players(*players);
+  game::load_players(files, *players);
   Receiver receiver(c, s, clock, report, *players);
   std::vector<Delivery> letters;
   std::vector<const Inbound*> done;
-  for (const Inbound& f : files) {
+  for (const Inbound& f : packets) {
     Verdict v = receiver.take(f, letters);
     if (v == Verdict::kApplied || v == Verdict::kDuplicate || v == Verdict::kOwn)
       done.push_back(&f);
@@ -351,23 +332,23 @@ void receive(const LeagueConfig& c, platform::Clock& clock, Report& report) {
   if (!letters.empty()) {
     // The letters are recorded with the base's size before them, then
     // appended in one write, then the record is cleared.
-    s.delivering_from = file_size(kMessagesFile);
+    s.delivering_from = messages_size(files);
     s.delivering = letters;
-    save_state(s);
-    game::append_messages(as_messages(letters));
+    save_state(files, s);
+    game::append_messages(files, as_messages(letters));
     s.delivering.clear();
     s.delivering_from = 0;
   }
-  save_state(s);
+  save_state(files, s);
   for (const Inbound* f : done)
-    if (std::remove(f->path.c_str()) != 0)
+    if (!platform::spool_remove(f->path))
       report.problem("cannot remove " + f->name + " from the inbound directory");
-  rewrite_bulletins(c, s, own_roster(), clock);
+  rewrite_bulletins(files, c, s, own_roster(files), clock);
 }
 
-std::string status(const LeagueConfig& c) {
-  LeagueState s = load_state();
-  std::vector<RosterGod> own = own_roster();
+std::string status(platform::Files& files, const LeagueConfig& c) {
+  LeagueState s = load_state(files);
+  std::vector<RosterGod> own = own_roster(files);
   std::string out = "League " + c.name + ", board " + c.board + (c.hub ? " (hub)" : "") + "\n" +
                     "\n  God                            Followers' name   Followers     Score\n";
   char buf[160];

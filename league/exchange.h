@@ -7,6 +7,7 @@
 #include "league/config.h"
 #include "league/report.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace dv::league {
 
@@ -21,18 +22,20 @@ inline constexpr const char* kBadDirectory = "BAD";
 // every link's directory, after finishing whatever a crash cut short, and
 // rewrites the league bulletins. Problems go to `report`. Throws ConfigError
 // when a link's directory is missing.
-void send(const LeagueConfig& config, platform::Clock& clock, Report& report);
+void send(platform::Files& files, const LeagueConfig& config, platform::Clock& clock,
+          Report& report);
 
 // Imports every packet of the inbound directory: each applied at most once,
 // whole or not at all; a hub relays each new one to its other links. Applied
 // and duplicate packets are removed, rejected ones moved to BAD/ and
 // reported. Rewrites the league bulletins. Throws ConfigError when the
 // inbound directory cannot be read.
-void receive(const LeagueConfig& config, platform::Clock& clock, Report& report);
+void receive(platform::Files& files, const LeagueConfig& config, platform::Clock& clock,
+             Report& report);
 
 // The league as this board knows it: each board's last packet and when it
 // came, its gods, and the league top ten.
-std::string status(const LeagueConfig& config);
+std::string status(platform::Files& files, const LeagueConfig& config);
 
 // The name of the packet file of `origin`'s packet `sequence`.
 std::string packet_file_name(const std::string& origin, uint64_t sequence);

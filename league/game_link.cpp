@@ -10,7 +10,6 @@
 #include "league/text_lines.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 
 namespace dv::league {
 
@@ -29,7 +28,8 @@ std::string carried(const std::string& text, size_t max) {
 
 class GameLink : public game::LeagueLink {
  public:
-  explicit GameLink(platform::Clock& clock) : report_(clock, nullptr) {}
+  GameLink(platform::Files& files, platform::Clock& clock)
+      : files_(files), report_(files, clock, nullptr) {}
 
   std::vector<Addressee> gods() override {
     std::vector<Addressee> out;
@@ -58,20 +58,20 @@ class GameLink : public game::LeagueLink {
     for (int i = 0; i < 5; ++i) l.line[i] = carried(m.LINE[i + 1], kMaxLetterLine);
     if (l.from_god.empty()) l.from_god = "?";
     s->queued.push_back(l);
-    save_state(*s);
+    save_state(files_, *s);
     report_.note("letter from " + l.from_god + " to " + to.god + "@" + to.board + " queued");
   }
 
   std::string bulletin() override {
     std::string bytes;
-    if (!platform::read_file(kBulletinFile, bytes)) return "";
+    if (!files_.read(kBulletinFile, bytes)) return "";
     return bytes;
   }
 
  private:
   std::optional<LeagueConfig> config() {
     try {
-      return load_config();
+      return load_config(files_);
     } catch (const ConfigError& e) {
       report_.note(e.what + "; the league is left out of this session");
       return std::nullopt;
@@ -80,7 +80,7 @@ class GameLink : public game::LeagueLink {
 
   std::optional<LeagueState> state() {
     try {
-      return load_state();
+      return load_state(files_);
     } catch (const FormFault& f) {
       report_.note(std::string(kStateFile) + " is damaged (" + f.what + ")");
     } catch (const platform::RuntimeError&) {
@@ -89,6 +89,7 @@ class GameLink : public game::LeagueLink {
     return std::nullopt;
   }
 
+  platform::Files& files_;
   Report report_;
 };
 
@@ -113,9 +114,9 @@ std::optional<Addressee> find_addressee(const std::vector<Addressee>& gods,
   return found;
 }
 
-std::unique_ptr<game::LeagueLink> open_game_link(platform::Clock& clock) {
-  if (!league_configured()) return nullptr;
-  return std::make_unique<GameLink>(clock);
+std::unique_ptr<game::LeagueLink> open_game_link(platform::Files& files, platform::Clock& clock) {
+  if (!league_configured(files)) return nullptr;
+  return std::make_unique<GameLink>(files, clock);
 }
 
 }  // namespace dv::league

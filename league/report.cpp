@@ -1,7 +1,6 @@
 #include "league/report.h"
 
 #include "league/roster.h"
-#include "platform/files.h"
 
 namespace dv::league {
 
@@ -23,7 +22,7 @@ void Report::problem(std::string_view text) {
 void Report::log(const std::string& text) {
   // A log that cannot be written must not stop the exchange; the problem
   // still reaches standard error.
-  platform::append_file(kLogFile, time_text(clock_.now()) + " " + text + "\r\n");
+  files_.append(kLogFile, time_text(clock_.now()) + " " + text + "\r\n");
 }
 
 }  // namespace dv::league

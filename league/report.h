@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace dv::league {
 
@@ -16,8 +17,9 @@ inline constexpr const char* kLogFile = "LEAGUE.LOG";
 class Report {
  public:
   // `to_stderr` receives each problem's text (without a line end).
-  Report(platform::Clock& clock, std::function<void(const std::string&)> to_stderr)
-      : clock_(clock), to_stderr_(std::move(to_stderr)) {}
+  Report(platform::Files& files, platform::Clock& clock,
+         std::function<void(const std::string&)> to_stderr)
+      : files_(files), clock_(clock), to_stderr_(std::move(to_stderr)) {}
   // A line for the log only.
   void note(std::string_view text);
   // A line for the log and standard error.
@@ -26,6 +28,7 @@ class Report {
 
  private:
   void log(const std::string& text);
+  platform::Files& files_;
   platform::Clock& clock_;
   std::function<void(const std::string&)> to_stderr_;
   int problems_ = 0;

@@ -7,13 +7,12 @@
 #include "door/bulletin.h"
 #include "game/data/datafiles.h"
 #include "platform/basic.h"
-#include "platform/files.h"
 
 namespace dv::league {
 
-std::vector<RosterGod> own_roster(std::vector<std::string>* skipped) {
+std::vector<RosterGod> own_roster(platform::Files& files, std::vector<std::string>* skipped) {
   auto table = std::make_unique<game::PlayerTable>();
-  game::load_players(*table);
+  game::load_players(files, *table);
   std::vector<RosterGod> gods;
   const int n = std::min(static_cast<int>(table->USERS), game::kPlayerSlots);
   for (int i = 1; i <= n; ++i) {
@@ -50,7 +49,7 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
   return all;
 }
 
-void write_bulletins(const LeagueConfig& config, const std::vector<Placed>& top,
+void write_bulletins(platform::Files& files, const LeagueConfig& config, const std::vector<Placed>& top,
                      const platform::DateTime& when) {
   door::BltScores scores{};
   door::BltNames names;
@@ -60,9 +59,8 @@ void write_bulletins(const LeagueConfig& config, const std::vector<Placed>& top,
     names[k] = i < top.size() ? top[i].god.name + "@" + top[i].board : "NO NAME";
   }
   const std::string title = "League Top Ten - " + config.name;
-  platform::replace_file(kBulletinFile, door::plain_bulletin(title, when, scores, names));
-  platform::replace_file(door::colour_name(kBulletinFile),
-                         door::colour_bulletin(title, when, scores, names));
+  files.replace(kBulletinFile, door::plain_bulletin(title, when, scores, names));
+  files.replace(door::colour_name(kBulletinFile), door::colour_bulletin(title, when, scores, names));
 }
 
 std::string time_text(const platform::DateTime& t) {

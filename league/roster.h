@@ -9,6 +9,7 @@
 #include "league/packet.h"
 #include "league/state.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace dv::league {
 
@@ -18,7 +19,8 @@ inline constexpr const char* kBulletinFile = "LEAGUE.BLT";
 // out). A god whose name or followers' name the league cannot carry is left
 // out too and named in `skipped`. Throws platform::RuntimeError when the
 // file cannot be read.
-std::vector<RosterGod> own_roster(std::vector<std::string>* skipped = nullptr);
+std::vector<RosterGod> own_roster(platform::Files& files,
+                                  std::vector<std::string>* skipped = nullptr);
 
 struct Placed {
   RosterGod god;
@@ -31,7 +33,7 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
                                    const std::vector<RosterGod>& own);
 
 // Rewrites LEAGUE.BLT and its colour twin LEAGUEG.BLT from `top`, dated `when`.
-void write_bulletins(const LeagueConfig& config, const std::vector<Placed>& top,
+void write_bulletins(platform::Files& files, const LeagueConfig& config, const std::vector<Placed>& top,
                      const platform::DateTime& when);
 
 // "YYYY-MM-DD HH:MM:SS".

@@ -5,7 +5,6 @@
 #include "league/records.h"
 #include "league/text_lines.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 
 namespace dv::league {
 
@@ -164,15 +163,17 @@ LeagueState decode_state(std::string_view bytes) {
   return s;
 }
 
-LeagueState load_state() {
+LeagueState load_state(platform::Files& files) {
   std::string bytes;
-  if (!platform::read_file(kStateFile, bytes)) {
-    if (platform::file_exists(kStateFile)) throw platform::RuntimeError(75, 0);
+  if (!files.read(kStateFile, bytes)) {
+    if (files.exists(kStateFile)) throw platform::RuntimeError(75, 0);
     return LeagueState{};
   }
   return decode_state(bytes);
 }
 
-void save_state(const LeagueState& s) { platform::replace_file(kStateFile, encode_state(s)); }
+void save_state(platform::Files& files, const LeagueState& s) {
+  files.replace(kStateFile, encode_state(s));
+}
 
 }  // namespace dv::league

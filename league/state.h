@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "league/packet.h"
+#include "platform/files.h"
 
 namespace dv::league {
 
@@ -64,11 +65,11 @@ struct LeagueState {
 std::string encode_state(const LeagueState& s);
 LeagueState decode_state(std::string_view bytes);
 
-// Reads LEAGUE.DAT of the current directory (a fresh state when it does
-// not exist). Throws FormFault when it is damaged, platform::RuntimeError
-// when it cannot be read.
-LeagueState load_state();
+// Reads LEAGUE.DAT of the game directory (a fresh state when it does not
+// exist). Throws FormFault when it is damaged, platform::RuntimeError when
+// it cannot be read.
+LeagueState load_state(platform::Files& files);
 // Replaces LEAGUE.DAT. Throws platform::RuntimeError.
-void save_state(const LeagueState& s);
+void save_state(platform::Files& files, const LeagueState& s);
 
 }  // namespace dv::league

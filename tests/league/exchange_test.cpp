@@ -14,6 +14,7 @@
 #include "league/packet.h"
 #include "league/state.h"
 #include "platform/file_lock.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/lock_holder.h"
 #include "tests/testing/tempdir.h"
@@ -34,7 +35,7 @@ std::string message(const std::string& from, const std::string& to, const std::s
 
 class Exchange : public ::testing::Test {
  protected:
-  Exchange() : report(clock, [this](const std::string& t) { errors.push_back(t); }) {
+  Exchange() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
     dir.put("USERS.DAT", kUsers);
     dir.put("MESSAGES.DAT", message("Placeholder", "Nobody", "x"));
     for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(d);
@@ -76,6 +77,7 @@ class Exchange : public ::testing::Test {
   }
 
   dv::testing::TempDir dir;
+  platform::posix::PosixFiles files;  // the test's directory, made current
   dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
   std::vector<std::string> errors;
   Report report;
@@ -86,11 +88,11 @@ TEST_F(Exchange, ReceiveAppliesRosterAndLettersForThisBoardThenRemovesThePacket)
   Packet p = packet("ALPHA", 5);
   p.letters = {letter("hermes", "beta", "Hello Hermes"), letter("Ares", "GAMMA", "not ours")};
   deliver("ALPHA-5.dvl", p);
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "Hello Hermes"));
   EXPECT_TRUE(inbound().empty());
-  LeagueState s = load_state();
+  LeagueState s = load_state(files);
   const BoardState* alpha = s.find_board("ALPHA");
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->gods, p.gods);
@@ -107,15 +109,15 @@ TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
   Packet older = packet("ALPHA", 6, {{"Zeus", "Z", 10, 5, 1, Standing::kActive}});
   older.letters = {letter("Hermes", "BETA", "six")};
   deliver("ALPHA-7.dvl", newer);
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   deliver("ALPHA-7.dvl", newer);  // delivered twice, once renamed by the mailer
   deliver("ALPHA-7.dvl.1", newer);
   deliver("ALPHA-6.dvl", older);  // and one out of order
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "seven") +
                                message("Zeus@ALPHA", "Hermes", "six"));
-  LeagueState s = load_state();
+  LeagueState s = load_state(files);
   EXPECT_EQ(s.find_board("ALPHA")->gods, newer.gods);
   EXPECT_EQ(s.find_board("ALPHA")->last_sequence, 7u);
   EXPECT_TRUE(inbound().empty());
@@ -143,7 +145,7 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
   deliver("f-good.dvl", good);
   deliver("g-notes.txt", "not a packet");  // not ours: left alone
   deliver(".h-partial.dvl", "");             // a temporary: left alone
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_EQ(errors.size(), 5u);
   for (const char* name : {"a-corrupted.dvl", "b-stranger.dvl", "c-relayed.dvl", "d-league.dvl",
                            "e-huge.dvl"}) {
@@ -155,7 +157,7 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
   std::vector<std::string> left = inbound();
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".h-partial.dvl", "g-notes.txt"}));
-  LeagueState s = load_state();
+  LeagueState s = load_state(files);
   EXPECT_EQ(s.find_board("ALPHA"), nullptr);
   EXPECT_NE(s.find_board("GAMMA"), nullptr);
   EXPECT_EQ(s.find_board("OMEGA"), nullptr);
@@ -172,18 +174,18 @@ TEST_F(Exchange, APacketWithOneBadLetterIsNotAppliedAtAll) {
   char seal[16];
   std::snprintf(seal, sizeof seal, "%08X", crc32(bytes));
   deliver("ALPHA-4.dvl", bytes + "END " + seal + "\r\n");
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("75 characters"), std::string::npos);
   EXPECT_EQ(new_letters(), "");
-  EXPECT_EQ(load_state().find_board("ALPHA"), nullptr);
+  EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
 }
 
 TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   config.hub = true;
   Packet p = packet("ALPHA", 5);
   deliver("ALPHA-5.dvl", p);
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_FALSE(dir.has("to_alpha/ALPHA-5.dvl"));
   Decoded relayed = decode_packet(dir.get("to_gamma/ALPHA-5.dvl"));
   ASSERT_EQ(relayed.fault, Fault::kNone);
@@ -192,7 +194,7 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   EXPECT_EQ(relayed.packet.gods, p.gods);
   fs::remove("to_gamma/ALPHA-5.dvl");
   deliver("ALPHA-5.dvl", p);
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_FALSE(dir.has("to_gamma/ALPHA-5.dvl"));
   EXPECT_TRUE(errors.empty());
 }
@@ -204,10 +206,10 @@ TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
   Packet mine = packet("BETA", 1);
   mine.from = "GAMMA";  // a hub that sent it back
   deliver("BETA-1.dvl", mine);
-  receive(config, clock, report);
+  receive(files, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(inbound().empty());
-  LeagueState s = load_state();
+  LeagueState s = load_state(files);
   EXPECT_NE(s.find_board("GAMMA"), nullptr);
   EXPECT_EQ(s.find_board("BETA"), nullptr);
 }
@@ -216,9 +218,9 @@ TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
   config = parse_config("Northern Realms\nBETA\nin\nALPHA to_alpha\nGAMMA to_gamma\nDELTA to_gamma\n");
   LeagueState s;
   s.queued = {letter("Zeus", "ALPHA", "to you")};
-  save_state(s);
-  send(config, clock, report);
-  send(config, clock, report);  // the same second: the number still grows
+  save_state(files, s);
+  send(files, config, clock, report);
+  send(files, config, clock, report);  // the same second: the number still grows
   EXPECT_TRUE(errors.empty());
   const std::string first = "BETA-20240502080000.dvl", second = "BETA-20240502080001.dvl";
   for (const char* d : {"to_alpha/", "to_gamma/"}) {
@@ -234,7 +236,7 @@ TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
     EXPECT_TRUE(two.packet.letters.empty());
   }
   EXPECT_EQ(std::distance(fs::directory_iterator("to_gamma"), fs::directory_iterator()), 2);
-  LeagueState after = load_state();
+  LeagueState after = load_state(files);
   EXPECT_EQ(after.sequence, 20240502080001u);
   EXPECT_EQ(after.sending, 0u);
   EXPECT_TRUE(after.queued.empty());
@@ -251,19 +253,19 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
   s.sending = 42;
   s.delivering_from = dir.get("MESSAGES.DAT").size();
   s.delivering = {{"Hermes", "Zeus@ALPHA", {"late", "", "", "", ""}}};
-  save_state(s);
-  receive(config, clock, report);
+  save_state(files, s);
+  receive(files, config, clock, report);
   EXPECT_EQ(dir.get("to_alpha/BETA-42.dvl"), encode_packet(mine));
   EXPECT_EQ(dir.get("to_gamma/BETA-42.dvl"), encode_packet(mine));
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "late"));
-  LeagueState after = load_state();
+  LeagueState after = load_state(files);
   EXPECT_EQ(after.sending, 0u);
   EXPECT_TRUE(after.delivering.empty());
   // Letters that made it in before the crash are not appended again.
   after.delivering_from = 1;
   after.delivering = s.delivering;
-  save_state(after);
-  receive(config, clock, report);
+  save_state(files, after);
+  receive(files, config, clock, report);
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "late"));
   EXPECT_TRUE(errors.empty());
 }
@@ -271,8 +273,8 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
 TEST_F(Exchange, AStepWaitsForTheGameLockAndChangesNothingWhenItStaysTaken) {
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
   dv::testing::LockHolder other(game::kLockFile);
-  EXPECT_THROW(receive(config, clock, report), platform::LockBusy);
-  EXPECT_THROW(send(config, clock, report), platform::LockBusy);
+  EXPECT_THROW(receive(files, config, clock, report), platform::LockBusy);
+  EXPECT_THROW(send(files, config, clock, report), platform::LockBusy);
   EXPECT_EQ(inbound().size(), 1u);
   EXPECT_FALSE(dir.has("LEAGUE.DAT"));
   EXPECT_GE(clock.total_slept(), game::kLockWait);
@@ -280,15 +282,15 @@ TEST_F(Exchange, AStepWaitsForTheGameLockAndChangesNothingWhenItStaysTaken) {
 
 TEST_F(Exchange, AMissingDirectoryIsAConfigurationError) {
   config.inbound = "nowhere";
-  EXPECT_THROW(receive(config, clock, report), ConfigError);
+  EXPECT_THROW(receive(files, config, clock, report), ConfigError);
   config.links[1].directory = "nowhere";
-  EXPECT_THROW(send(config, clock, report), ConfigError);
+  EXPECT_THROW(send(files, config, clock, report), ConfigError);
 }
 
 TEST_F(Exchange, ADamagedStateFileStopsTheStepAndStaysAsItWas) {
   dir.put("LEAGUE.DAT", "DVLEAGUE-STATE 1\r\nSEQUENCE x\r\n");
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
-  EXPECT_THROW(receive(config, clock, report), platform::RuntimeError);
+  EXPECT_THROW(receive(files, config, clock, report), platform::RuntimeError);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(dir.get("LEAGUE.DAT"), "DVLEAGUE-STATE 1\r\nSEQUENCE x\r\n");
   EXPECT_EQ(inbound().size(), 1u);

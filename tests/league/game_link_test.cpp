@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "league/state.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -34,20 +35,22 @@ TEST(FindAddressee, GodAtBoardOrANameOnlyOneBoardHas) {
 
 TEST(GameLink, NoLeagueConfigurationNoLink) {
   dv::testing::TempDir dir;
+  platform::posix::PosixFiles files;
   dv::testing::FakeClock clock;
-  EXPECT_EQ(open_game_link(clock), nullptr);
+  EXPECT_EQ(open_game_link(files, clock), nullptr);
 }
 
 TEST(GameLink, ListsLinkedBoardsActiveGodsAndQueuesCarriableLetters) {
   dv::testing::TempDir dir;
+  platform::posix::PosixFiles files;
   dv::testing::FakeClock clock;
   dir.put("LEAGUE.CFG", "Realms\r\nBETA\r\nin\r\nALPHA out\r\n");
   LeagueState s;
   s.board("ALPHA").gods = {{"Ares", "", 10, 1, 0, Standing::kActive},
                            {"Gone", "", 0, 1, 0, Standing::kBanished}};
   s.board("OLD").gods = {{"Left", "", 10, 1, 0, Standing::kActive}};  // no longer linked
-  save_state(s);
-  auto link = open_game_link(clock);
+  save_state(files, s);
+  auto link = open_game_link(files, clock);
   ASSERT_NE(link, nullptr);
   auto gods = link->gods();
   ASSERT_EQ(gods.size(), 1u);
@@ -56,7 +59,7 @@ TEST(GameLink, ListsLinkedBoardsActiveGodsAndQueuesCarriableLetters) {
   m.FROMGOD = "Zeus";
   m.LINE[1] = "bell\x07 here";
   link->queue(m, gods[0]);
-  LeagueState after = load_state();
+  LeagueState after = load_state(files);
   ASSERT_EQ(after.queued.size(), 1u);
   EXPECT_EQ(after.queued[0].line[0], "bell  here");
   EXPECT_EQ(after.queued[0].to_board, "ALPHA");
