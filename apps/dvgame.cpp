@@ -53,7 +53,7 @@ int run(dv::door::Door& d, dv::game::Game& g) {
     try {
       dv::game::run_session(g);
     } catch (const dv::platform::RuntimeError& e) {
-      dv::door::ERRORS(d, e.number(), e.line());
+      dv::door::ERRORS(d, e, e.line());
     } catch (const std::bad_alloc&) {
       dv::door::ERRORS(d, 7, g.section);  // "Out of Memory"
     } catch (const std::exception&) {

@@ -23,13 +23,13 @@ void BIGPRINT(Door& d, const std::string& text, const std::string& fill, int row
   d.p.screen.flush();
 }
 
-void CALCATTR(int fg, int bg, int16_t& attr) {
-  attr = static_cast<int16_t>((fg & 15) | ((bg & 15) * 16) | ((fg & 16) ? 128 : 0));
+int16_t CALCATTR(int fg, int bg) {
+  return static_cast<int16_t>((fg & 15) | ((bg & 15) * 16) | ((fg & 16) ? 128 : 0));
 }
 
-void UNCALCATTR(int16_t& fg, int16_t& bg, int attr) {
-  fg = static_cast<int16_t>((attr & 15) + ((attr & 128) ? 16 : 0));
-  bg = static_cast<int16_t>((attr / 16) & 7);
+AttrColours UNCALCATTR(int attr) {
+  return {static_cast<int16_t>((attr & 15) + ((attr & 128) ? 16 : 0)),
+          static_cast<int16_t>((attr / 16) & 7)};
 }
 
 }  // namespace dv::door

@@ -11,7 +11,13 @@ namespace dv::door {
 // Block letters on the local screen only.
 void BIGPRINT(Door& d, const std::string& text, const std::string& fill, int row, int col,
               int attr);
-void CALCATTR(int fg, int bg, int16_t& attr);
-void UNCALCATTR(int16_t& fg, int16_t& bg, int attr);
+// The text attribute of (fg, bg); foregrounds 16 to 31 blink.
+int16_t CALCATTR(int fg, int bg);
+// The colours of a text attribute, a blinking foreground as 16 to 31.
+struct AttrColours {
+  int16_t fg = 0;
+  int16_t bg = 0;
+};
+AttrColours UNCALCATTR(int attr);
 
 }  // namespace dv::door

@@ -259,8 +259,8 @@ void SHOW_BLT(Door& d, const std::string& ask) {
   if (platform::upper(ask) == "Y") {
     DIS_PLAY(d, "                Would you like to see the Top Ten List? [Y/n] > ",
              {.fg = 14, .row = 11, .col = 1});
-    IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-    if (platform::upper(d.s.RESPONSE) == "N") return;
+    std::string answer = IN_PUT(d, {.maxlen = 1, .echofg = 10, .autoenter = 1, .promptfg = 11});
+    if (platform::upper(answer) == "N") return;
   }
   std::string file = list_name(d);
   std::string bytes;

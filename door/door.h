@@ -21,7 +21,6 @@ struct DoorState {
   std::string CRLF = "\r\n";
 
   // Input.
-  int16_t KEYCODE = 0;
   int32_t LASTKEY_SECS = 0;
   int16_t NO_NEWLINE = 0;
 
@@ -49,6 +48,9 @@ struct DoorState {
   bool error_resumed = false;
   int resumed_errnum = 0;
   int resumed_line = 0;
+  // The file that error concerned ("" when none) and the system's reason.
+  std::string resumed_file;
+  int resumed_system_error = 0;
 };
 
 struct Door {

@@ -1,6 +1,7 @@
 #include "door/error_log.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/basic.h"
 
@@ -97,6 +98,14 @@ std::string error_record(int errnum, int line, const platform::DateTime& when) {
 
 std::string resumed_error_record(int errnum, int line, const platform::DateTime& when) {
   return "Lintel: ERROR # " + number(errnum) + " AT LINE " + number(line) + stamp(when);
+}
+
+std::string error_diagnostic(int errnum, int line, const std::string& file, int system_error) {
+  std::string text = "error " + std::to_string(errnum) + " (" + error_text(errnum) +
+                     ") in section " + std::to_string(line);
+  if (!file.empty()) text += ": " + file;
+  if (system_error != 0) text += std::string(": ") + std::strerror(system_error);
+  return text;
 }
 
 }  // namespace dv::door

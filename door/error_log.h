@@ -17,4 +17,10 @@ std::string error_record(int errnum, int line, const platform::DateTime& when);
 // for an error the game resumed after.
 std::string resumed_error_record(int errnum, int line, const platform::DateTime& when);
 
+// The sysop's diagnostic line of run-time error `errnum` in section `line`:
+// "error 53 (File not found) in section 30", then ": " and `file` where the
+// error concerns one, then ": " and the system's text of `system_error`
+// where there is one.
+std::string error_diagnostic(int errnum, int line, const std::string& file, int system_error);
+
 }  // namespace dv::door

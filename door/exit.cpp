@@ -2,6 +2,8 @@
 #include "door/exit.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "door/blocks.h"
 #include "door/clock.h"
@@ -16,6 +18,8 @@
 namespace dv::door {
 
 namespace {
+
+constexpr const char* kErrorLog = "LINTEL.ERR";
 
 // Blanks that centre a text of `n` characters (at most 78 counted) on 80
 // columns for a caller without ANSI, halves rounded to even.
@@ -40,6 +44,20 @@ void goodbye(Door& d) {
   DIS_PLAY(d, " ", {.fg = 11, .newline = 1});
 }
 
+[[noreturn]] void report(Door& d, int errnum, int line, const std::string& file,
+                         int system_error);
+
+// Appends `record` to LINTEL.ERR; when it cannot be written (a directory the
+// door may not write), the sysop reads the record on standard error instead.
+void log_error(Door& d, const std::string& record) {
+  if (platform::append_file(kErrorLog, record)) return;
+  const int err = errno;
+  std::string line = record;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  tell_sysop(d, std::string("cannot write ") + kErrorLog + ": " + std::strerror(err) +
+                    "; the record: " + line);
+}
+
 void unknown_format(Door& d) {
   error_banner(d);
   local_text(d, 20, 20, "Error writing System File!!", 0x07);
@@ -53,7 +71,7 @@ void write_drop_file(Door& d) {
   try {
     format.write(d.s, d.p);
   } catch (const platform::RuntimeError& e) {
-    ERRORS(d, e.number(), e.line());
+    ERRORS(d, e, e.line());
   }
 }
 
@@ -87,9 +105,10 @@ void EXIT_DOOR(Door& d, std::string mode) {
     if (d.s.HANGUP == 1) hang_up(d);
   }
   if (d.st.error_resumed) {
-    platform::append_file(
-        "LINTEL.ERR",
-        resumed_error_record(d.st.resumed_errnum, d.st.resumed_line, d.p.clock.now()));
+    tell_sysop(d, error_diagnostic(d.st.resumed_errnum, d.st.resumed_line, d.st.resumed_file,
+                                   d.st.resumed_system_error) +
+                      "; the session went on");
+    log_error(d, resumed_error_record(d.st.resumed_errnum, d.st.resumed_line, d.p.clock.now()));
   }
   if (d.s.LOCALUSR == 0) {
     d.st.carrier_event_armed = false;
@@ -98,17 +117,30 @@ void EXIT_DOOR(Door& d, std::string mode) {
   throw platform::ProgramEnd{d.st.exit_code};
 }
 
-void ERRORS(Door& d, int errnum, int line) {
+void ERRORS(Door& d, int errnum, int line) { report(d, errnum, line, {}, 0); }
+
+void ERRORS(Door& d, const platform::RuntimeError& e, int line) {
+  report(d, e.number(), line, e.file(), e.system_error());
+}
+
+void tell_sysop(Door& d, const std::string& text) {
+  if (d.p.diagnostics) d.p.diagnostics->line(text);
+}
+
+namespace {
+
+void report(Door& d, int errnum, int line, const std::string& file, int system_error) {
+  tell_sysop(d, error_diagnostic(errnum, line, file, system_error));
   error_banner(d);
   const std::string text = error_text(errnum);
-  int16_t attr = 0;
-  CALCATTR(28, 0, attr);
-  local_text(d, 20, 20, text, static_cast<uint8_t>(attr));
+  local_text(d, 20, 20, text, static_cast<uint8_t>(CALCATTR(28, 0)));
   local_text(d, 20, 20 + static_cast<int>(text.size()), "  Aborting.......", 0x0F);
   local_wait(d, 2, true);
-  platform::append_file("LINTEL.ERR", error_record(errnum, line, d.p.clock.now()));
+  log_error(d, error_record(errnum, line, d.p.clock.now()));
   throw platform::ProgramEnd{d.st.exit_code};
 }
+
+}  // namespace
 
 void SETERROR(Door& d, int code) { d.st.exit_code = code; }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "platform/errors.h"
 
 namespace dv::door {
 
@@ -13,6 +14,12 @@ namespace dv::door {
 // Shows the error, logs it to LINTEL.ERR and ends the program without writing
 // the drop file. Never returns.
 [[noreturn]] void ERRORS(Door& d, int errnum, int line);
+// ERRORS for run-time error `e` in section `line`; the sysop's diagnostic
+// line also names the file `e` concerns and the system's reason.
+[[noreturn]] void ERRORS(Door& d, const platform::RuntimeError& e, int line);
+// One line for the sysop on the program's standard error, where that is
+// neither the caller's line nor the sysop's screen.
+void tell_sysop(Door& d, const std::string& text);
 // The program's exit code becomes `code`.
 void SETERROR(Door& d, int code);
 

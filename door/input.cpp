@@ -77,7 +77,6 @@ class LineInput {
       if (d_.p.line.carrier_lost()) CARRIER(d_);
       int byte = d_.p.line.read_byte();
       if (byte >= 0) remote.assign(1, static_cast<char>(byte));
-      DFINKEY(d_, remote);
     }
     if (d_.s.AUTO_RECYCLE == 0 && d_.s.NOCARRIER == 1) return Pass::kReturn;
     std::string local = d_.p.keyboard.read_key();
@@ -95,9 +94,8 @@ class LineInput {
     }
     if (!local.empty()) {
       d_.st.LASTKEY_SECS = TIMEX(d_);
-      DFINKEY(d_, local);
-      const int16_t code = d_.st.KEYCODE;
-      KeyOutcome key = sysop_key(d_);
+      const int16_t code = DFINKEY(local);
+      KeyOutcome key = sysop_key(d_, code);
       if (key == KeyOutcome::kReturn) return Pass::kReturn;
       if (key == KeyOutcome::kAnswer) return answered_by_key();
       // A chat or a shell interrupted this input: its time limit starts
@@ -262,25 +260,24 @@ class LineInput {
 
 }  // namespace
 
-void IN_PUT(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int autoenter,
-            const std::string& prompt, int promptfg, int promptbg, int row, int col,
-            int echo) {
+std::string IN_PUT(Door& d, const Question& q) {
   d.p.screen.show_cursor(true);
   d.s.RESPONSE.clear();
   d.st.LASTKEY_SECS = TIMEX(d);
-  LineInput input(d, maxlen, timeout, echofg, echobg, autoenter, echo);
-  DIS_PLAY(d, prompt, {.fg = promptfg, .bg = promptbg, .row = row, .col = col, .markup = 1});
+  LineInput input(d, q.maxlen, q.timeout, q.echofg, q.echobg, q.autoenter, q.echo);
+  DIS_PLAY(d, q.prompt,
+           {.fg = q.promptfg, .bg = q.promptbg, .row = q.row, .col = q.col, .markup = 1});
   // The typed text begins where the prompt ended; a wrapped first part taken
   // back with Backspace returns the cursor there.
   input.set_start_column(d.st.CUR_COL);
   input.run();
+  return d.s.RESPONSE;
 }
 
-void DFINKEY(Door& d, const std::string& key) {
-  d.st.KEYCODE = static_cast<int16_t>(code_of(key));
-}
+int16_t DFINKEY(const std::string& key) { return static_cast<int16_t>(code_of(key)); }
 
-void continue_prompt(Door& d, const std::string& ansi_prompt, const std::string& plain_prompt) {
+std::string continue_prompt(Door& d, const std::string& ansi_prompt,
+                            const std::string& plain_prompt) {
   const bool ansi = d.s.GRAPHICS == -1;
   const int16_t row = d.st.CUR_ROW, col = d.st.CUR_COL;
   if (d.st.CUR_ROW == 23) {
@@ -295,13 +292,15 @@ void continue_prompt(Door& d, const std::string& ansi_prompt, const std::string&
     DIS_PLAY(d, plain_prompt, {.fg = 15, .newline = 1});
   }
   d.st.NO_NEWLINE = 1;
-  IN_PUT(d, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  std::string key =
+      IN_PUT(d, {.maxlen = 1, .echofg = 10, .autoenter = 1, .promptfg = 11, .echo = 0});
   if (ansi) {
     CLREOL(d, 23, 1, 0);
     d.st.CUR_ROW = row;
     d.st.CUR_COL = col;
     d.p.screen.set_cursor(row, col);
   }
+  return key;
 }
 
 void ENTER(Door& d) {

@@ -34,19 +34,40 @@ enum KeyCode : int16_t {
   kKeyAltN = 0x3100,
 };
 
-// Shows `prompt` and reads one line into d.s.RESPONSE ("-1" on timeout).
-void IN_PUT(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int autoenter,
-            const std::string& prompt, int promptfg, int promptbg, int row, int col,
-            int echo);
+// What IN_PUT asks and how it takes the answer; a call names only what it
+// needs: {.maxlen = 1, .timeout = 240, .echofg = 15, .autoenter = 1,
+// .prompt = "What do you wish to do? ", .promptfg = 14}.
+struct Question {
+  int maxlen = 0;       // the longest line, wrapped parts included; 0: no limit
+  int32_t timeout = 0;  // nonzero: after more seconds than this the answer is "-1"
+  int echofg = 0;       // the colours of the echoed characters
+  int echobg = 0;
+  // 1: the line ends by itself when it reaches `maxlen`; 0: a character past
+  // `maxlen` is refused with a bell.
+  int autoenter = 0;
+  std::string prompt = {};  // shown with the colour markup; may be empty
+  int promptfg = 0;
+  int promptbg = 0;
+  int row = 0;   // nonzero: the prompt's row, as DIS_PLAY
+  int col = 0;   // nonzero: the prompt's column
+  int echo = 1;  // 1: typed characters are echoed; else nothing is (a key prompt)
+};
+
+// Shows the question's prompt and reads one line from the caller or the
+// sysop's keyboard; returns it, "-1" when the timeout ran out. The answer is
+// left in d.s.RESPONSE as well, where the library's line ends look at it.
+std::string IN_PUT(Door& d, const Question& question);
 // The continue prompt at row 23.
 void ENTER(Door& d);
-// Sets d.st.KEYCODE from a key string.
-void DFINKEY(Door& d, const std::string& key);
+// The key code of a key string: its first two bytes read as a little-endian
+// number, missing bytes counting as zero.
+int16_t DFINKEY(const std::string& key);
 
 // The continue prompt of ENTER with other texts (MORE uses it): shows
 // `ansi_prompt` (markup) centred on row 23 for ANSI callers, else
-// `plain_prompt` on a line of its own, and reads one key into d.s.RESPONSE.
+// `plain_prompt` on a line of its own, and reads one key, which it returns.
 // For ANSI callers the prompt is erased and the cursor bookkeeping restored.
-void continue_prompt(Door& d, const std::string& ansi_prompt, const std::string& plain_prompt);
+std::string continue_prompt(Door& d, const std::string& ansi_prompt,
+                            const std::string& plain_prompt);
 
 }  // namespace dv::door

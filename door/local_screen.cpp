@@ -33,9 +33,7 @@ void local_lines(Door& d, const std::string& lines) {
 void error_banner(Door& d) {
   clear_local(d);
   d.p.screen.bell();
-  int16_t attr = 0;
-  CALCATTR(31, 4, attr);
-  BIGPRINT(d, "ERROR!", "#", 8, 20, attr);
+  BIGPRINT(d, "ERROR!", "#", 8, 20, CALCATTR(31, 4));
 }
 
 void local_wait(Door& d, int seconds, bool key_ends) {

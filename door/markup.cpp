@@ -91,7 +91,7 @@ void make_blink(std::string& coloured, int fg, int bg, int mode) {
   }
 }
 
-void ASCIIMSG(std::string& text, int start) {
+std::string ASCIIMSG(std::string text, int start) {
   auto group3 = [&](size_t p) {
     return p + 2 < text.size() && is_modifier(text[p]) && is_modifier(text[p + 1]) &&
            text[p] != text[p + 1] && is_marker(text[p + 2]);
@@ -104,6 +104,7 @@ void ASCIIMSG(std::string& text, int start) {
     if (group3(p)) text.erase(p, 3);
     if (group2(p)) text.erase(p, 2);
   }
+  return text;
 }
 
 Rendering render(const std::string& text, int fg, int bg, int blink, int markup, int mode) {
@@ -112,7 +113,7 @@ Rendering render(const std::string& text, int fg, int bg, int blink, int markup,
   if (blink) make_blink(r.coloured, fg, bg, mode);
   r.plain = text;
   if (!markup) return r;
-  if (text.find_first_of("*%") != std::string::npos) ASCIIMSG(r.plain, 1);
+  if (text.find_first_of("*%") != std::string::npos) r.plain = ASCIIMSG(r.plain, 1);
   std::string& u = r.coloured;
   size_t from = 0;  // index where the search for an opening marker starts
   for (;;) {

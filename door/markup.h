@@ -19,11 +19,11 @@ std::string background_part(int bg, int mode);
 // its own intensity digit changed to 5.
 void make_blink(std::string& coloured, int fg, int bg, int mode);
 
-// Deletes modifier-and-marker groups ("%*@", "*}", "%~" ...) from `text` in
-// place, scanning left to right from 1-based position `start` up to the length
-// the text had at the start; a group that slides into the current position by
-// a deletion is not examined again.
-void ASCIIMSG(std::string& text, int start);
+// `text` without its modifier-and-marker groups ("%*@", "*}", "%~" ...),
+// scanning left to right from 1-based position `start` up to the length the
+// text had at the start; a group that slides into the current position by a
+// deletion is not examined again.
+std::string ASCIIMSG(std::string text, int start);
 
 // The two renderings of one text: the bytes for an ANSI caller (colour
 // sequences, spans rewritten) and the plain text without the markup.

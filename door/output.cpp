@@ -90,13 +90,13 @@ void OUT_PUT(Door& d, int count) {
   d.st.CUR_COL = 1;
 }
 
-void CLRSCRN(Door& d, int16_t& bg) {
+int16_t CLRSCRN(Door& d, int bg) {
   if (bg >= 8 && bg <= 15)
-    bg = static_cast<int16_t>(bg - 8);
+    bg -= 8;
   else if (bg >= 16 && bg <= 23)
-    bg = static_cast<int16_t>(bg - 16);
+    bg -= 16;
   else if (bg >= 24 && bg <= 31)
-    bg = static_cast<int16_t>(bg - 24);
+    bg -= 24;
   else if (bg >= 32)
     bg = 0;
   d.st.CUR_ROW = 1;
@@ -108,11 +108,7 @@ void CLRSCRN(Door& d, int16_t& bg) {
     write_console(d, clear + d.st.CRLF);
     STATUSLINE(d);
   }
-}
-
-void CLRSCRN(Door& d, int bg) {
-  int16_t normalised = static_cast<int16_t>(bg);
-  CLRSCRN(d, normalised);
+  return static_cast<int16_t>(bg);
 }
 
 void CLREOL(Door& d, int row, int col, int bg) {
@@ -133,9 +129,8 @@ void CLREOL(Door& d, int row, int col, int bg) {
   d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
 }
 
-void GETCOLORS(Door& d, int fg, int bg, std::string& fgpart, std::string& bgpart) {
-  fgpart = foreground_part(fg, d.s.MODE);
-  bgpart = background_part(bg, d.s.MODE);
+ColourParts GETCOLORS(Door& d, int fg, int bg) {
+  return {foreground_part(fg, d.s.MODE), background_part(bg, d.s.MODE)};
 }
 
 void BACK_SPACE(Door& d, int row, int col, int count) {

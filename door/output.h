@@ -30,12 +30,17 @@ void DIS_PLAY(Door& d, std::string& text, const Style& style);
 void DIS_PLAY(Door& d, const std::string& text, const Style& style);
 
 void OUT_PUT(Door& d, int count);
-// Clears both screens to background `bg`, normalised in place first.
-void CLRSCRN(Door& d, int16_t& bg);
-void CLRSCRN(Door& d, int bg);
+// Clears both screens to background `bg`, normalised first (8 to 31 to their
+// colour 0 to 7, 32 and above to 0); returns the background it used.
+int16_t CLRSCRN(Door& d, int bg);
 void CLREOL(Door& d, int row, int col, int bg);
-void GETCOLORS(Door& d, int fg, int bg, std::string& fgpart, std::string& bgpart);
-void ASCIIMSG(std::string& text, int start);
+// The two parts of the colour sequence of (fg, bg): ESC and the foreground
+// part, and the background part.
+struct ColourParts {
+  std::string fgpart;
+  std::string bgpart;
+};
+ColourParts GETCOLORS(Door& d, int fg, int bg);
 void BACK_SPACE(Door& d, int row, int col, int count);
 void MUSIC(Door& d, const std::string& notes);
 

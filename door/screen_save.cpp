@@ -18,8 +18,8 @@ struct Colours {
 };
 
 Colours colours_of(uint16_t cell) {
-  Colours c;
-  UNCALCATTR(c.fg, c.bg, cell >> 8);
+  const AttrColours colours = UNCALCATTR(cell >> 8);
+  Colours c{colours.fg, colours.bg};
   if (c.fg >= 16) {
     c.blink = true;
     c.fg = static_cast<int16_t>(c.fg - 16);

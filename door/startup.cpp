@@ -3,6 +3,7 @@
 #include "door/startup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -80,6 +81,7 @@ void local_setup(Door& d) {
 [[noreturn]] void end_program(Door& d) { throw platform::ProgramEnd{d.st.exit_code}; }
 
 [[noreturn]] void no_configuration(Door& d) {
+  tell_sysop(d, "not started: no configuration file named on the command line");
   error_banner(d);
   local_text(d, 20, 20, "No Configuration file has been specified!", 0x07);
   DE_LAY(d, 3);
@@ -87,6 +89,8 @@ void local_setup(Door& d) {
 }
 
 [[noreturn]] void unknown_drop_file(Door& d) {
+  tell_sysop(d, "not started: " + d.s.PARAM + " names the drop file \"" + d.s.SYSLOC +
+                    "\", which is none of the formats the door reads");
   d.p.screen.bell();
   local_lines(d,
               "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
@@ -120,10 +124,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 void read_configuration(Door& d) {
   const std::string path = platform::find_file(d.s.PARAM);
   std::string contents;
-  if (path.empty() || !platform::read_file(path, contents))
-    throw RuntimeError(kFileNotFound, 0);
+  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.s.PARAM, ENOENT);
+  if (!platform::read_file(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
-  if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0);
+  if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
   auto& s = d.s;
   s.SYSLOC = platform::upper(platform::trim(lines[0]));
   expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
@@ -142,6 +146,7 @@ void dos_version_check(Door& d) {
   int16_t major = 0, minor = 0;
   GETDOSV(d, major, minor);
   if (major >= 3) return;
+  tell_sysop(d, "not started: the system version is older than 3.0");
   d.p.screen.bell();
   clear_local(d);
   local_lines(d, "\r\nThis program requires the use of DOS 3.x and above!!\r\n");
@@ -194,23 +199,33 @@ void start_up(Door& d) {
 void open_port(Door& d) {
   d.st.FOSSIL_STATUS = 0;
   const bool fossil = d.s.FOSSIL == 1;
-  d.p.line.set_options(line_options(d));
+  const platform::LineOptions options = line_options(d);
+  d.p.line.set_options(options);
+  errno = 0;  // what a failed open leaves here is its reason
   const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
+    tell_sysop(d, "/FD: the standard input and output are not open, so there is no line "
+                  "to the caller");
     CLRSCRN(d, 0);
     DIS_PLAY(d, "Fossil driver not initialized!",
              {.fg = 12, .blink = 1, .row = 10, .newline = 1, .centre = 1});
     DE_LAY(d, 5);
     return;
   }
-  if (!opened && !fossil) throw RuntimeError(kDeviceUnavailable, 0);
+  if (!opened && !fossil) {
+    const int err = errno;
+    const std::string line = options.descriptor >= 0
+                                 ? "descriptor " + std::to_string(options.descriptor)
+                                 : "COM" + std::to_string(d.s.COMPORT);
+    throw RuntimeError(kDeviceUnavailable, 0, line, err);
+  }
 }
 
 void INITIALIZE(Door& d) {
   try {
     start_up(d);
   } catch (const RuntimeError& e) {
-    ERRORS(d, e.number(), e.line());
+    ERRORS(d, e, e.line());
   }
 }
 

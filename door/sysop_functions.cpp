@@ -98,10 +98,11 @@ void sysop_chat(Door& d) {
   d.st.CHAT_ACTIVE = 1;
   d.st.CUR_ROW = 3;
   d.st.CUR_COL = 1;
+  std::string line;
   do {
     d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
-    IN_PUT(d, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  } while (d.s.RESPONSE != d.st.ESC && !input_dead(d));
+    line = IN_PUT(d, {.echofg = 10, .autoenter = 1, .promptfg = 11});
+  } while (line != d.st.ESC && !input_dead(d));
   d.s.RESPONSE.clear();
   OUT_PUT(d, 2);
   DIS_PLAY(d, "Sysop CHAT ended at " + clock_text(d), {.fg = 15, .newline = 1});

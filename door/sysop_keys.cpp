@@ -64,8 +64,8 @@ KeyOutcome time_and_level_key(Door& d, int code) {
 
 }  // namespace
 
-KeyOutcome sysop_key(Door& d) {
-  switch (d.st.KEYCODE) {
+KeyOutcome sysop_key(Door& d, int16_t code) {
+  switch (code) {
     case kKeyEscape:
       if (d.st.CHAT_ACTIVE != 1) return KeyOutcome::kNone;
       d.s.RESPONSE = d.st.ESC;
@@ -82,7 +82,8 @@ KeyOutcome sysop_key(Door& d) {
       return KeyOutcome::kNone;
     case kKeyAltX: return sysop_flag(d, "X");
     case kKeyAltN: return sysop_flag(d, "N");
-    default: return time_and_level_key(d, d.st.KEYCODE);
+    default:
+      return time_and_level_key(d, code);
   }
 }
 

@@ -1,6 +1,8 @@
 // The sysop's keys noticed by the input loop (local keyboard only).
 #pragma once
 
+#include <cstdint>
+
 #include "door/door.h"
 
 namespace dv::door {
@@ -11,7 +13,7 @@ enum class KeyOutcome {
   kReturn,  // the input returns at once (the sysop's Escape ends a chat)
 };
 
-// Carries out the sysop's key whose code is d.st.KEYCODE.
-KeyOutcome sysop_key(Door& d);
+// Carries out the sysop's key whose code (as DFINKEY makes it) is `code`.
+KeyOutcome sysop_key(Door& d, int16_t code);
 
 }  // namespace dv::door

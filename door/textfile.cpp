@@ -101,8 +101,7 @@ void send_pages(Door& d, const std::vector<std::string>& lines, int mode) {
   for (const std::string& line : lines) {
     send_line(d, line, mode);
     if (++counter <= kPageLines) continue;
-    MORE(d);
-    if (platform::upper(d.s.RESPONSE) == "E") return;
+    if (platform::upper(MORE(d)) == "E") return;
     counter = 1;
     CLRSCRN(d, 0);
   }
@@ -147,9 +146,9 @@ void SEND(Door& d, std::string file, int pause, int mode) {
   if (pause == 1) ENTER(d);
 }
 
-void MORE(Door& d) {
-  continue_prompt(d, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-                  std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit");
+std::string MORE(Door& d) {
+  return continue_prompt(d, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                         std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit");
 }
 
 void DETECT_ANSI(Door& d) {

@@ -8,7 +8,9 @@
 namespace dv::door {
 
 void SEND(Door& d, std::string file, int pause, int mode);
-void MORE(Door& d);
+// The prompt between two pages of a text file; returns the key pressed
+// ("E" or "e" ends the file).
+std::string MORE(Door& d);
 void DETECT_ANSI(Door& d);
 void SENDANSI(Door& d, std::string file, int pause);
 

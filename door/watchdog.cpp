@@ -123,6 +123,8 @@ void CARRIER(Door& d) {
       DIS_PLAY(d, "Carrier lost ...", {.fg = 12, .row = 10, .col = 20});
       DIS_PLAY(d, " Loading " + d.s.BBSSYS, {.fg = 11});
     }
+    tell_sysop(d, "carrier lost on node " + std::to_string(d.s.NODENUM) +
+                      ": the session ends unsaved; the drop file is written back");
     EXIT_DOOR(d, "N");
   }
   d.s.NOCARRIER = 1;

@@ -1,4 +1,5 @@
 // The drop-file existence check and the capitalisation of names.
+#include <cerrno>
 #include <chrono>
 
 #include "dropfile/dropfiles.h"
@@ -17,7 +18,7 @@ void CHECKSYSLOC(platform::Platform& p, const std::string& path, int caller) {
   screen.set_cursor(19, 20);
   screen.write_console("Error reading System File!!\r\n");
   p.clock.sleep(std::chrono::seconds(3));
-  throw platform::RuntimeError(53, caller);
+  throw platform::RuntimeError(53, caller, path, ENOENT);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "dropfile/pcboard.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "dropfile/binary.h"
@@ -15,19 +16,22 @@ namespace {
 
 std::string existing(const std::string& path, int caller) {
   std::string found = platform::find_file(path);
-  if (found.empty()) throw platform::RuntimeError(53, caller);
+  if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
   return found;
 }
 
 void write_record(const std::string& path, int64_t offset, bin::CBytes record) {
   std::string found = existing(path, 0);
   std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-  if (!platform::write_at(found, offset, bytes)) throw platform::RuntimeError(75, 0);
+  if (!platform::write_at(found, offset, bytes))
+    throw platform::RuntimeError(75, 0, found, errno);
 }
 
 int16_t flag(bin::CBytes r, size_t at) { return bin::raw(r, at, 2) == "-1" ? -1 : 0; }
 
-[[noreturn]] void unreadable(platform::Platform& p) {
+[[noreturn]] void unreadable(platform::Platform& p, const std::string& path) {
+  if (p.diagnostics)
+    p.diagnostics->line("not started: " + path + " cannot be read as a whole PCBOARD.SYS");
   p.screen.bell();
   p.screen.write_console("Error reading PCBOARD.SYS\r\n");
   p.clock.sleep(std::chrono::seconds(4));
@@ -45,14 +49,18 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
   std::string found = platform::find_file(path);
   std::string bytes;
   if (found.empty() || !platform::read_at(found, 0, kSysSize, bytes) || bytes.size() < kSysSize)
-    unreadable(p);
+    unreadable(p, found.empty() ? path : found);
   std::copy(bytes.begin(), bytes.end(), s.PcbSysRecord.begin());
   bin::CBytes r = s.PcbSysRecord;
   // Boards that fill the text fields with NUL-ended strings leave bytes
   // after the NUL that are no part of the text.
   s.BAUDOPEN = bin::ctext(r, 13, 5);
   s.BAUDCONN = platform::upper(bin::ctext(r, 18, 5));
-  if (s.BAUDCONN.empty()) throw platform::ProgramEnd{0};
+  if (s.BAUDCONN.empty()) {
+    if (p.diagnostics)
+      p.diagnostics->line("not started: " + found + " gives no connection speed (no caller)");
+    throw platform::ProgramEnd{0};
+  }
   s.DISPLAY = flag(r, 0);
   s.PRINTER = flag(r, 2);
   s.PAGEBELL = flag(r, 4);
@@ -161,7 +169,8 @@ void log_hangup(const DoorSession& s, const platform::Platform& p) {
     records += text + std::string(62 - text.size(), ' ') + "\r\n";
   }
   std::string log = s.CALLERSLOC + (s.NODENUM > 0 ? num(s.NODENUM) : "");
-  if (!platform::append_file(path_for_write(log), records)) throw platform::RuntimeError(75, 0);
+  const std::string file = path_for_write(log);
+  if (!platform::append_file(file, records)) throw platform::RuntimeError(75, 0, file, errno);
 }
 
 }  // namespace dv::dropfile::pcb

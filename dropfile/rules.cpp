@@ -1,5 +1,6 @@
 #include "dropfile/rules.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/basic.h"
@@ -27,9 +28,10 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
 
 std::string read_whole(const std::string& path, int caller) {
   std::string found = platform::find_file(path);
-  if (found.empty()) throw platform::RuntimeError(53, caller);
+  if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
   std::string contents;
-  if (!platform::read_file(found, contents)) throw platform::RuntimeError(75, caller);
+  if (!platform::read_file(found, contents))
+    throw platform::RuntimeError(75, caller, found, errno);
   return contents;
 }
 
@@ -76,7 +78,9 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines,
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   out += after;
-  platform::replace_file(path_for_write(path), out);
+  // The drop file is the board's: rewritten in place, it stays the board's
+  // file, and the board's node directory need not be the door's to write.
+  platform::rewrite_file(path_for_write(path), out);
 }
 
 int16_t number16(std::string_view text) { return platform::round_int16(platform::val(text)); }

@@ -43,8 +43,8 @@ void write_drop_file(const DoorSession& s, const std::vector<std::string>& lines
 // in the directory matching its directory, else the path with "/" separators.
 std::string path_for_write(const std::string& path);
 
-// Replaces the file for `path` whole with `lines`, each ended by CR LF, then
-// the bytes `after`.
+// Rewrites the file for `path` in place with `lines`, each ended by CR LF,
+// then the bytes `after`.
 void write_lines(const std::string& path, const std::vector<std::string>& lines,
                  std::string_view after = {});
 

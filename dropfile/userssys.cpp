@@ -1,4 +1,6 @@
 // USERS.SYS, read with the PCBOARD.SYS beside it and the board's users file.
+#include <cerrno>
+
 #include "dropfile/binary.h"
 #include "dropfile/dropfiles.h"
 #include "dropfile/pcboard.h"
@@ -27,7 +29,7 @@ int64_t day_number_of(const std::string& yymmdd) {
 
 void read_users_sys(DoorSession& s) {
   std::string found = platform::find_file(s.SYSLOC);
-  if (found.empty()) throw platform::RuntimeError(53, pcb::kUsersSysCaller);
+  if (found.empty()) throw platform::RuntimeError(53, pcb::kUsersSysCaller, s.SYSLOC, ENOENT);
   std::string bytes;
   if (!platform::read_at(found, 0, pcb::kUsersSysSize, bytes))
     throw platform::RuntimeError(75, pcb::kUsersSysCaller);
@@ -84,9 +86,9 @@ void write_users_sys(DoorSession& s, const platform::Platform& p) {
   bin::put32(r, 250, s.MSGS_READ);
   bin::put32(r, 254, s.MSGS_LEFT);
   std::string found = platform::find_file(s.SYSLOC);
-  if (found.empty()) throw platform::RuntimeError(53, 0);
+  if (found.empty()) throw platform::RuntimeError(53, 0, s.SYSLOC, ENOENT);
   if (!platform::write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
-    throw platform::RuntimeError(75, 0);
+    throw platform::RuntimeError(75, 0, found, errno);
 }
 
 }  // namespace

@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
 
   // The markup's deletion pass on its own, from any start position.
-  dv::door::ASCIIMSG(text, arg(4));
+  text = dv::door::ASCIIMSG(text, arg(4));
   return 0;
 }

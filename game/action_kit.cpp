@@ -28,8 +28,14 @@ int list_colour(Game& g) { return g.rng.draw(14, 2); }
 
 std::string ask(Game& g, int maxlen, int32_t timeout, int autoenter, const std::string& prompt,
                 int row, int col) {
-  door::IN_PUT(g.d, maxlen, timeout, 15, 0, autoenter, prompt, 14, 0, row, col, 1);
-  return g.d.s.RESPONSE;
+  return door::IN_PUT(g.d, {.maxlen = maxlen,
+                            .timeout = timeout,
+                            .echofg = 15,
+                            .autoenter = autoenter,
+                            .prompt = prompt,
+                            .promptfg = 14,
+                            .row = row,
+                            .col = col});
 }
 
 std::string ask_key(Game& g, const std::string& prompt, const std::string& empty_means,

@@ -41,9 +41,13 @@ void quit_game(Game& g) {
     door::CLRSCRN(g.d, 0);
     status_screen(g);
     door::OUT_PUT(g.d, 2);
-    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "Do you really wish to return to the BBS (Y/n)? ", 14,
-                 0, 0, 0, 1);
-    std::string answer = platform::upper(g.d.s.RESPONSE);
+    std::string answer = platform::upper(
+        door::IN_PUT(g.d, {.maxlen = 1,
+                           .timeout = 240,
+                           .echofg = 15,
+                           .autoenter = 1,
+                           .prompt = "Do you really wish to return to the BBS (Y/n)? ",
+                           .promptfg = 14}));
     if (answer.empty() || answer == "Y") save_and_exit(g);
     if (answer == "N") return;
     door::OUT_PUT(g.d, 2);

@@ -19,14 +19,15 @@ using door::DIS_PLAY;
 // Gods in the database stay below this count.
 constexpr int kFullAt = 99;
 
-// A one-key question answered with Enter for yes; the answer upper-cased.
-std::string ask(Game& g, const std::string& prompt, int echobg, int fg) {
-  door::IN_PUT(g.d, 1, 240, 15, echobg, 1, prompt, fg, 0, 0, 0, 1);
-  return platform::upper(g.d.s.RESPONSE);
-}
-
 void offer(Game& g, const std::string& prompt, const std::string& file) {
-  if (ask(g, prompt, 1, 11) != "N") door::SEND(g.d, file, 1, 1);
+  std::string answer = door::IN_PUT(g.d, {.maxlen = 1,
+                                          .timeout = 240,
+                                          .echofg = 15,
+                                          .echobg = 1,
+                                          .autoenter = 1,
+                                          .prompt = prompt,
+                                          .promptfg = 11});
+  if (platform::upper(answer) != "N") door::SEND(g.d, file, 1, 1);
 }
 
 void offer_documents(Game& g) {
@@ -63,8 +64,12 @@ std::string unique_name(Game& g, const PlayerTable& t, const std::string& prompt
                         std::string God::*field, int gap) {
   for (;;) {
     door::OUT_PUT(g.d, gap);
-    door::IN_PUT(g.d, 30, 240, 15, 0, 1, prompt, 14, 0, 0, 0, 1);
-    std::string name = g.d.s.RESPONSE;
+    std::string name = door::IN_PUT(g.d, {.maxlen = 30,
+                                          .timeout = 240,
+                                          .echofg = 15,
+                                          .autoenter = 1,
+                                          .prompt = prompt,
+                                          .promptfg = 14});
     if (!taken(t, name, field)) return name;
     name_in_use(g);
   }
@@ -96,7 +101,14 @@ void enrol(Game& g) {
   offer_documents(g);
   g.section = 125;
   door::OUT_PUT(g.d, 2);
-  if (ask(g, "Do you still want to play (Y/n)?", 1, 14) == "N") end_session(g);
+  std::string answer = door::IN_PUT(g.d, {.maxlen = 1,
+                                          .timeout = 240,
+                                          .echofg = 15,
+                                          .echobg = 1,
+                                          .autoenter = 1,
+                                          .prompt = "Do you still want to play (Y/n)?",
+                                          .promptfg = 14});
+  if (platform::upper(answer) == "N") end_session(g);
   g.players.USERS += 1;
   if (g.players.USERS >= kFullAt) database_full(g);
   g.ID = g.players.USERS;
@@ -106,8 +118,7 @@ void enrol(Game& g) {
     god.UNAME = unique_name(g, g.players, kGodPrompt, &God::UNAME, 2);
     g.section = 131;
     god.FGOD = unique_name(g, g.players, kFollowersPrompt, &God::FGOD, 0);
-    std::string answer = ask(g, "Is this correct (Y/n)? ", 0, 14);
-    if (answer.empty() || answer == "Y") break;
+    if (ask_key(g, "Is this correct (Y/n)? ", "Y") == "Y") break;
   }
   god.GNAME = g.d.s.NAME;
   god.FOLLOWER = 1000;

@@ -19,9 +19,14 @@ const std::string kRule72(72, '\xCD');
 // Reads up to five lines into `m`; an empty answer ends the entry.
 void write_lines(Game& g, Message& m) {
   for (int i = 1; i <= 5; ++i) {
-    door::IN_PUT(g.d, 75, 180, 11, 1, 0, integer_text(i) + ":", 3, 0, 0, 0, 1);
-    if (g.d.s.RESPONSE.empty()) return;
-    m.LINE[i] = g.d.s.RESPONSE;
+    std::string line = door::IN_PUT(g.d, {.maxlen = 75,
+                                          .timeout = 180,
+                                          .echofg = 11,
+                                          .echobg = 1,
+                                          .prompt = integer_text(i) + ":",
+                                          .promptfg = 3});
+    if (line.empty()) return;
+    m.LINE[i] = line;
   }
 }
 

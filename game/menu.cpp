@@ -117,8 +117,13 @@ void command_menu(Game& g) {
     GROWTH_STEP(g);
     status_screen(g);
     show_menu(g);
-    door::IN_PUT(g.d, 1, 240, 15, 0, 1, "What do you wish to do? ", 14, 0, 0, 0, 1);
-    if (!dispatch(g, platform::upper(g.d.s.RESPONSE))) {
+    std::string key = door::IN_PUT(g.d, {.maxlen = 1,
+                                         .timeout = 240,
+                                         .echofg = 15,
+                                         .autoenter = 1,
+                                         .prompt = "What do you wish to do? ",
+                                         .promptfg = 14});
+    if (!dispatch(g, platform::upper(key))) {
       DIS_PLAY(g.d, "NOT A VALID CHOICE!",
                {.fg = 12, .blink = 1, .beep = 1, .row = 22, .centre = 1});
       door::ENTER(g.d);

@@ -31,6 +31,8 @@ void resume_after(Game& g, const platform::RuntimeError& e) {
   g.d.st.error_resumed = true;
   g.d.st.resumed_errnum = e.number();
   g.d.st.resumed_line = g.section;
+  g.d.st.resumed_file = e.file();
+  g.d.st.resumed_system_error = e.system_error();
 }
 
 void heading(Game& g) {

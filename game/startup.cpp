@@ -132,7 +132,7 @@ void run_session(Game& g) {
   } catch (const platform::RuntimeError& e) {
     // The report names the last section entered; an error of the door's own
     // start-up, before the first section, keeps the line it came with.
-    door::ERRORS(g.d, e.number(), g.section != 0 ? g.section : e.line());
+    door::ERRORS(g.d, e, g.section != 0 ? g.section : e.line());
   }
 }
 

@@ -22,17 +22,21 @@ FileLock::FileLock(const std::string& path, Clock& clock, std::chrono::milliseco
   do {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw RuntimeError(errno == ENOSPC ? 61 : 75, 0);
+  if (fd_ < 0) {
+    const int err = errno;
+    throw RuntimeError(err == ENOSPC ? 61 : 75, 0, path, err);
+  }
   const std::chrono::milliseconds start = clock.monotonic();
   for (;;) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
     if (errno == EINTR) continue;
-    const bool busy = errno == EWOULDBLOCK;
+    const int err = errno;
+    const bool busy = err == EWOULDBLOCK;
     const std::chrono::milliseconds waited = clock.monotonic() - start;
     if (!busy || waited >= wait) {
       release();
-      if (busy) throw LockBusy();
-      throw RuntimeError(75, 0);
+      if (busy) throw LockBusy(path);
+      throw RuntimeError(75, 0, path, err);
     }
     clock.sleep(std::min(kRetry, wait - waited));
   }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -16,7 +17,7 @@ namespace dv::platform {
 // it, and one that does can tell it apart.
 class LockBusy : public RuntimeError {
  public:
-  LockBusy() : RuntimeError(24, 0) {}
+  explicit LockBusy(std::string file = {}) : RuntimeError(24, 0, std::move(file)) {}
 };
 
 // Holds the lock from construction until destruction (or release()).

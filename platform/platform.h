@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/env.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
@@ -26,6 +27,8 @@ struct Platform {
   // The operating system version the door reports (it takes 3.0 and later).
   int dos_major = 6;
   int dos_minor = 22;
+  // Where the sysop's diagnostic lines go; none when null.
+  Diagnostics* diagnostics = nullptr;
 };
 
 }  // namespace dv::platform

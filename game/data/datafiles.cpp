@@ -7,6 +7,7 @@
 // and the utility share this code, so both read text the same way.
 #include "game/data/datafiles.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "game/data/file_names.h"
@@ -120,7 +121,8 @@ bool read_data(const char* name, std::string& data) {
     if (mark != std::string::npos) data.resize(mark);
     return true;
   }
-  if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0);
+  const int err = errno;
+  if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
   data.clear();
   return false;
 }
@@ -158,10 +160,11 @@ int slots_used(float count, int capacity) {
 
 void load_miracles(MiracleTable& t) {
   std::string data;
-  if (!read_data(kMiraclesFile, data)) throw platform::RuntimeError(kFileNotFound, 0);
+  if (!read_data(kMiraclesFile, data))
+    throw platform::RuntimeError(kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
-    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0);
+    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0, kMiraclesFile);
 }
 
 void save_miracles(const MiracleTable& t, NumberStyle style) {
@@ -241,7 +244,8 @@ void append_message(const Message& m) {
     platform::replace_file(kMessagesFile, old + out);
     return;
   }
-  if (!platform::append_file(kMessagesFile, out)) throw platform::RuntimeError(kFileAccess, 0);
+  if (!platform::append_file(kMessagesFile, out))
+    throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
 }
 
 }  // namespace dv::game

@@ -9,6 +9,7 @@
 #include "game/data/file_names.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 
 namespace dv::game {
 
@@ -16,9 +17,13 @@ namespace dv::game {
 inline constexpr std::chrono::seconds kLockWait{30};
 
 // Takes the game directory's lock, waiting through `clock` for at most
-// kLockWait; throws platform::LockBusy when it stays taken.
+// kLockWait; throws platform::LockBusy when it stays taken. With the lock
+// held no other writer can be replacing a file, so any temporary file of a
+// replace is a killed writer's left-over: it is swept away.
 inline platform::FileLock lock_game_files(platform::Clock& clock) {
-  return platform::FileLock(kLockFile, clock, kLockWait);
+  platform::FileLock lock(kLockFile, clock, kLockWait);
+  platform::sweep_temporary_files(".");
+  return lock;
 }
 
 }  // namespace dv::game

@@ -72,6 +72,13 @@ bool driver_owned(const std::string& command_tail) {
   return upper(command_tail).find("/FD") != std::string::npos;
 }
 
+// The name the program was started by, without its directory.
+std::string program_name(int argc, char** argv) {
+  std::string name = argc > 0 && argv[0] ? argv[0] : "dvgame";
+  size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 }  // namespace
 
 std::string PosixPlatform::command_tail(int argc, char** argv) {
@@ -97,16 +104,37 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       shell_(
           env_, term_fd_, [this] { hand_terminal_over(); }, [this] { take_terminal_back(); }),
       waiter_(coded_line_, gate_, clock_),
+      driver_owned_(driver_owned(command_tail(argc, argv))),
+      standard_error_(program_name(argc, argv),
+                      [this](const struct stat& st) { return standard_error_guarded(st); }),
       platform_{clock_, screen_, gate_, coded_line_,
                 shell_, env_,    waiter_,    command_tail(argc, argv)} {
+  platform_.diagnostics = &standard_error_;
   ::signal(SIGPIPE, SIG_IGN);
   line_.on_open([this](int fd_in, int fd_out) { line_opened(fd_in, fd_out); });
 }
 
 void PosixPlatform::line_opened(int fd_in, int fd_out) {
+  line_in_ = fd_in;
+  line_out_ = fd_out;
   if (term_fd_ < 0 || !gate_.open()) return;
   const dev_t tty = controlling_terminal();
   if (tty != 0 && (same_device(tty, fd_in) || same_device(tty, fd_out))) gate_.withdraw();
+}
+
+bool PosixPlatform::standard_error_guarded(const struct stat& st) const {
+  const bool terminal = S_ISCHR(st.st_mode);
+  if (terminal && has_terminal()) {
+    const dev_t tty = controlling_terminal();
+    if (tty != 0 && st.st_rdev == tty) return true;
+  }
+  if (line_.is_open() && (same_file(st, line_in_) || same_file(st, line_out_))) return true;
+  if (driver_owned_ && (same_file(st, 0) || same_file(st, 1))) return true;
+  // A socket or pipe that is the standard input as well is a connection the
+  // board handed over (a DOOR32.SYS line on the standard input and output
+  // needs no "/FD"), never a log; a journal or log file is not read from.
+  if (!terminal && same_file(st, 0)) return true;
+  return terminal && is_callers_line(st.st_rdev, false, env_);
 }
 
 PosixPlatform::~PosixPlatform() {

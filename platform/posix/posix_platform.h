@@ -21,6 +21,7 @@
 #include "platform/posix/posix_env.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/posix_shell.h"
+#include "platform/posix/standard_error.h"
 #include "platform/posix/sysop_gate.h"
 #include "platform/posix/terminal_mode.h"
 #include "platform/posix/terminal_renderer.h"
@@ -50,6 +51,9 @@ class PosixPlatform {
   void take_terminal_back();
   // Withdraws the sysop's terminal when the line just opened on it.
   void line_opened(int fd_in, int fd_out);
+  // True when standard error, described by `st`, is the caller's line (or
+  // may become it) or the sysop's screen, so no diagnostic may go there.
+  bool standard_error_guarded(const struct stat& st) const;
 
   PosixClock clock_;
   PosixEnv env_;
@@ -64,6 +68,10 @@ class PosixPlatform {
   CodedLine coded_line_;  // the line as the door sees it (telnet, UTF-8)
   PosixShell shell_;
   PollWaiter waiter_;
+  bool driver_owned_;  // "/FD": the standard input and output are the line
+  int line_in_ = -1;   // the line's descriptors, once it has opened
+  int line_out_ = -1;
+  StandardError standard_error_;
   Platform platform_;
 };
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "door/clock.h"
 #include "door/error_log.h"
+#include "door/watchdog.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
@@ -140,6 +144,57 @@ TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
   d.s.SYSLOC = "/nonexistent/dir/DOOR.SYS";
   ends([&] { EXIT_DOOR(d, "N"); });
   EXPECT_EQ(dir.get("LINTEL.ERR").rfind("Lintel: ERROR # ", 0), 0u);
+  EXPECT_EQ(fp.diagnostics.lines,
+            std::vector<std::string>{"error 75 (Path/File access error) in section 0: "
+                                     "/nonexistent/dir/DOOR.SYS: No such file or directory"});
+}
+
+// Every error report tells the sysop too: the error, its section, the file
+// it concerns and the system's reason, as far as each is known.
+TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
+  ends([&] { ERRORS(d, 9, 4200); });
+  ends([&] { ERRORS(d, platform::RuntimeError(61, 0, "USERS.DAT", ENOSPC), 10000); });
+  ends([&] { ERRORS(d, platform::RuntimeError(62, 0, "MIRACLE.DAT"), 20); });
+  EXPECT_EQ(fp.diagnostics.lines,
+            (std::vector<std::string>{
+                "error 9 (Subscript out of range) in section 4200",
+                "error 61 (Disk Full) in section 10000: USERS.DAT: No space left on device",
+                "error 62 (Input Past End) in section 20: MIRACLE.DAT"}));
+  // LINTEL.ERR keeps its own records, nothing more.
+  EXPECT_EQ(dir.get("LINTEL.ERR"),
+            "Lintel: ERROR #  9  in Line 4200  ON 01-15-1993 AT 09:05:01\r\n"
+            "Lintel: ERROR #  61  in Line 10000  ON 01-15-1993 AT 09:05:03\r\n"
+            "Lintel: ERROR #  62  in Line 20  ON 01-15-1993 AT 09:05:05\r\n");
+}
+
+TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
+  std::filesystem::create_directory(dir.path() / "LINTEL.ERR");  // no file can be made there
+  ends([&] { ERRORS(d, 53, 20); });
+  d.st.error_resumed = true;
+  d.st.resumed_errnum = 75;
+  d.st.resumed_line = 142;
+  d.st.resumed_file = "MESSAGES.DAT";
+  d.st.resumed_system_error = EACCES;
+  ends([&] { EXIT_DOOR(d, "N"); });
+  EXPECT_EQ(fp.diagnostics.lines,
+            (std::vector<std::string>{
+                "error 53 (File not found) in section 20",
+                "cannot write LINTEL.ERR: Is a directory; the record: "
+                "Lintel: ERROR #  53  in Line 20  ON 01-15-1993 AT 09:05:01",
+                "error 75 (Path/File access error) in section 142: MESSAGES.DAT: "
+                "Permission denied; the session went on",
+                "cannot write LINTEL.ERR: Is a directory; the record: "
+                "Lintel: ERROR #  75  AT LINE  142  ON 01-15-1993 AT 09:05:01"}));
+}
+
+TEST_F(Exit, CarrierLossTellsTheSysop) {
+  d.s.NODENUM = 3;
+  d.s.AUTO_RECYCLE = 1;
+  ends([&] { CARRIER(d); });
+  EXPECT_EQ(fp.diagnostics.lines,
+            std::vector<std::string>{
+                "carrier lost on node 3: the session ends unsaved; the drop file is written "
+                "back"});
 }
 
 TEST_F(Exit, LocalSessionReturnsToDosWithoutTheDropFile) {

@@ -50,8 +50,10 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
     d.s.HI_ASCII = static_cast<int16_t>(c.hi_ascii);
     d.s.SYSOPKEYS = static_cast<int16_t>(c.sysopkeys);
     fp.line.type(c.typed);
-    IN_PUT(d, c.maxlen, 0, 15, 0, c.autoenter, "", 14, 0, 0, 0, 1);
-    EXPECT_EQ(visible(d.s.RESPONSE), visible(c.response));
+    std::string answer =
+        IN_PUT(d, {.maxlen = c.maxlen, .echofg = 15, .autoenter = c.autoenter, .promptfg = 14});
+    EXPECT_EQ(visible(answer), visible(c.response));
+    EXPECT_EQ(d.s.RESPONSE, answer);  // where the library's line ends look
     EXPECT_EQ(visible(fp.line.sent), visible(c.sent));
     fp.line.clear_input();
   }
@@ -60,7 +62,12 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
 TEST_F(InputTest, PromptThenEchoAndNoLineEndWhenAsked) {
   d.st.NO_NEWLINE = 1;
   fp.line.type("n");
-  IN_PUT(d, 1, 240, 15, 0, 1, "Play (}Y}/n)? ", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 1,
+             .timeout = 240,
+             .echofg = 15,
+             .autoenter = 1,
+             .prompt = "Play (}Y}/n)? ",
+             .promptfg = 14});
   EXPECT_EQ(fp.line.sent, "Play (Y/n)? n");  // the prompt's markup is read
   EXPECT_EQ(d.st.NO_NEWLINE, 0);
 }
@@ -69,16 +76,15 @@ TEST_F(InputTest, SysopTypesOnTheLocalKeyboard) {
   fp.keyboard.press("h");
   fp.keyboard.press_at(milliseconds(10), "i");
   fp.keyboard.press_at(milliseconds(20), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "hi");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), "hi");
   EXPECT_EQ(fp.line.sent, "hi\r\n");
   EXPECT_EQ(row(1), "hi");
 }
 
 TEST_F(InputTest, CharacterPastTheLimitIsRefusedWithABell) {
   fp.line.type(std::string(76, 'x') + "\b\r");
-  IN_PUT(d, 75, 0, 11, 1, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, std::string(74, 'x'));
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 75, .echofg = 11, .echobg = 1, .promptfg = 14}),
+            std::string(74, 'x'));
   EXPECT_EQ(visible(fp.line.sent), visible(std::string(75, 'x') + "\a\b \b\r\n"));
 }
 
@@ -93,8 +99,7 @@ const std::string kWords = [] {
 TEST_F(InputTest, LongLineWrapsAtTheLastWord) {
   ansi();
   fp.line.type(kWords + "wrapping\r");
-  IN_PUT(d, 0, 0, 11, 0, 0, "> ", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, kWords + "wrapping");
+  EXPECT_EQ(IN_PUT(d, {.echofg = 11, .prompt = "> ", .promptfg = 14}), kWords + "wrapping");
   EXPECT_EQ(row(1), "> " + kWords.substr(0, 74));
   EXPECT_EQ(row(2), "wrapping");
   EXPECT_EQ(d.st.CUR_ROW, 3);
@@ -105,8 +110,7 @@ TEST_F(InputTest, BackspaceTakesTheWrappedPartBack) {
   // "ab" wraps to row 2, "c" follows; three backspaces empty row 2 and bring
   // row 1 back with the cursor after its last blank, where "Z" lands.
   fp.line.type(kWords + "abc\b\b\bZ\r");
-  IN_PUT(d, 0, 0, 11, 0, 0, "> ", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, kWords + "Z");
+  EXPECT_EQ(IN_PUT(d, {.echofg = 11, .prompt = "> ", .promptfg = 14}), kWords + "Z");
   EXPECT_EQ(row(1), "> " + kWords + "Z");
   EXPECT_EQ(row(2), "");
 }
@@ -115,20 +119,18 @@ TEST_F(InputTest, LineEndsWhenTheWrapStoreIsFull) {
   std::string typed;
   for (int i = 0; i < 21 * 16; ++i) typed += "word ";
   fp.line.type(typed);
-  IN_PUT(d, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
   // 20 wrapped rows of 75 characters and the row on which the 21st wrap fell.
-  EXPECT_EQ(d.s.RESPONSE, typed.substr(0, 20 * 75 + 79));
+  EXPECT_EQ(IN_PUT(d, {.echofg = 11, .promptfg = 14}), typed.substr(0, 20 * 75 + 79));
 }
 
 TEST_F(InputTest, TimeoutAnswersMinusOneWithoutALineEnd) {
   d.s.TIMEOUT = 300;  // the inactivity watchdog must not end the session first
   fp.line.type_at(milliseconds(240'500), "a\r");
-  IN_PUT(d, 40, 240, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "a") << "240 seconds are not more than 240";
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "a")
+      << "240 seconds are not more than 240";
 
   fp.line.sent.clear();
-  IN_PUT(d, 40, -240, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = -240, .echofg = 15, .promptfg = 14}), "-1");
   EXPECT_EQ(fp.line.sent, "");
 }
 
@@ -137,8 +139,7 @@ TEST_F(InputTest, TimeoutAcrossMidnight) {
   fp.clock.set({1993, 1, 15, 23, 58, 30, 0});
   d.st.DOOR_START_MIN = 23 * 60 + 58;
   auto start = fp.clock.monotonic();
-  IN_PUT(d, 40, 240, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "-1");
   EXPECT_LE(fp.clock.monotonic() - start, milliseconds(250'000));
 }
 
@@ -146,8 +147,7 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
   d.s.TIMEOUT = 300;
   d.s.LOCALUSR = 1;
   d.s.BAUDCONN = "LOCAL";
-  IN_PUT(d, 40, 240, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "-1");
   // One wake-up per 30-second status refresh and one for the timeout.
   EXPECT_LE(fp.waiter.waits, 12);
 }
@@ -155,15 +155,14 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
 TEST_F(InputTest, IdleInputRefreshesTheLineInItsWindow) {
   d.s.TIMEOUT = 300;
   int opens = fp.line.opens;
-  IN_PUT(d, 40, 60, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 60, .echofg = 15, .promptfg = 14}), "-1");
   EXPECT_GE(fp.line.opens - opens, 1);
   EXPECT_TRUE(fp.line.is_open());
 }
 
 TEST_F(InputTest, CarrierLossWhileWaitingEndsTheSession) {
   fp.line.drop_carrier_at(milliseconds(10'000));
-  EXPECT_THROW(IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1), platform::ProgramEnd);
+  EXPECT_THROW(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), platform::ProgramEnd);
   EXPECT_EQ(seconds(), 10);
 }
 
@@ -171,8 +170,7 @@ TEST_F(InputTest, CarrierLossWithoutRecycleReturnsWhatWasTyped) {
   d.s.AUTO_RECYCLE = 0;
   fp.line.type("ab");
   fp.line.drop_carrier_at(milliseconds(5'000));
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "ab");
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), "ab");
   EXPECT_EQ(d.s.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(fp.line.is_open());
@@ -208,8 +206,7 @@ TEST_F(InputTest, SysopTimeAndLevelKeys) {
     d.s.LEVEL = 10;
     fp.keyboard.press(c.key);
     if (c.response.empty()) fp.line.type_at(fp.clock.monotonic() + milliseconds(1), "\r");
-    IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
-    EXPECT_EQ(d.s.RESPONSE, c.response);
+    EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), c.response);
     EXPECT_EQ(d.s.TIME_DEBIT, c.debit);
     EXPECT_EQ(d.s.LEVEL, c.level);
   }
@@ -223,7 +220,7 @@ TEST_F(InputTest, SysopTogglesAndFlags) {
   d.s.CALLALARM = 5;
   for (const char* key : {"\0=", "\0>", "\0A", "\0-"}) fp.keyboard.press(std::string(key, 2));
   fp.line.type_at(milliseconds(10), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(d.s.PRINTER, -1);
   EXPECT_EQ(d.s.PAGEBELL, 0);
   EXPECT_EQ(d.s.CALLALARM, -1);
@@ -232,33 +229,31 @@ TEST_F(InputTest, SysopTogglesAndFlags) {
   // Alt-N replaces the flag; on a board that does not read it nothing changes.
   fp.keyboard.press(std::string("\0" "1", 2));
   fp.line.type_at(fp.clock.monotonic() + milliseconds(10), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(d.s.SYSOPFLAG, "N");
   d.s.SYSTEM_FILE = 3;
   fp.keyboard.press(std::string("\0-", 2));
   fp.line.type_at(fp.clock.monotonic() + milliseconds(10), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(d.s.SYSOPFLAG, "N");
 }
 
 TEST_F(InputTest, EscapeEndsOnlyAChat) {
   fp.keyboard.press("\x1b");
   fp.line.type_at(milliseconds(10), "a\r");
-  IN_PUT(d, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "a");
+  EXPECT_EQ(IN_PUT(d, {.echofg = 10, .autoenter = 1, .promptfg = 11}), "a");
 
   d.st.CHAT_ACTIVE = 1;
   fp.line.sent.clear();
   fp.line.type("b");
   fp.keyboard.press_at(fp.clock.monotonic() + milliseconds(10), "\x1b");
-  IN_PUT(d, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  EXPECT_EQ(d.s.RESPONSE, "\x1b");
+  EXPECT_EQ(IN_PUT(d, {.echofg = 10, .autoenter = 1, .promptfg = 11}), "\x1b");
   EXPECT_EQ(fp.line.sent, "b");
 }
 
 TEST_F(InputTest, F8EndsTheSession) {
   fp.keyboard.press_at(milliseconds(1000), std::string("\0B", 2));
-  EXPECT_THROW(IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1), platform::ProgramEnd);
+  EXPECT_THROW(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), platform::ProgramEnd);
 }
 
 TEST_F(InputTest, EnterRestoresTheCursorForAnsiCallers) {
@@ -285,15 +280,12 @@ TEST_F(InputTest, EnterForPlainCallers) {
 }
 
 TEST(KeyCodes, Dfinkey) {
-  testing::FakePlatform fp;
-  Door d{fp.p};
   const std::pair<std::string, int> cases[] = {
       {"", 0}, {"\r", 13}, {"\x1b", 27}, {std::string("\0H", 2), kKeyUp},
       {std::string("\0D", 2), kKeyF10}, {"ab", 'a' + 'b' * 256},
   };
   for (const auto& [key, code] : cases) {
-    DFINKEY(d, key);
-    EXPECT_EQ(d.st.KEYCODE, code) << visible(key);
+    EXPECT_EQ(DFINKEY(key), code) << visible(key);
   }
 }
 

@@ -86,9 +86,7 @@ TEST(Markup, AsciimsgDeletesGroupsLeftToRight) {
       {"50%", 1, "50%"},
   };
   for (const auto& c : cases) {
-    std::string text = c.text;
-    ASCIIMSG(text, c.start);
-    EXPECT_EQ(text, c.expected) << c.text;
+    EXPECT_EQ(ASCIIMSG(c.text, c.start), c.expected) << c.text;
   }
 }
 
@@ -125,12 +123,12 @@ TEST_F(Output, DisplayForPlainAndMonochromeCallers) {
   d.s.MODE = 0;
   DIS_PLAY(d, " Enter }Y}", {.fg = 12, .bg = 4, .blink = 1, .row = 2, .col = 3, .markup = 1});
   EXPECT_EQ(sent(), visible(E + "[2;3f Enter Y" + R));
-  std::string fgpart, bgpart;
-  GETCOLORS(d, 12, 4, fgpart, bgpart);
-  EXPECT_EQ(fgpart + bgpart, E + "[1;37;40m");
+  ColourParts parts = GETCOLORS(d, 12, 4);
+  EXPECT_EQ(parts.fgpart + parts.bgpart, E + "[1;37;40m");
   d.s.MODE = -1;
-  GETCOLORS(d, 12, 4, fgpart, bgpart);
-  EXPECT_EQ(fgpart + bgpart, E + "[1;31;41m");
+  parts = GETCOLORS(d, 12, 4);
+  EXPECT_EQ(parts.fgpart, E + "[1;31;");
+  EXPECT_EQ(parts.bgpart, "41m");
 }
 
 TEST_F(Output, DisplayChangesTheCallersTextCase) {
@@ -204,14 +202,11 @@ TEST_F(Output, ClearScreenNormalisesTheBackground) {
     int16_t bg, normalised;
   } cases[] = {{3, 3}, {8, 0}, {12, 4}, {15, 7}, {16, 0}, {23, 7}, {24, 0}, {31, 7}, {32, 0}};
   for (const auto& c : cases) {
-    int16_t bg = c.bg;
-    CLRSCRN(d, bg);
-    EXPECT_EQ(bg, c.normalised) << c.bg;
+    EXPECT_EQ(CLRSCRN(d, c.bg), c.normalised) << c.bg;
   }
   fp.line.sent.clear();
-  int16_t red = 12;
   d.st.CUR_ROW = 9;
-  CLRSCRN(d, red);
+  EXPECT_EQ(CLRSCRN(d, 12), 4);
   EXPECT_EQ(sent(), visible(E + "[1;37;41m" + E + "[2J"));
   EXPECT_EQ(d.st.CUR_ROW, 1);
   EXPECT_EQ(d.st.CUR_COL, 1);
@@ -339,18 +334,13 @@ TEST_F(Output, BlockLettersFromThePcPatterns) {
 }
 
 TEST(Attributes, CalcAndUncalc) {
-  int16_t attr = 0;
-  CALCATTR(31, 4, attr);
-  EXPECT_EQ(attr, 207);
-  CALCATTR(28, 0, attr);
-  EXPECT_EQ(attr, 0x8C);
+  EXPECT_EQ(CALCATTR(31, 4), 207);
+  EXPECT_EQ(CALCATTR(28, 0), 0x8C);
   for (int fg = 0; fg < 32; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
-      CALCATTR(fg, bg, attr);
-      int16_t f = -1, b = -1;
-      UNCALCATTR(f, b, attr);
-      EXPECT_EQ(f, fg);
-      EXPECT_EQ(b, bg);
+      AttrColours colours = UNCALCATTR(CALCATTR(fg, bg));
+      EXPECT_EQ(colours.fg, fg);
+      EXPECT_EQ(colours.bg, bg);
     }
   }
 }

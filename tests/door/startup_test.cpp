@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "door/command_tail.h"
+#include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/testing/fakes.h"
@@ -104,6 +106,9 @@ TEST_F(Startup, NoConfigurationNameShowsTheErrorScreen) {
   EXPECT_EQ(fp.screen.cell(8, 20).attr, 207);
   EXPECT_EQ(fp.clock.total_slept().count(), 2966);
   EXPECT_EQ(files_in_dir(), 0u);
+  EXPECT_EQ(fp.diagnostics.lines,
+            std::vector<std::string>{"not started: no configuration file named on the "
+                                     "command line"});
 }
 
 TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
@@ -112,12 +117,15 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
     std::string contents;  // "" for no file at all
     std::string text;
     std::string record;
+    std::string diagnostic;
   } cases[] = {
-      {"missing", "", "File not found", "Lintel: ERROR #  53  in Line 0  ON 01-15-1993 AT "},
+      {"missing", "", "File not found", "Lintel: ERROR #  53  in Line 0  ON 01-15-1993 AT ",
+       "error 53 (File not found) in section 0: DV.CFG: No such file or directory"},
       {"three lines", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n", "Input Past End",
-       "Lintel: ERROR #  62  in Line 0  ON 01-15-1993 AT "},
+       "Lintel: ERROR #  62  in Line 0  ON 01-15-1993 AT ",
+       "error 62 (Input Past End) in section 0: DV.CFG"},
       {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
-       "Lintel: ERROR #  62  in Line 0  ON "},
+       "Lintel: ERROR #  62  in Line 0  ON ", "error 62 (Input Past End) in section 0: DV.CFG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +137,8 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
     std::string log = dir.get("LINTEL.ERR");
     EXPECT_EQ(log.substr(0, c.record.size()), c.record);
     EXPECT_EQ(log.find("\r\n"), log.size() - 2);  // one record
+    ASSERT_FALSE(fp.diagnostics.lines.empty());
+    EXPECT_EQ(fp.diagnostics.lines.back(), c.diagnostic);
   }
 }
 
@@ -174,6 +184,10 @@ TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
               HasText("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS."));
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
   EXPECT_EQ(fp.clock.total_slept().count(), 2966);
+  EXPECT_EQ(fp.diagnostics.lines,
+            std::vector<std::string>{"not started: DV.CFG names the drop file "
+                                     "\"C:\\BBS\\EXITINFO.BBS\", which is none of the "
+                                     "formats the door reads"});
 }
 
 TEST_F(Startup, AFailingReaderEndsInTheErrorReport) {
@@ -225,11 +239,17 @@ TEST_F(Startup, MissingDropFileIsErrorFiftyThreeOfItsReader) {
   } cases[] = {{"DOOR.SYS", "30"}, {"DORINFO1.DEF", "40"}};
   for (const auto& c : cases) {
     std::filesystem::remove(dir.path() / "LINTEL.ERR");
-    dir.put("DV.CFG", (dir.path() / "gone" / c.name).string() + "\r\nB\r\nJ\r\nS\r\n");
+    fp.diagnostics.lines.clear();
+    const std::string path = (dir.path() / "gone" / c.name).string();
+    dir.put("DV.CFG", path + "\r\nB\r\nJ\r\nS\r\n");
     EXPECT_TRUE(start("DV.CFG"));
     EXPECT_EQ(
         dir.get("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line " + c.line + "  ON ", 0), 0u)
         << dir.get("LINTEL.ERR");
+    // The sysop's line names the path looked for (as DV.CFG gives it, upper-cased).
+    EXPECT_EQ(fp.diagnostics.lines,
+              std::vector<std::string>{"error 53 (File not found) in section " + c.line + ": " +
+                                       platform::upper(path) + ": No such file or directory"});
   }
 }
 

@@ -222,19 +222,19 @@ TEST_F(StatusTest, InputRedrawsTheStatusLine) {
   press_at(milliseconds(100), kUp);
   press_at(milliseconds(200), kUp);
   fp.line.type_at(secs(1), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(d.s.TIME_DEBIT, -10);
   EXPECT_EQ(row(25).substr(69), "  70 09:05");
 
   // An idle minute: the refresh at 09:06:00 shows the minute gone.
   fp.line.type_at(secs(70), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(row(25).substr(69), "  69 09:06");
 
   // Home from the keyboard shows the help line.
   press_at(secs(71), kHome);
   fp.line.type_at(secs(72), "\r");
-  IN_PUT(d, 40, 0, 15, 0, 0, "", 14, 0, 0, 0, 1);
+  IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_THAT(row(24), HasText("Add Time"));
 }
 
@@ -314,8 +314,13 @@ class InterruptTest : public StatusTest {
     fp.line.type_at(milliseconds(0), "ab");
   }
   std::string menu_answer() {
-    IN_PUT(c, 40, 240, 15, 0, 0, "Your choice: ", 14, 0, 5, 1, 1);
-    return c.s.RESPONSE;
+    return IN_PUT(c, {.maxlen = 40,
+                      .timeout = 240,
+                      .echofg = 15,
+                      .prompt = "Your choice: ",
+                      .promptfg = 14,
+                      .row = 5,
+                      .col = 1});
   }
   std::string crow(int r) const {
     std::string text = screen.row_text(r);

@@ -131,12 +131,13 @@ class Door:
     (the dvgame of `bin_dir` when given, else the build's)."""
 
     def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None, start=None, preexec=None, user=None):
+                 speed=None, start=None, preexec=None, user=None, groups=()):
         """`fast` runs the door's clock 50 times faster under faketime; `speed`
         picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
         day the door's clock starts from instead of now. `preexec`, when given,
         runs in the child just before the program starts; with `user` (a user
-        id) the program runs as that user, the caller's pty given to him."""
+        id) the program runs as that user, the caller's pty given to him, and
+        a member of `groups` besides his own."""
         self.cwd = cwd
         # An ANSI caller's terminal answers the cursor-position query at once.
         self.ansi_terminal = ansi_terminal
@@ -161,7 +162,7 @@ class Door:
             if preexec:
                 preexec()
             if user is not None:
-                os.setgroups([])
+                os.setgroups(list(groups))
                 os.setgid(user)
                 os.setuid(user)
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -107,9 +108,20 @@ TEST_F(Rewrite, ANewcomerWhoFindsTheDatabaseFullMeanwhileLeavesWithoutASave) {
   EXPECT_EQ(dir.get("USERS.DAT"), before);
 }
 
+// A writer killed part-way left its temporary file: the next rewrite sweeps
+// it once it holds the lock, never while another node may be writing.
+TEST_F(Rewrite, ATemporaryFileLeftBehindIsSweptUnderTheLock) {
+  dir.put(".dvtmpK1lled", "half a USERS.DAT");
+  type("\rn");
+  quit();
+  EXPECT_NE(caller_text().find("User database re-written."), std::string::npos);
+  EXPECT_FALSE(dir.has(".dvtmpK1lled"));
+}
+
 TEST_F(Rewrite, ALockHeldElsewhereTimesOutWithAClearMessageAndNoSave) {
   g.god.FOLLOWER = 1100;
   const std::string before = dir.get("USERS.DAT");
+  dir.put(".dvtmpWr1ter", "the other node's USERS.DAT being written");
   {
     testing::LockHolder other_node("DV.LCK");
     quit();
@@ -122,6 +134,7 @@ TEST_F(Rewrite, ALockHeldElsewhereTimesOutWithAClearMessageAndNoSave) {
   EXPECT_THAT(dir.get("LINTEL.ERR"), HasText("ERROR #  24  in Line 10000 "))
       << dir.get("LINTEL.ERR");
   EXPECT_GE(clock.total_slept(), std::chrono::seconds(30));
+  EXPECT_TRUE(dir.has(".dvtmpWr1ter"));
 }
 
 std::string letter(int n, const std::string& to) {
@@ -167,6 +180,8 @@ TEST(LetterRewrite, LettersAreReadEvenWhereNoLockFileCanBeMade) {
   rewrite_letters(*g, {});  // the rewrite needs the lock: a failure resumed after
   EXPECT_TRUE(d.st.error_resumed);
   EXPECT_EQ(d.st.resumed_errnum, 75);
+  EXPECT_EQ(d.st.resumed_file, "DV.LCK");  // for the sysop's line at the exit
+  EXPECT_EQ(d.st.resumed_system_error, ENOENT);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), letter(1, "Zeus"));
 }
 

@@ -4,9 +4,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "tests/testing/tempdir.h"
@@ -74,6 +80,117 @@ int full_disk_checks(const std::string& dir) {
 
 TEST_F(FilesTest, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_EXIT(std::exit(full_disk_checks(dir)), ::testing::ExitedWithCode(0), "");
+}
+
+struct stat stat_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// A board's drop file stays the board's: the same inode (a hard link and a
+// symbolic link to it still see the new content), its mode, and the length
+// of the new content whether that is shorter or longer.
+TEST_F(FilesTest, ARewriteInPlaceKeepsTheFile) {
+  const std::string path = dir + "/DOOR.SYS";
+  replace_file(path, "COM1:\r\n19200\r\nJOHN DOE\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(::link(path.c_str(), (dir + "/linked").c_str()), 0);
+  ASSERT_EQ(::symlink(path.c_str(), (dir + "/door.sys").c_str()), 0);
+  const struct stat before = stat_of(path);
+  for (const std::string& contents : {std::string("COM1:\r\n"), std::string(5000, 'x'), std::string()}) {
+    rewrite_file(dir + "/door.sys", contents);
+    const struct stat after = stat_of(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    std::string all;
+    ASSERT_TRUE(read_file(dir + "/linked", all));
+    EXPECT_EQ(all, contents);
+  }
+  auto entries = std::filesystem::directory_iterator(dir);
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 3);  // nothing left beside it
+}
+
+// In a child whose files may not grow past 16 bytes: a rewrite in place that
+// fails part-way, or that needs more room than there is, reports "Disk Full"
+// and leaves the old bytes. Exits with the number of the first check that
+// fails, 0 when all hold.
+int short_write_checks(const std::string& dir) {
+  const std::string path = dir + "/DOOR.SYS";
+  const std::string old = "COM1:\r\n19200\r\nJOHN DOE\r\n60\r\n";  // past the limit already
+  replace_file(path, old);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = {16, 16};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+  // The same length: the first 16 bytes go out before the write fails.
+  // Longer: the room cannot be had, nothing is written at all.
+  for (const std::string& contents : {std::string(old.size(), 'x'), std::string(80, 'y')}) {
+    try {
+      rewrite_file(path, contents);
+      return 2;
+    } catch (const RuntimeError& e) {
+      if (e.number() != 61 || e.file() != path || e.system_error() != EFBIG) return 3;
+    }
+    std::string all;
+    if (!read_file(path, all) || all != old) return 4;
+  }
+  return 0;
+}
+
+TEST_F(FilesTest, AShortWriteInPlaceLeavesTheOldBytes) {
+  EXPECT_EXIT(std::exit(short_write_checks(dir)), ::testing::ExitedWithCode(0), "");
+}
+
+// New files take the usual mode less the umask, so a game directory a group
+// shares (umask 002) stays writable by the group; a replaced file keeps the
+// mode and group it had whatever the umask.
+TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
+  const mode_t saved = ::umask(0);
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{002, 0664}, {022, 0644}, {077, 0600}}) {
+    ::umask(mask);
+    const std::string name = dir + "/NEW" + std::to_string(mask);
+    replace_file(name, "x");
+    EXPECT_EQ(stat_of(name).st_mode & 07777, mode) << "replaced, umask " << mask;
+    ASSERT_TRUE(append_file(name + ".LOG", "x"));
+    EXPECT_EQ(stat_of(name + ".LOG").st_mode & 07777, mode) << "appended, umask " << mask;
+    rewrite_file(name + ".SYS", "x");
+    EXPECT_EQ(stat_of(name + ".SYS").st_mode & 07777, mode) << "rewritten, umask " << mask;
+  }
+  ::umask(022);
+  const std::string users = dir + "/USERS.DAT";
+  replace_file(users, "old");
+  ASSERT_EQ(::chmod(users.c_str(), 0660), 0);
+  // A group of the user's other than his own, where he has one (root may
+  // give the file any group).
+  gid_t group = ::getegid();
+  if (::geteuid() == 0) {
+    group = 4321;
+  } else {
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i)
+      if (groups[i] != group) group = groups[i];
+  }
+  ASSERT_EQ(::chown(users.c_str(), static_cast<uid_t>(-1), group), 0);
+  replace_file(users, "new");
+  EXPECT_EQ(stat_of(users).st_mode & 07777, 0660u);
+  EXPECT_EQ(stat_of(users).st_gid, group);
+  ::umask(saved);
+}
+
+// What a writer killed part-way left is swept; nothing else is touched.
+TEST_F(FilesTest, SweepRemovesOnlyLeftTemporaryFiles) {
+  for (const char* name : {".dvtmpAb3xYz", ".dvtmp123456", ".dvtmpshort", "USERS.DAT", ".hidden"})
+    ASSERT_TRUE(append_file(dir + "/" + name, "x"));
+  std::filesystem::create_directory(dir + "/.dvtmpFolder");
+  sweep_temporary_files(dir);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".dvtmpFolder", ".dvtmpshort", ".hidden",
+                                            "USERS.DAT"}));
 }
 
 }  // namespace

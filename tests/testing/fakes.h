@@ -9,7 +9,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -115,6 +117,13 @@ class FakeEnv : public platform::Env {
   std::map<std::string, std::string> vars;
 };
 
+// Records the sysop's diagnostic lines, one string each.
+class FakeDiagnostics : public platform::Diagnostics {
+ public:
+  void line(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
 // The whole fake platform, headless screen included.
 struct FakePlatform {
   FakeClock clock;
@@ -124,7 +133,8 @@ struct FakePlatform {
   FakeShell shell;
   FakeEnv env;
   FakeWaiter waiter{clock, line, keyboard};
-  platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, "", 6, 22};
+  FakeDiagnostics diagnostics;
+  platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, "", 6, 22, &diagnostics};
 };
 
 // Makes control characters visible in failure messages: "\x1b[0m" reads

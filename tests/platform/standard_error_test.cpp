@@ -1,0 +1,65 @@
+#include "platform/posix/standard_error.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/platform/pty.h"
+
+namespace dv::platform::posix {
+namespace {
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(::pipe2(fd, O_NONBLOCK), 0); }
+  ~Pipe() {
+    ::close(fd[0]);
+    ::close(fd[1]);
+  }
+  std::string drain() const {
+    char buf[256];
+    ssize_t n = ::read(fd[0], buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+  }
+  int fd[2] = {-1, -1};
+};
+
+TEST(StandardError, OneLineWithTheProgramNameUnlessGuarded) {
+  Pipe out;
+  bool guarded = false;
+  StandardError e("dvgame", [&](const struct stat&) { return guarded; }, out.fd[1]);
+  e.line("error 53 (File not found) in section 30: /BBS/NODE1/DOOR.SYS");
+  EXPECT_EQ(out.drain(), "dvgame: error 53 (File not found) in section 30: /BBS/NODE1/DOOR.SYS\n");
+  guarded = true;
+  e.line("carrier lost");
+  EXPECT_EQ(out.drain(), "");
+  StandardError closed("dvgame", nullptr, 987);  // no such descriptor: nothing, no fault
+  closed.line("x");
+}
+
+// Standard error is matched with the caller's line or the sysop's screen by
+// the file itself, however each was opened.
+TEST(StandardError, SameFileByDeviceAndInode) {
+  dv::testing::Pty pty;
+  ASSERT_FALSE(pty.slave.empty());
+  const int a = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+  const int b = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+  dv::testing::Pty other;
+  const int c = ::open(other.slave.c_str(), O_RDWR | O_NOCTTY);
+  Pipe p, q;
+  const int dup_of_p = ::dup(p.fd[1]);
+  struct stat st;
+  ASSERT_EQ(::fstat(a, &st), 0);
+  EXPECT_TRUE(same_file(st, b));
+  EXPECT_FALSE(same_file(st, c));
+  EXPECT_FALSE(same_file(st, p.fd[1]));
+  ASSERT_EQ(::fstat(p.fd[1], &st), 0);
+  EXPECT_TRUE(same_file(st, dup_of_p));
+  EXPECT_FALSE(same_file(st, q.fd[1]));
+  EXPECT_FALSE(same_file(st, -1));
+  for (int fd : {a, b, c, dup_of_p}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace dv::platform::posix
