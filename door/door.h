@@ -27,6 +27,11 @@ struct DoorState {
   // Clocks.
   int16_t DOOR_START_MIN = 0;
   int16_t DOOR_MINS = 0;
+  // The last idle line refresh: the last-key second its idle time was
+  // counted from and the refresh window it fell in (-1: none yet). Each
+  // window of an idle period refreshes the line once.
+  int32_t refreshed_from = -1;
+  int refreshed_window = -1;
 
   // Status line and sysop functions.
   int16_t HELP_SHOWN = 0;

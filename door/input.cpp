@@ -45,8 +45,8 @@ bool is_high(const std::string& key) {
 
 class LineInput {
  public:
-  LineInput(Door& d, int maxlen, int32_t timeout, int echofg, int echobg, int autoenter,
-            int echo)
+  LineInput(Door& d, int32_t start, int maxlen, int32_t timeout, int echofg, int echobg,
+            int autoenter, int echo)
       : d_(d),
         maxlen_(maxlen),
         timeout_(std::abs(int64_t{timeout})),
@@ -54,7 +54,7 @@ class LineInput {
         echobg_(echobg),
         autoenter_(autoenter),
         echo_(echo),
-        start_secs_(TIMEX(d)) {}
+        start_secs_(start) {}
 
   // The column at which the typed text begins.
   void set_start_column(int col) { start_col_ = col; }
@@ -69,9 +69,13 @@ class LineInput {
   }
 
  private:
+  // One pass of the loop. The clock is read once, at its start, so that its
+  // steps agree on the time: at equal limits the inactivity watchdog, which
+  // comes first, ends a silent input before this input's own timeout would.
   Pass one_pass() {
-    KEYTIMER(d_, d_.st.LASTKEY_SECS);
-    refresh_status();
+    int32_t now = TIMEX(d_);
+    KEYTIMER(d_, d_.st.LASTKEY_SECS, now);
+    refresh_status(now);
     std::string remote;
     if (d_.s.LOCALUSR == 0) {
       if (d_.p.line.carrier_lost()) CARRIER(d_);
@@ -89,20 +93,20 @@ class LineInput {
       return Pass::kEnd;
     } else if (is_character(remote) || is_character(local)) {
       if (d_.s.HI_ASCII != 0 || !(is_high(remote) || is_high(local))) {
-        if (accept(is_character(local) ? local[0] : remote[0])) return Pass::kEnd;
+        if (accept(is_character(local) ? local[0] : remote[0], now)) return Pass::kEnd;
       }
     }
     if (!local.empty()) {
-      d_.st.LASTKEY_SECS = TIMEX(d_);
+      d_.st.LASTKEY_SECS = now;
       const int16_t code = DFINKEY(local);
       KeyOutcome key = sysop_key(d_, code);
       if (key == KeyOutcome::kReturn) return Pass::kReturn;
       if (key == KeyOutcome::kAnswer) return answered_by_key();
       // A chat or a shell interrupted this input: its time limit starts
       // again, so that the caller gets the whole of it to go on answering.
-      if (code == kKeyF5 || code == kKeyF10) start_secs_ = TIMEX(d_);
+      if (code == kKeyF5 || code == kKeyF10) now = start_secs_ = TIMEX(d_);
     }
-    if (timed_out()) {
+    if (timed_out(now)) {
       d_.s.RESPONSE = "-1";
       return Pass::kReturn;
     }
@@ -110,8 +114,7 @@ class LineInput {
   }
 
   // The status line every 30 seconds of the day, once in that second.
-  void refresh_status() {
-    int32_t now = TIMEX(d_);
+  void refresh_status(int32_t now) {
     if (now % 30 != 0) {
       status_drawn_ = false;
     } else if (!status_drawn_) {
@@ -142,8 +145,8 @@ class LineInput {
 
   // Takes a typed character; true when the line is complete (auto-enter, or
   // the wrap store is full).
-  bool accept(char ch) {
-    d_.st.LASTKEY_SECS = TIMEX(d_);
+  bool accept(char ch, int32_t now) {
+    d_.st.LASTKEY_SECS = now;
     if (maxlen_ > 0 && autoenter_ == 0 && line_length() >= maxlen_) {
       DIS_PLAY(d_, std::string(), {.fg = echofg_, .bg = echobg_, .beep = 1});
       return false;
@@ -210,9 +213,9 @@ class LineInput {
     d_.p.screen.set_cursor(d_.st.CUR_ROW, d_.st.CUR_COL);
   }
 
-  bool timed_out() {
+  bool timed_out(int32_t now) {
     if (timeout_ == 0) return false;
-    return elapsed_since(start_secs_, TIMEX(d_)) > timeout_;
+    return elapsed_since(start_secs_, now) > timeout_;
   }
 
   void finish() {
@@ -263,8 +266,10 @@ class LineInput {
 std::string IN_PUT(Door& d, const Question& q) {
   d.p.screen.show_cursor(true);
   d.s.RESPONSE.clear();
-  d.st.LASTKEY_SECS = TIMEX(d);
-  LineInput input(d, q.maxlen, q.timeout, q.echofg, q.echobg, q.autoenter, q.echo);
+  // The inactivity watchdog and the timeout count from the same second.
+  const int32_t start = TIMEX(d);
+  d.st.LASTKEY_SECS = start;
+  LineInput input(d, start, q.maxlen, q.timeout, q.echofg, q.echobg, q.autoenter, q.echo);
   DIS_PLAY(d, q.prompt,
            {.fg = q.promptfg, .bg = q.promptbg, .row = q.row, .col = q.col, .markup = 1});
   // The typed text begins where the prompt ended; a wrapped first part taken

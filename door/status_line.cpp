@@ -30,8 +30,11 @@ std::string right_aligned(const std::string& text, size_t width) {
 }
 
 // A minute count in the last columns of a row: four characters from column 70
-// above 999, else three from column 71.
+// above 999, else three from column 71. A count past 9999 (a board may give
+// up to 32767 minutes) shows as 9999 so that it stays in its four columns.
 void put_minutes(platform::Screen& screen, int row, int16_t minutes) {
+  constexpr int16_t kWidest = 9999;
+  if (minutes > kWidest) minutes = kWidest;
   std::string digits = std::to_string(minutes);
   if (minutes > 999) {
     put(screen, row, 70, right_aligned(digits, 4));
@@ -65,12 +68,13 @@ bool carries_sysop_flag(const Door& d) {
   return dropfile::format_coded(d.s.SYSTEM_FILE).sysop_next_flag;
 }
 
-// The program's name and version, centred, or one blank past the caller's
-// name when that reaches so far that the two would touch.
+// The program's name and version, centred at column c, or one blank past
+// the caller's name when the name reaches column c itself. A name that ends
+// just before c leaves the title in its place, the two touching.
 void put_title(Door& d, int after_name) {
   std::string title = d.s.PROGNAME + d.s.VERSION;
   int col = platform::round_int16((79.0 - static_cast<double>(title.size())) / 2.0);
-  if (after_name >= col) col = after_name + 1;
+  if (after_name > col) col = after_name + 1;
   put(d.p.screen, kRow1, col, title);
 }
 

@@ -2,6 +2,7 @@
 #include "door/watchdog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "door/clock.h"
 #include "door/exit.h"
@@ -27,11 +28,19 @@ int32_t inactivity_limit(Door& d) {
 // True when the session has a line to refresh (it is not a local one).
 bool refreshes_line(Door& d) { return d.s.LOCALUSR == 0 || d.s.BAUDCONN != "LOCAL"; }
 
-bool in_refresh_window(int32_t elapsed) {
-  for (const auto& w : kRefreshWindows) {
-    if (elapsed >= w[0] && elapsed <= w[1]) return true;
+// The refresh window `elapsed` idle seconds fall in, or -1.
+int refresh_window(int32_t elapsed) {
+  for (int i = 0; i < static_cast<int>(std::size(kRefreshWindows)); ++i) {
+    if (elapsed >= kRefreshWindows[i][0] && elapsed <= kRefreshWindows[i][1]) return i;
   }
-  return false;
+  return -1;
+}
+
+// True when window `w` of the idle period counted from `lastkey` has had its
+// refresh: closing the line again in the same window would only keep the
+// caller's keys from it for longer.
+bool refreshed(const Door& d, int32_t lastkey, int w) {
+  return d.st.refreshed_from == lastkey && d.st.refreshed_window == w;
 }
 
 void keyboard_timeout(Door& d) {
@@ -95,24 +104,32 @@ std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
   int32_t limit = d.s.TIMEOUT < 60 ? 300 : d.s.TIMEOUT;
   int32_t target = limit + 1;
   if (refreshes_line(d)) {
-    for (const auto& w : kRefreshWindows) {
+    for (int i = 0; i < static_cast<int>(std::size(kRefreshWindows)); ++i) {
+      const auto& w = kRefreshWindows[i];
       if (elapsed < w[0]) target = std::min(target, w[0]);
-      else if (elapsed <= w[1]) target = elapsed;
+      else if (elapsed <= w[1] && !refreshed(d, from, i)) target = elapsed;
     }
   }
   if (target <= elapsed) return std::chrono::milliseconds(0);
   return until_second(d, from + target);
 }
 
-void KEYTIMER(Door& d, int32_t& lastkey) {
-  if (lastkey < 1) lastkey = TIMEX(d);
-  int32_t elapsed = elapsed_since(lastkey, TIMEX(d));
+void KEYTIMER(Door& d, int32_t& lastkey, int32_t now) {
+  if (lastkey < 1) lastkey = now;
+  int32_t elapsed = elapsed_since(lastkey, now);
   int32_t limit = inactivity_limit(d);
   if (elapsed > limit) keyboard_timeout(d);
   if (d.s.TIMELEFT < 2) time_expired(d);
   d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
-  if (in_refresh_window(elapsed) && refreshes_line(d)) refresh_line(d);
+  const int window = refresh_window(elapsed);
+  if (window >= 0 && refreshes_line(d) && !refreshed(d, lastkey, window)) {
+    d.st.refreshed_from = lastkey;
+    d.st.refreshed_window = window;
+    refresh_line(d);
+  }
 }
+
+void KEYTIMER(Door& d, int32_t& lastkey) { KEYTIMER(d, lastkey, TIMEX(d)); }
 
 void CARRIER(Door& d) {
   // Whatever is written from here on must not raise the event again.

@@ -8,8 +8,13 @@
 
 namespace dv::door {
 
-// The inactivity and time-limit watchdog and the idle line refresh; ends the
-// session through EXIT_DOOR when the caller idled too long or ran out of time.
+// The inactivity and time-limit watchdog and the idle line refresh (once in
+// each refresh window of an idle period); ends the session through EXIT_DOOR
+// when the caller idled too long or ran out of time. `now` is the second of
+// the day the caller's pass read, so that every step of one pass of the
+// input loop sees the same time.
+void KEYTIMER(Door& d, int32_t& lastkey, int32_t now);
+// The same at the current second.
 void KEYTIMER(Door& d, int32_t& lastkey);
 // The carrier-loss handling: ends the session ("N") or carries on locally.
 void CARRIER(Door& d);

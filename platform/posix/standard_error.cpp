@@ -1,5 +1,6 @@
 #include "platform/posix/standard_error.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,13 +29,21 @@ void StandardError::line(std::string_view text) {
   std::string out = program_ + ": ";
   out += text;
   out += '\n';
+  // A terminal's background process that writes while the terminal stops
+  // such writes (stty tostop) is stopped by SIGTTOU unless it blocks it:
+  // then the write goes through, and the door never stops for a diagnostic.
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  const bool blocked = ::isatty(fd_) && ::sigprocmask(SIG_BLOCK, &ttou, &old) == 0;
   std::string_view rest = out;
   while (!rest.empty()) {
     ssize_t n = ::write(fd_, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a diagnostic that cannot be written is given up
+    if (n <= 0) break;  // a diagnostic that cannot be written is given up
     rest.remove_prefix(static_cast<size_t>(n));
   }
+  if (blocked) ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace dv::platform::posix

@@ -152,12 +152,54 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
   EXPECT_LE(fp.waiter.waits, 12);
 }
 
-TEST_F(InputTest, IdleInputRefreshesTheLineInItsWindow) {
+TEST_F(InputTest, IdleInputRefreshesTheLineOnceInEachWindow) {
   d.s.TIMEOUT = 300;
   int opens = fp.line.opens;
-  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 60, .echofg = 15, .promptfg = 14}), "-1");
-  EXPECT_GE(fp.line.opens - opens, 1);
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 130, .echofg = 15, .promptfg = 14}), "-1");
+  EXPECT_EQ(fp.line.opens - opens, 2);  // at 50 and at 110 seconds
   EXPECT_TRUE(fp.line.is_open());
+  EXPECT_LE(fp.waiter.waits, 12);  // no busy loop in a window already served
+}
+
+// A clock that moves on at every reading, as the clock of a loaded machine
+// does between two statements.
+class CreepingClock : public platform::Clock {
+ public:
+  CreepingClock(dv::testing::FakeClock& base, milliseconds step) : base_(base), step_(step) {}
+  platform::DateTime now() const override {
+    platform::DateTime t = base_.now();
+    base_.advance(step_);
+    return t;
+  }
+  milliseconds monotonic() const override { return base_.monotonic(); }
+  void sleep(milliseconds duration) override { base_.sleep(duration); }
+
+ private:
+  dv::testing::FakeClock& base_;
+  milliseconds step_;
+};
+
+// With the inactivity limit and the input's own timeout both 240 seconds, a
+// silent prompt ends in the inactivity watchdog, whatever the clock does
+// between the steps of a pass (it moves on 10 ms to 990 ms at each reading).
+TEST_F(InputTest, InactivityWinsOverAnEqualTimeout) {
+  for (int step = 10; step < 1000; step += 10) {
+    SCOPED_TRACE(std::to_string(step) + " ms per reading");
+    CreepingClock creeping(fp.clock, milliseconds(step));
+    platform::Platform loaded{creeping, fp.screen, fp.keyboard, fp.line, fp.shell,
+                              fp.env,   fp.waiter, "",          6,       22};
+    Door slow(loaded);
+    slow.s = d.s;
+    slow.st = d.st;
+    slow.s.TIME_LIMIT = 999;
+    reopen_line();
+    EXPECT_THROW(IN_PUT(slow, {.maxlen = 40, .timeout = 240, .echofg = 15, .autoenter = 1,
+                               .promptfg = 14}),
+                 platform::ProgramEnd);
+    EXPECT_NE(slow.s.RESPONSE, "-1");
+    EXPECT_NE(fp.line.sent.find("Keyboard timeout after 4.0 minutes"), std::string::npos)
+        << visible(fp.line.sent);
+  }
 }
 
 TEST_F(InputTest, CarrierLossWhileWaitingEndsTheSession) {

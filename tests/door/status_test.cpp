@@ -127,9 +127,23 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"a long name pushes the title one blank past it",
        [](S& s) { s.NAME = "Bartholomew Fitzgerald-Smythe"; }, 24, 1,
        "1 (9600E) Bartholomew Fitzgerald-Smythe Deivarrav1"},
-      {"a name ending just before the title keeps a blank",
+      {"a name ending just before the title leaves it in its place",
        [](S& s) { s.NAME = "Johnathan Smithersonian"; }, 24, 11,
-       "Johnathan Smithersonian Deivarrav1"},
+       "Johnathan SmithersonianDeivarrav1"},
+      {"a 21-character name before the game's own title",
+       [](S& s) {
+         s.NAME = std::string(21, 'n');
+         s.PROGNAME = "Deivarra ";
+         s.VERSION = "v1.22";
+       },
+       24, 31, "nDeivarra v1.22 "},
+      {"a 22-character name reaches column c: the title one blank past it",
+       [](S& s) {
+         s.NAME = std::string(22, 'n');
+         s.PROGNAME = "Deivarra ";
+         s.VERSION = "v1.22";
+       },
+       24, 32, "n Deivarra v1.22 "},
       {"ascii caller", [](S& s) { s.GRAPHICS = 0; }, 25, 1, "A (01/14/93)"},
       {"one-digit call count between blanks", [](S&) {}, 25, 27, "Times On= 5   Up:Dn="},
       {"two digits", [](S& s) { s.TIMESON = 42; }, 25, 27, "Times On=42  Up:Dn="},
@@ -139,6 +153,9 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"five digits with a comma", [](S& s) { s.TIMESON = 12345; }, 25, 27,
        "Times On=12,345  Up:Dn=3:7"},
       {"time left above 999", [](S& s) { s.TIME_LIMIT = 1000; }, 25, 70, "1000 09:05"},
+      {"time left above 9999 keeps its four columns", [](S& s) { s.TIME_LIMIT = 32767; }, 25,
+       69, " 9999 09:05"},
+      {"time used too", [](S& s) { s.LOGONMINS = -20000; }, 24, 69, " 9999 07:38"},
       {"the sysop's debit counts against time left", [](S& s) { s.TIME_DEBIT = -10; }, 25, 70,
        "  70 09:05"},
   };
@@ -149,6 +166,15 @@ TEST_F(StatusTest, LayoutEdgeCases) {
     STATUSLINE(d);
     EXPECT_EQ(fp.screen.row_text(c.row).substr(c.col - 1, c.text.size()), c.text);
   }
+}
+
+// Only the figure shown stops at 9999: the time left the door keeps and
+// writes back stays exact.
+TEST_F(StatusTest, LargeTimeLeftIsExactBehindItsFigure) {
+  d.s.TIME_LIMIT = 32767;
+  STATUSLINE(d);
+  EXPECT_EQ(d.s.TIMELEFT, 32767);
+  EXPECT_EQ(row(25).substr(69), "9999 09:05");
 }
 
 TEST_F(StatusTest, SysopFlagBlinksOnPcboardFormatsOnly) {

@@ -100,6 +100,7 @@ TEST_F(WatchdogTest, LineRefreshWhileIdle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.idle) + "s " + c.baudconn);
+    fp.clock.advance(std::chrono::minutes(5));  // an idle period of its own
     d.s.LOCALUSR = c.localusr;
     d.s.BAUDCONN = c.baudconn;
     int opens = fp.line.opens;
@@ -112,6 +113,27 @@ TEST_F(WatchdogTest, LineRefreshWhileIdle) {
     EXPECT_TRUE(d.st.carrier_event_armed);
     EXPECT_EQ(d.s.LOCALUSR, 0);
   }
+}
+
+// Each window of an idle period closes the line once, however often the
+// watchdog runs in it; the next idle period has windows of its own.
+TEST_F(WatchdogTest, LineRefreshedOncePerWindow) {
+  int32_t lastkey = TIMEX(d) - 50;
+  const int opens = fp.line.opens;
+  for (int pass = 0; pass < 4; ++pass) {
+    KEYTIMER(d, lastkey);
+    fp.clock.advance(milliseconds(900));
+  }
+  EXPECT_EQ(fp.line.opens - opens, 1);
+  // Nothing is due before the next window: the loop waits for it.
+  EXPECT_GT(keytimer_due(d, lastkey), std::chrono::seconds(50));
+  fp.clock.advance(keytimer_due(d, lastkey));  // 110 seconds idle
+  KEYTIMER(d, lastkey);
+  KEYTIMER(d, lastkey);
+  EXPECT_EQ(fp.line.opens - opens, 2);
+  lastkey = TIMEX(d) - 52;  // a key, then 52 idle seconds again
+  KEYTIMER(d, lastkey);
+  EXPECT_EQ(fp.line.opens - opens, 3);
 }
 
 TEST_F(WatchdogTest, LineThatDoesNotComeBackIsALostCarrier) {

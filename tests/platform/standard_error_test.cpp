@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -36,6 +39,41 @@ TEST(StandardError, OneLineWithTheProgramNameUnlessGuarded) {
   EXPECT_EQ(out.drain(), "");
   StandardError closed("dvgame", nullptr, 987);  // no such descriptor: nothing, no fault
   closed.line("x");
+}
+
+// A door in a background process group of a terminal that stops background
+// writes (stty tostop) still gets its line out, and is never stopped.
+TEST(StandardError, ABackgroundWriteToATerminalGoesThrough) {
+  dv::testing::Pty pty;
+  ASSERT_FALSE(pty.slave.empty());
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setsid();
+    const int tty = ::open(pty.slave.c_str(), O_RDWR);  // the session's terminal
+    termios t{};
+    ::tcgetattr(tty, &t);
+    t.c_lflag |= TOSTOP;
+    ::tcsetattr(tty, TCSANOW, &t);
+    const pid_t other = ::fork();  // the terminal's foreground group
+    if (other == 0) {
+      ::setpgid(0, 0);
+      ::pause();
+      ::_exit(0);
+    }
+    ::setpgid(other, other);
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(tty, other);
+    ::signal(SIGTTOU, SIG_DFL);
+    StandardError("dvgame", nullptr, tty).line("from the background");
+    ::kill(other, SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  if (WIFSTOPPED(status)) ::kill(pid, SIGKILL);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(pty.read_until("background").find("dvgame: from the background"), std::string::npos);
 }
 
 // Standard error is matched with the caller's line or the sysop's screen by
