@@ -18,22 +18,19 @@ second pty as the sysop's terminal, in a temporary game directory that
 dvconfig initialised. No figure here is a test: nothing asserts a time.
 """
 import argparse
-import bisect
-import fcntl
 import os
-import pty
 import select
 import shutil
-import signal
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'e2e'))
+import harness  # noqa: E402  (the end-to-end tests' harness: ptys, processes, reads)
+from harness import Side, pump  # noqa: E402
 CLK_TCK = os.sysconf('SC_CLK_TCK')
 MENU = b'What do you wish to do? '
 PRESS = b'Press'  # every continue prompt, ANSI or plain
@@ -78,151 +75,47 @@ def load_average():
         return ' '.join(f.read().split()[:3])
 
 
-class Pty:
-    """A pty pair; the slave stays open here too, so that the master never
-    reads as hung up before the program has opened its end."""
-
-    def __init__(self, rows=25, cols=80):
-        self.master, self.slave = pty.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
-        self.path = os.ttyname(self.slave)
-
-    def close(self):
-        for fd in (self.master, self.slave):
-            if fd is not None:
-                try:
-                    os.close(fd)
-                except OSError:
-                    pass
-        self.master = self.slave = None
-
-
-class Door:
-    """One dvgame process with a caller and a sysop terminal.
-
-    Every byte the caller receives is kept with the time it arrived; `find`
-    looks for a text after the last one found. The ANSI query is answered at
-    once, as a terminal would."""
+class Door(harness.Door):
+    """One dvgame process with a caller and a sysop terminal, run as the
+    end-to-end tests run it. Every read of the caller's bytes keeps the time
+    it arrived; `find` looks for a text after the last one found. The ANSI
+    query is answered at once, as a terminal would."""
 
     def __init__(self, bin_dir, args, cwd, speed=None):
-        self.caller = Pty()
-        self.sysop = Pty()
-        env = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
-        cmd = [os.path.join(bin_dir, 'dvgame')] + list(args)
-        if speed and speed > 1:
-            cmd = ['faketime', '-f', '+0 x%d' % speed] + cmd
-        self.out = bytearray()
-        self.ends, self.times = [], []  # end offset and arrival time of each read
-        self.mark = 0  # where the next `find` starts
-        self.queried = 0  # where the search for the next ANSI query starts
-        self.sysop_bytes = 0
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen(
-            cmd, cwd=cwd, env=env, stdin=self.sysop.slave, stdout=self.sysop.slave,
-            stderr=self.sysop.slave, start_new_session=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        os.close(self.sysop.slave)
-        self.sysop.slave = None
+        super().__init__(args, cwd, ansi_terminal=True, bin_dir=bin_dir,
+                         speed=speed if speed and speed > 1 else None)
 
-    def fds(self):
-        return [fd for fd in (self.caller.master, self.sysop.master) if fd is not None]
-
-    def received(self, fd, data, now):
-        if fd == self.sysop.master:
-            self.sysop_bytes += len(data)
-            return
-        self.out += data
-        self.ends.append(len(self.out))
-        self.times.append(now)
-        while True:
-            at = self.out.find(b'\x1b[6n', self.queried)
-            if at < 0:
-                break
-            self.queried = at + 4
-            self.send(b'\x1b[1;1R')
-
-    def lost(self, fd):
-        if fd == self.sysop.master:
-            os.close(fd)
-            self.sysop.master = None
+    @property
+    def out(self):
+        return self.caller.raw
 
     def arrival(self, index):
         """When the byte at `index` of the caller's output arrived."""
-        return self.times[bisect.bisect_right(self.ends, index)]
+        return self.caller.arrival(index)
 
     def find(self, text):
         """The arrival time of `text` after the last text found, or None."""
-        at = self.out.find(text, self.mark)
-        if at < 0:
-            return None
-        self.mark = at + len(text)
-        return self.arrival(self.mark - 1)
+        hit = self.caller.next_text(text)
+        return hit[1] if hit else None
 
     def first_of(self, texts):
         """The earliest of `texts` after the mark: (text, arrival) or None."""
-        best = None
-        for text in texts:
-            at = self.out.find(text, self.mark)
-            if at >= 0 and (best is None or at < best[0]):
-                best = (at, text)
-        if best is None:
-            return None
-        self.mark = best[0] + len(best[1])
-        return best[1], self.arrival(self.mark - 1)
-
-    def send(self, data):
-        os.write(self.caller.master, data)
-
-    def hang_up(self):
-        if self.caller.master is not None:
-            os.close(self.caller.master)
-            self.caller.master = None
-
-    def close(self):
-        self.hang_up()
-        if self.proc.poll() is None:
-            try:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        self.proc.wait()
-        self.caller.close()
-        self.sysop.close()
-
-
-def pump(doors, timeout):
-    """Reads what any of `doors` sent within `timeout` seconds."""
-    owner = {fd: d for d in doors for fd in d.fds()}
-    if not owner:
-        time.sleep(timeout)
-        return
-    poller = select.poll()
-    for fd in owner:
-        poller.register(fd, select.POLLIN)
-    ready = poller.poll(max(0, int(timeout * 1000)))
-    now = time.monotonic()
-    for fd, _ in ready:
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
-            data = b''
-        if data:
-            owner[fd].received(fd, data, now)
-        else:
-            owner[fd].lost(fd)
+        return self.caller.next_text(*texts)
 
 
 def expect(door, text, deadline=60, others=()):
     """Waits for `text` on the caller's side; its arrival time."""
     end = time.monotonic() + deadline
+    ended = False
     while True:
         t = door.find(text)
         if t is not None:
             return t
-        if time.monotonic() > end or (door.proc.poll() is not None and not door.fds()):
+        if time.monotonic() > end or ended:
             tail = bytes(door.out[-300:]).decode('cp437')
             raise BenchError('%r never came (exit %s); the caller saw last:\n%s'
                              % (text, door.proc.poll(), tail))
+        ended = door.proc.poll() is not None  # one more read after the end
         pump([door] + list(others), 0.5)
 
 
@@ -465,7 +358,7 @@ class Bench:
 
     def reference_loop(self):
         """Starts the busy-polling reference on a pty of its own."""
-        line = Pty()
+        line = Side('reference', 'cp437')
         exe = os.path.join(self.root, 'busy_poll')
         cc = shutil.which('cc')
         if cc and not os.path.exists(exe):
@@ -501,11 +394,11 @@ class Bench:
         try:
             drive([door], TO_MENU, MENU)
             pump([door], 2.0)
-            menu_kb = vm_hwm_kb(door.proc.pid)
+            menu_kb = vm_hwm_kb(door.door_pid())
             ref, line, kind = self.reference_loop()
             try:
                 time.sleep(0.5)
-                ticks, ran = self.window([door.proc.pid, ref.pid], a.seconds, [door])
+                ticks, ran = self.window([door.door_pid(), ref.pid], a.seconds, [door])
             finally:
                 ref.kill()
                 ref.wait()
@@ -523,7 +416,7 @@ class Bench:
                      % (ratio, '%.0f' % (1 / ratio) if ratio > 0 else 'inf'))
             hwm = {}
             quit_session(
-                door, at_last_prompt=lambda: hwm.setdefault('kb', vm_hwm_kb(door.proc.pid)))
+                door, at_last_prompt=lambda: hwm.setdefault('kb', vm_hwm_kb(door.door_pid())))
             self.row('dvgame VmHWM at the menu', '%d kB' % menu_kb)
             self.row('dvgame VmHWM at the end (98 gods, 500 letters)', '%d kB' % hwm['kb'])
         finally:
@@ -537,7 +430,7 @@ class Bench:
         try:
             drive([door], TO_NAME, NAME_PROMPT)
             pump([door], 0.5)
-            door.mark = len(door.out)
+            door.caller.mark = len(door.out)
             delays = []
             for k in range(a.keys):
                 key, echo = (b'x', b'x') if k % 2 == 0 else (b'\x08', b'\x08 \x08')
@@ -621,7 +514,7 @@ class Bench:
                 doors.append(Door(a.bin, [cfg], game))
             drive(doors, TO_MENU, MENU, deadline=300)
             pump(doors, 2.0)
-            ticks, ran = self.window([d.proc.pid for d in doors], a.seconds, doors)
+            ticks, ran = self.window([d.door_pid() for d in doors], a.seconds, doors)
             total_ran = sum(ran) if None not in ran else None
             self.row('%d sessions idle at the menu, %d s' % (a.sessions, a.seconds),
                      'total %.3f s (utime+stime), %s s on CPU, %.4f%% of one core'

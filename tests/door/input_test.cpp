@@ -197,7 +197,7 @@ TEST_F(InputTest, InactivityWinsOverAnEqualTimeout) {
                                .promptfg = 14}),
                  platform::ProgramEnd);
     EXPECT_NE(slow.s.RESPONSE, "-1");
-    EXPECT_NE(fp.line.sent.find("Keyboard timeout after 4.0 minutes"), std::string::npos)
+    EXPECT_THAT(fp.line.sent, HasText("Keyboard timeout after 4.0 minutes"))
         << visible(fp.line.sent);
   }
 }

@@ -17,7 +17,7 @@ namespace dv::door {
 namespace {
 
 using dv::testing::HasText;
-
+using dv::testing::Not;
 using std::chrono::milliseconds;
 using testing::visible;
 
@@ -63,9 +63,6 @@ class StatusTest : public DoorTest {
   StatusTest() { door_sys_caller(d); }
 
   void press_at(milliseconds at, const std::string& key) { fp.keyboard.press_at(at, key); }
-  bool sent_has(const std::string& text) const {
-    return fp.line.sent.find(text) != std::string::npos;
-  }
 };
 
 TEST_F(StatusTest, BothRowsAsTheLayoutSays) {
@@ -279,7 +276,7 @@ TEST_F(StatusTest, DisplayOffAndOnAgain) {
   CLRSCRN(d, 0);
   EXPECT_EQ(row(6), "");
   EXPECT_EQ(row(24), "");
-  EXPECT_TRUE(sent_has("unseen"));
+  EXPECT_THAT(fp.line.sent, HasText("unseen"));
 
   toggle_display(d);
   EXPECT_EQ(d.s.DISPLAY, -1);
@@ -304,8 +301,8 @@ TEST_F(StatusTest, SavedCellsComeBackExactly) {
   RESTORESCREEN(d, saved);
 
   const std::string E = "\x1b";
-  EXPECT_TRUE(sent_has(E + "[1;31;40m" + E + "[5;31;40m!"));
-  EXPECT_TRUE(sent_has(E + "[1;33;41m" + E + "[5;33;41m\xDB"));
+  EXPECT_THAT(fp.line.sent, HasText(E + "[1;31;40m" + E + "[5;31;40m!"));
+  EXPECT_THAT(fp.line.sent, HasText(E + "[1;33;41m" + E + "[5;33;41m\xDB"));
   for (int r = 1; r <= 23; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const platform::Cell& got = fp.screen.cell(r, c);
@@ -378,8 +375,9 @@ TEST_F(InterruptTest, ChatOnBothSidesGivesItsMinutesBack) {
   EXPECT_EQ(menu_answer(), "abc");
 
   // Both sides' lines reached the caller and the sysop, each on its own line.
-  EXPECT_TRUE(sent_has("Sysop CHAT active at 09:05\r\nhello sysop\r\nhi there\r\n x"));
-  EXPECT_TRUE(sent_has("\r\n\r\nSysop CHAT ended at 09:12\r\n"));
+  EXPECT_THAT(fp.line.sent,
+              HasText("Sysop CHAT active at 09:05\r\nhello sysop\r\nhi there\r\n x"));
+  EXPECT_THAT(fp.line.sent, HasText("\r\n\r\nSysop CHAT ended at 09:12\r\n"));
   EXPECT_EQ(chat_row(3), "hello sysop");
   EXPECT_EQ(chat_row(4), "hi there");
   EXPECT_EQ(chat_row(5), " x");
@@ -402,7 +400,7 @@ TEST_F(InterruptTest, ChatLongerThanTheTimeLeftDoesNotEndTheSession) {
   fp.line.type_at(mins(10) + secs(2), "\r");
   fp.line.type_at(mins(10) + secs(3), "c\r");
   EXPECT_EQ(menu_answer(), "abc");
-  EXPECT_FALSE(sent_has("expired"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("expired")));
   EXPECT_EQ(c.s.TIME_DEBIT, -10);
   EXPECT_EQ(c.s.TIMELEFT, 5);
 }
@@ -438,8 +436,8 @@ TEST_F(InterruptTest, ShellAndBack) {
   fp.line.type_at(secs(3), "c\r");
   EXPECT_EQ(menu_answer(), "abc");
   EXPECT_EQ(fp.shell.runs, 1);
-  EXPECT_TRUE(sent_has("ab\r\nSysop has exited to DOS ...\r\n\r\n"));
-  EXPECT_TRUE(sent_has("\x0c\r\n\r\nI'm back. Thanks for waiting!\r\n"));
+  EXPECT_THAT(fp.line.sent, HasText("ab\r\nSysop has exited to DOS ...\r\n\r\n"));
+  EXPECT_THAT(fp.line.sent, HasText("\x0c\r\n\r\nI'm back. Thanks for waiting!\r\n"));
   EXPECT_EQ(c.s.TIME_DEBIT, 0);
   EXPECT_EQ(crow(5), "Your choice: abc");
   EXPECT_EQ(crow(25).substr(59, 9), "HOME=Help");
@@ -451,7 +449,7 @@ TEST_F(InterruptTest, KeySequencesFromTheCallerAreOrdinaryText) {
   EXPECT_EQ(menu_answer(), "ab[15~[21~?D");
   EXPECT_EQ(fp.shell.runs, 0);
   EXPECT_TRUE(frames.rows.empty());
-  EXPECT_FALSE(sent_has("Sysop"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("Sysop")));
 }
 
 }  // namespace

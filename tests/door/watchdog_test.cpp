@@ -6,10 +6,12 @@
 #include "door/input.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
+#include "tests/testing/matchers.h"
 
 namespace dv::door {
 namespace {
 
+using dv::testing::HasText;
 using std::chrono::milliseconds;
 using testing::visible;
 
@@ -24,9 +26,6 @@ class WatchdogTest : public DoorTest {
       return true;
     }
     return false;
-  }
-  bool sent_has(const std::string& text) const {
-    return fp.line.sent.find(text) != std::string::npos;
   }
 };
 
@@ -50,7 +49,7 @@ TEST_F(WatchdogTest, InactivityLimit) {
     d.s.TIMEOUT = c.timeout;
     EXPECT_EQ(keytimer_after(c.idle), c.ends);
     if (c.ends) {
-      EXPECT_TRUE(sent_has(c.message)) << visible(fp.line.sent);
+      EXPECT_THAT(fp.line.sent, HasText(c.message)) << visible(fp.line.sent);
     }
   }
   EXPECT_EQ(d.s.TIMEOUT, 300);
@@ -60,7 +59,7 @@ TEST_F(WatchdogTest, TimeoutMessageIsCentredForAnsiCallers) {
   ansi();
   EXPECT_TRUE(keytimer_after(241));
   // Two rows down from row 1; 40 characters centred on 80 columns start at 20.
-  EXPECT_TRUE(sent_has("\x1b[3;20f")) << visible(fp.line.sent);
+  EXPECT_THAT(fp.line.sent, HasText("\x1b[3;20f")) << visible(fp.line.sent);
 }
 
 TEST_F(WatchdogTest, TimeUp) {
@@ -68,7 +67,8 @@ TEST_F(WatchdogTest, TimeUp) {
   EXPECT_FALSE(keytimer_after(0));
   d.s.TIMELEFT = 1;
   EXPECT_TRUE(keytimer_after(0));
-  EXPECT_TRUE(sent_has("\r\nSorry, but your time has expired!\a\r\n")) << visible(fp.line.sent);
+  EXPECT_THAT(fp.line.sent, HasText("\r\nSorry, but your time has expired!\a\r\n"))
+      << visible(fp.line.sent);
 }
 
 TEST_F(WatchdogTest, IdleAcrossMidnight) {
@@ -145,7 +145,7 @@ TEST_F(WatchdogTest, DriverOwnedLineThatDoesNotAnswer) {
   d.s.FOSSIL = 1;
   fp.line.fossil_answer = 0;
   EXPECT_FALSE(keytimer_after(52));
-  EXPECT_TRUE(sent_has("Fossil driver not initialized!")) << visible(fp.line.sent);
+  EXPECT_THAT(fp.line.sent, HasText("Fossil driver not initialized!")) << visible(fp.line.sent);
 }
 
 TEST_F(WatchdogTest, CarrierLostEndsTheSession) {

@@ -17,7 +17,7 @@ import signal
 import subprocess
 import unittest
 
-from harness import FAKETIME_LIBRARY, FIXTURES, Door, GameDir, crlf_lines
+from harness import FIXTURES, Door, GameDir, crlf_lines, faketime_env
 
 SEED = '20'
 MENU = 'What do you wish to do? '
@@ -172,12 +172,12 @@ def without_time(name, data):
 
 
 def fast_clock():
-    """The environment that runs a program's clock 50 times faster: the
-    faketime library preloaded straight into it, so that the program is the
-    tests' own child."""
-    if not FAKETIME_LIBRARY:
+    """The environment that runs a program's clock 50 times faster with the
+    program the tests' own child (see harness.faketime_env)."""
+    clock = faketime_env()
+    if not clock:
         raise unittest.SkipTest('the faketime library is not installed')
-    return {'LD_PRELOAD': FAKETIME_LIBRARY, 'FAKETIME': '+0 x50'}
+    return clock
 
 
 class Session:
@@ -191,7 +191,6 @@ class Session:
         # the door stopped waiting for it would be read as typed keys.
         self.door = Door(['DV.CFG'], game.path, env=dict(fast_clock(), DV_SEED=SEED),
                          preexec=ignore_file_size_signal, user=user)
-        self.mark = 0
 
     def pid(self):
         """The dvgame process, None once it has ended. It is the tests' child
@@ -201,14 +200,7 @@ class Session:
 
     def expect(self, *texts):
         """Waits for `texts` in this order after the mark."""
-        for text in texts:
-            wanted = text.encode('cp437')
-
-            def seen():
-                return self.door.caller.raw.find(wanted, self.mark) >= 0
-
-            self.door.wait_for(seen, repr(text))
-            self.mark = self.door.caller.raw.find(wanted, self.mark) + len(wanted)
+        self.door.expect(*texts)
 
     def step(self, step):
         texts, keys, _ = step

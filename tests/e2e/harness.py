@@ -1,11 +1,15 @@
-"""Runs dvgame on real ptys and reads both screens through pyte.
+"""The one harness of the end-to-end tests and the benchmarks: runs dvgame and
+dvconfig on real ptys and reads their screens through pyte.
 
-The caller's terminal is a pty whose slave path the door gets as DV_COM1;
-the sysop's terminal is a second pty, the door's controlling terminal and its
-standard input, output and error. Each side's output feeds its own pyte
-screen: the caller's bytes are CP437, the sysop's are the renderer's UTF-8.
-Every wait polls the ptys until a condition holds or a deadline passes.
+A program's controlling terminal, standard input, output and error are one
+pty, its terminal (for dvgame the sysop's). dvgame's caller is a second pty
+whose slave path the door gets as DV_COM1 (or any side a test hands it, such
+as a socket). Each side's output feeds its own pyte screen: the caller's bytes
+are CP437, the terminal's are UTF-8. Every wait polls the ptys until a
+condition holds or a deadline passes; every read is kept with the time it
+arrived, for the benchmarks' spans.
 """
+import bisect
 import codecs
 import fcntl
 import glob
@@ -22,13 +26,11 @@ import time
 
 import pyte
 
-BIN = os.environ.get('DV_BIN', os.path.join(os.path.dirname(__file__), '../../build/bin'))
-FIXTURES = os.environ.get('DV_FIXTURES', os.path.join(os.path.dirname(__file__), '../fixtures'))
+HERE = os.path.dirname(os.path.abspath(__file__))
+BIN = os.path.abspath(os.environ.get('DV_BIN', os.path.join(HERE, '../../build/bin')))
+FIXTURES = os.path.abspath(os.environ.get('DV_FIXTURES', os.path.join(HERE, '../fixtures')))
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
-# The faketime library, preloaded straight into the door where it is found.
-# The faketime command would run the door as its child and share the clock
-# through shared-memory objects that a wrapper ended by a signal leaves
-# behind, for a later wrapper of the same process id to fail to start on.
+# The faketime library, preloaded straight into a program where it is found.
 FAKETIME_LIBRARY = next(iter(sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))), None)
 
 
@@ -73,10 +75,31 @@ class Side:
         self.stream = pyte.Stream(self.screen)
         self.decoder = codecs.getincrementaldecoder(encoding)('replace')
         self.raw = b''  # every byte received, for checks on exact sequences
+        self.ends, self.times = [], []  # end offset and arrival time of each read
+        self.mark = 0  # where the next `next_text` starts looking
 
-    def feed(self, data):
+    def feed(self, data, now=None):
         self.raw += data
+        self.ends.append(len(self.raw))
+        self.times.append(time.monotonic() if now is None else now)
         self.stream.feed(self.decoder.decode(data))
+
+    def arrival(self, index):
+        """When the byte at `index` of `raw` arrived."""
+        return self.times[bisect.bisect_right(self.ends, index)]
+
+    def next_text(self, *texts):
+        """The earliest of `texts` (bytes) after the mark, the mark moved past
+        it: (text, its last byte's arrival), or None when none has come."""
+        best = None
+        for text in texts:
+            at = self.raw.find(text, self.mark)
+            if at >= 0 and (best is None or at < best[0]):
+                best = (at, text)
+        if best is None:
+            return None
+        self.mark = best[0] + len(best[1])
+        return best[1], self.arrival(self.mark - 1)
 
     def find(self, text):
         """(row, column) of the first place `text` shows, or None."""
@@ -126,39 +149,66 @@ def _shown(side):
     return side.numbered() if hasattr(side, 'numbered') else side.text()
 
 
-class Door:
-    """A dvgame process in game directory `cwd` with a caller and a sysop
-    (the dvgame of `bin_dir` when given, else the build's)."""
+def faketime_env(start=None, speed=50):
+    """The environment that runs a program's clock `speed` times fast from
+    now, or from `start` ('2024-05-01 10:05:00') when given: the faketime
+    library preloaded straight into it, so that the program is the tests' own
+    child. None when the library is not installed. (The faketime command
+    would run the program as its child and share the clock through
+    shared-memory objects that a wrapper ended by a signal leaves behind, for
+    a later wrapper of the same process id to fail to start on.)"""
+    if not FAKETIME_LIBRARY:
+        return None
+    return {'LD_PRELOAD': FAKETIME_LIBRARY, 'FAKETIME': _clock(start, speed)}
 
-    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
-                 speed=None, start=None, preexec=None, user=None, groups=()):
-        """`fast` runs the door's clock 50 times faster under faketime; `speed`
-        picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
-        day the door's clock starts from instead of now. `preexec`, when given,
-        runs in the child just before the program starts; with `user` (a user
-        id) the program runs as that user, the caller's pty given to him, and
-        a member of `groups` besides his own."""
+
+def _clock(start, speed):
+    return '%s x%d' % ('@' + start if start else '+0', speed)
+
+
+def pump(programs, timeout):
+    """Reads what the sides of any of `programs` have within `timeout` seconds."""
+    owner = {side.master: (p, side) for p in programs for side in p.sides()
+             if side.master is not None}
+    if not owner:
+        time.sleep(timeout)
+        return
+    poller = select.poll()
+    for fd in owner:
+        poller.register(fd, select.POLLIN)
+    ready = poller.poll(max(0, int(timeout * 1000)))
+    now = time.monotonic()
+    for fd, _ in ready:
+        try:
+            data = os.read(fd, 65536)
+        except (BlockingIOError, InterruptedError):
+            data = b''
+        except OSError:  # EIO: the other end is closed for now
+            data = b''
+        if data:
+            owner[fd][1].feed(data, now)
+    for p in programs:
+        p.answer_position_queries()
+
+
+class Program:
+    """A program whose controlling terminal, standard input, output and error
+    are the pty `terminal` (with `ctty` false the pty is no controlling
+    terminal, as for a program a board starts on a line it holds).
+    `preexec`, when given, runs in the child just before the program starts;
+    with `user` (a user id) the program runs as that user, a member of
+    `groups` besides his own."""
+
+    def __init__(self, argv, cwd, env=None, preexec=None, user=None, groups=(),
+                 terminal='terminal', pass_fds=(), ctty=True):
         self.cwd = cwd
-        # An ANSI caller's terminal answers the cursor-position query at once.
-        self.ansi_terminal = ansi_terminal
-        self.answered = 0
-        self.caller = Side('caller', 'cp437')
-        self.sysop = Side('sysop', 'utf-8')
-        environ = dict(os.environ, TERM='xterm', DV_COM1=self.caller.path)
+        self.terminal = Side(terminal, 'utf-8')
+        environ = dict(os.environ)
         environ.update(env or {})
-        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
-        if fast or speed or start:
-            origin = '@' + start if start else '+0'
-            clock = '%s x%d' % (origin, speed or 50)
-            if FAKETIME_LIBRARY:
-                environ.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=clock)
-            else:
-                cmd = ['faketime', '-f', clock] + cmd
-        if user is not None:
-            os.chown(self.caller.path, user, -1)
 
         def child():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if ctty:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             if preexec:
                 preexec()
             if user is not None:
@@ -166,53 +216,41 @@ class Door:
                 os.setgid(user)
                 os.setuid(user)
 
+        slave = self.terminal.slave
+        self.started = time.monotonic()
         self.proc = subprocess.Popen(
-            cmd, cwd=cwd, env=environ, stdin=self.sysop.slave, stdout=self.sysop.slave,
-            stderr=self.sysop.slave, start_new_session=True, preexec_fn=child)
-        # The door opens DV_COM1 itself; the sysop's side stays the child's.
-        os.close(self.caller.slave)
-        self.caller.slave = None
-        os.close(self.sysop.slave)
-        self.sysop.slave = None
+            argv, cwd=cwd, env=environ, stdin=slave, stdout=slave, stderr=slave,
+            start_new_session=True, preexec_fn=child, pass_fds=pass_fds)
+        # The terminal's slave end stays the child's alone.
+        os.close(slave)
+        self.terminal.slave = None
 
-    def pump(self, timeout):
-        """Reads what both sides have within `timeout` seconds."""
-        fds = {s.master: s for s in (self.caller, self.sysop) if s.master is not None}
-        if not fds:
-            return
-        ready, _, _ = select.select(list(fds), [], [], timeout)
-        for fd in ready:
-            try:
-                data = os.read(fd, 65536)
-            except BlockingIOError:
-                data = b''
-            except OSError:  # EIO: the other end is closed for now
-                data = b''
-            if data:
-                fds[fd].feed(data)
-        self.answer_position_queries()
+    def sides(self):
+        return [self.terminal]
 
     def answer_position_queries(self):
-        if not self.ansi_terminal or self.caller.master is None:
-            return
-        while self.caller.raw.count(b'\x1b[6n') > self.answered:
-            self.answered += 1
-            cursor = self.caller.screen.cursor
-            write_all(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
+        pass
+
+    def pump(self, timeout):
+        """Reads what every side has within `timeout` seconds."""
+        pump([self], timeout)
 
     def wait_for(self, condition, what, deadline=DEADLINE):
         """Pumps until `condition()` holds; fails with `what` at the deadline."""
         end = time.monotonic() + deadline
         while not condition():
             if time.monotonic() > end:
-                raise AssertionError('timed out waiting for %s\n--- caller ---\n%s\n'
-                                     '--- sysop ---\n%s' % (what, _shown(self.caller),
-                                                            _shown(self.sysop)))
+                screens = ''.join('\n--- %s ---\n%s' % (s.name, _shown(s)) for s in self.sides())
+                raise AssertionError('timed out waiting for %s%s' % (what, screens))
             self.pump(0.1)
 
     def wait_text(self, side, text, deadline=DEADLINE):
         self.wait_for(lambda: text in side.text(), '%r on the %s screen' % (text, side.name),
                       deadline)
+
+    def wait_screen(self, text, deadline=DEADLINE):
+        """Waits until the terminal shows `text`."""
+        self.wait_text(self.terminal, text, deadline)
 
     def wait_text_at(self, side, text, row, col=None, deadline=DEADLINE):
         """Waits until `text` shows on row `row` (at column `col` when given)."""
@@ -231,20 +269,24 @@ class Door:
                       deadline)
 
     def idle(self, seconds):
-        """Lets `seconds` of real time pass, reading both sides meanwhile."""
+        """Lets `seconds` of real time pass, reading every side meanwhile."""
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             self.pump(min(0.1, max(0.0, end - time.monotonic())))
 
-    def sysop_key(self, name):
-        """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
-        self.press(KEYS[name].encode('ascii'))
+    def press(self, data):
+        """Types `data` on the terminal (terminal bytes: b'\\x1b[19~' is F8)."""
+        write_all(self.terminal.master, data)
+
+    def type(self, line):
+        """Types `line` and Enter on the terminal."""
+        self.press(line.encode('cp437') + b'\r')
 
     def running(self):
         return self.proc.poll() is None
 
-    def door_pid(self):
-        """The door's process: under faketime, the wrapper's child."""
+    def program_pid(self):
+        """The program's process: under the faketime command, its child."""
         pid = self.proc.pid
         with open('/proc/%d/cmdline' % pid, 'rb') as f:
             if not f.read().startswith(b'faketime'):
@@ -254,10 +296,129 @@ class Door:
         return int(children[0]) if children else pid
 
     def cpu_seconds(self):
-        """The user and system time the door has used so far."""
-        with open('/proc/%d/stat' % self.door_pid()) as f:
+        """The user and system time the program has used so far."""
+        with open('/proc/%d/stat' % self.program_pid()) as f:
             fields = f.read().rsplit(')', 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
+
+    def wait_exit(self, deadline=DEADLINE):
+        """Waits for the program to end, reading its last output; its exit code."""
+        self.wait_for(lambda: self.proc.poll() is not None, 'the program to end', deadline)
+        for _ in range(20):  # what is still buffered in the ptys
+            before = [len(s.raw) for s in self.sides()]
+            self.pump(0.05)
+            if before == [len(s.raw) for s in self.sides()]:
+                break
+        return self.proc.returncode
+
+    def close(self):
+        if self.proc.poll() is None:
+            # The program first: the faketime wrapper then ends by itself and
+            # removes its shared-memory objects. A wrapper killed leaves them
+            # behind (and the program running), and a later wrapper given the
+            # same process id fails to start over them.
+            try:
+                program = self.program_pid()
+            except OSError:  # ended meanwhile
+                program = self.proc.pid
+            if program != self.proc.pid:
+                os.kill(program, signal.SIGKILL)
+                try:
+                    self.proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+        for side in self.sides():
+            side.close()
+
+
+def dvconfig(cwd, preexec=None, bin_dir=None):
+    """dvconfig in game directory `cwd` on a terminal that shows UTF-8."""
+    return Program([os.path.join(bin_dir or BIN, 'dvconfig')], cwd,
+                   env={'TERM': 'ansi', 'LANG': 'C.UTF-8', 'LC_ALL': 'C.UTF-8'},
+                   preexec=preexec)
+
+
+class Door(Program):
+    """A dvgame process in game directory `cwd` with a caller and a sysop
+    (the dvgame of `bin_dir` when given, else the build's)."""
+
+    def __init__(self, args, cwd, env=None, fast=False, ansi_terminal=False, bin_dir=None,
+                 speed=None, start=None, preexec=None, user=None, groups=(), caller=None,
+                 pass_fds=()):
+        """`fast` runs the door's clock 50 times faster under faketime; `speed`
+        picks another factor; `start` ('2024-05-01 10:05:00') sets the time of
+        day the door's clock starts from instead of now. `preexec`, when given,
+        runs in the child just before the program starts; with `user` (a user
+        id) the program runs as that user, the caller's pty given to him, and
+        a member of `groups` besides his own. `caller` is the caller's side
+        when it is no pty of the harness's own (such as a socket handed over
+        in `pass_fds`)."""
+        # An ANSI caller's terminal answers the cursor-position query at once.
+        self.ansi_terminal = ansi_terminal
+        self.answered = 0
+        own_line = caller is None
+        self.caller = Side('caller', 'cp437') if own_line else caller
+        environ = {'TERM': 'xterm'}
+        if own_line:
+            environ['DV_COM1'] = self.caller.path
+        environ.update(env or {})
+        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
+        if fast or speed or start:
+            clock = faketime_env(start, speed or 50)
+            if clock:
+                environ.update(clock)
+            else:
+                cmd = ['faketime', '-f', _clock(start, speed or 50)] + cmd
+        if user is not None and own_line:
+            os.chown(self.caller.path, user, -1)
+        super().__init__(cmd, cwd, environ, preexec=preexec, user=user, groups=groups,
+                         terminal='sysop', pass_fds=pass_fds)
+        self.sysop = self.terminal
+        if own_line:
+            # The door opens DV_COM1 itself.
+            os.close(self.caller.slave)
+            self.caller.slave = None
+
+    def sides(self):
+        return [self.caller, self.sysop]
+
+    def answer_position_queries(self):
+        if not self.ansi_terminal or self.caller.master is None:
+            return
+        while self.caller.raw.count(b'\x1b[6n') > self.answered:
+            self.answered += 1
+            cursor = self.caller.screen.cursor
+            write_all(self.caller.master, b'\x1b[%d;%dR' % (cursor.y + 1, cursor.x + 1))
+
+    def expect(self, *texts, deadline=DEADLINE):
+        """Waits for `texts` in this order in the caller's bytes after the
+        caller's mark, moving the mark past each; a tuple stands for
+        alternatives, of which the first to come counts. Returns the last
+        text found (None for no texts)."""
+        found = [None]
+        for text in texts:
+            options = text if isinstance(text, tuple) else (text,)
+            wanted = [t.encode('cp437') for t in options]
+            found = []
+
+            def seen():
+                found[:] = [self.caller.next_text(*wanted)]
+                return found[0] is not None
+
+            self.wait_for(seen, repr(text) if len(options) == 1 else 'one of %r' % (options,),
+                          deadline)
+        return found[0][0].decode('cp437') if found[0] else None
+
+    def sysop_key(self, name):
+        """The sysop presses a key of KEYS ('f8', 'up', 'alt-x', ...)."""
+        self.press(KEYS[name].encode('ascii'))
+
+    def door_pid(self):
+        """The door's process: under faketime, the wrapper's child."""
+        return self.program_pid()
 
     def send(self, data):
         """The caller types `data` (bytes or text)."""
@@ -273,38 +434,6 @@ class Door:
         """The caller drops the line."""
         os.close(self.caller.master)
         self.caller.master = None
-
-    def wait_exit(self, deadline=DEADLINE):
-        """Waits for the program to end, reading its last output; its exit code."""
-        self.wait_for(lambda: self.proc.poll() is not None, 'the program to end', deadline)
-        for _ in range(20):  # what is still buffered in the ptys
-            before = (len(self.caller.raw), len(self.sysop.raw))
-            self.pump(0.05)
-            if before == (len(self.caller.raw), len(self.sysop.raw)):
-                break
-        return self.proc.returncode
-
-    def close(self):
-        if self.proc.poll() is None:
-            # The door first: the faketime wrapper then ends by itself and
-            # removes its shared-memory objects. A wrapper killed leaves them
-            # behind (and the door running), and a later wrapper given the
-            # same process id fails to start over them.
-            try:
-                door = self.door_pid()
-            except OSError:  # ended meanwhile
-                door = self.proc.pid
-            if door != self.proc.pid:
-                os.kill(door, signal.SIGKILL)
-                try:
-                    self.proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    pass
-            if self.proc.poll() is None:
-                self.proc.kill()
-                self.proc.wait()
-        self.caller.close()
-        self.sysop.close()
 
 
 class GameDir:

@@ -12,17 +12,14 @@ sysop reads on the door's standard error.
   sysop's screen.
 """
 import os
-import pty
-import select
 import socket
 import stat
 import subprocess
-import time
 import unittest
 
 from faultkit import (DROP_FILE, MENU, NOBODY, RETURNING, Session, fast_clock, hand_over,
                       new_game, running_as_root, stray_files, the_user)
-from harness import BIN, DEADLINE, Door, GameDir, crlf_lines, door_sys
+from harness import BIN, DEADLINE, Door, GameDir, Program, crlf_lines, door_sys
 
 # The users of a board whose nodes run as different members of one group.
 SHARED_GROUP = 64000
@@ -142,25 +139,6 @@ class SharedGameDirectoryTest(unittest.TestCase):
         self.assertEqual(stray_files(game), [])
 
 
-def read_until_closed(fd, proc):
-    """Everything `fd` (a pty master) gives until the program has ended."""
-    data = b''
-    end = time.monotonic() + DEADLINE
-    while time.monotonic() < end:
-        ready, _, _ = select.select([fd], [], [], 0.1)
-        if ready:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:  # the other side closed
-                chunk = b''
-            data += chunk
-            if chunk:
-                continue
-        if proc.poll() is not None:
-            return data
-    raise AssertionError('the program did not end')
-
-
 class DiagnosticLineTest(unittest.TestCase):
 
     def game_without_its_drop_file(self):
@@ -186,14 +164,11 @@ class DiagnosticLineTest(unittest.TestCase):
     def test_no_line_on_the_callers_line_or_the_sysops_screen(self):
         game, _ = self.game_without_its_drop_file()
         # "/FD": the caller's line is the standard input, output and error.
-        master, slave = pty.openpty()
-        self.addCleanup(os.close, master)
-        proc = subprocess.Popen([os.path.join(BIN, 'dvgame'), 'DV.CFG', '/FD'], cwd=game.path,
-                                env=dict(os.environ, **fast_clock()), stdin=slave,
-                                stdout=slave, stderr=slave, start_new_session=True)
-        os.close(slave)
-        self.addCleanup(proc.kill)
-        self.assertNotIn(b'dvgame', read_until_closed(master, proc))
+        line = Program([os.path.join(BIN, 'dvgame'), 'DV.CFG', '/FD'], game.path,
+                       env=fast_clock(), ctty=False)
+        self.addCleanup(line.close)
+        line.wait_exit()
+        self.assertNotIn(b'dvgame', line.terminal.raw)
         self.assertTrue(game.has('LINTEL.ERR'))
         # A board's socket as the standard input, output and error, no "/FD"
         # (a DOOR32.SYS line needs none).

@@ -3,12 +3,10 @@ and end without touching the directory they run in, and dvconfig refuses an
 argument it does not take before it creates a DV.CFG."""
 import os
 import re
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-from harness import BIN
+from harness import BIN, GameDir
 
 PROGRAMS = ('dvgame', 'dvconfig')
 
@@ -16,8 +14,9 @@ PROGRAMS = ('dvgame', 'dvconfig')
 class Conventions(unittest.TestCase):
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix='dv-conventions-')
-        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        scratch = GameDir()
+        self.addCleanup(scratch.remove)
+        self.dir = scratch.path
 
     def run_in_scratch(self, program, *args, stdout=subprocess.PIPE):
         # A new session: no controlling terminal the program could take.

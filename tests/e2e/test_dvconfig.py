@@ -1,13 +1,9 @@
 """dvconfig driven as a sysop would, on a pty, its screen read through pyte."""
 import os
-import shutil
-import tempfile
 import unittest
 
-from ptyscreen import PtyScreen
+from harness import FIXTURES, GameDir, dvconfig
 
-BIN = os.environ.get("DV_BIN", os.path.join(os.path.dirname(__file__), "../../build/bin"))
-FIXTURES = os.environ.get("DV_FIXTURES", os.path.join(os.path.dirname(__file__), "../fixtures"))
 NEW_GAME = os.path.join(FIXTURES, "newgame")
 MENU = "Your selection (1-5)?"
 
@@ -19,34 +15,35 @@ def read(path):
 
 class DvConfig(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="dvconfig-e2e-")
-        self.addCleanup(shutil.rmtree, self.dir)
+        game = GameDir()
+        self.addCleanup(game.remove)
+        self.dir = game.path
 
     def start(self):
-        self.ui = PtyScreen([os.path.join(BIN, "dvconfig")], cwd=self.dir)
-        self.addCleanup(self.ui.child.close, force=True)
+        self.ui = dvconfig(self.dir)
+        self.addCleanup(self.ui.close)
         return self.ui
 
     def answer(self, wait, line):
-        self.ui.wait_for(wait)
+        self.ui.wait_screen(wait)
         self.ui.type(line)
 
     def quit(self):
         self.answer(MENU, "Q")
-        self.ui.wait_for("Now exiting......")
+        self.ui.wait_screen("Now exiting......")
         self.assertEqual(self.ui.wait_exit(), 0)
 
     def new_game(self):
         """From a fresh directory: DV.CFG created, the game initialised."""
         ui = self.start()
-        ui.wait_for("Creating Configuration File...Done!")
+        ui.wait_screen("Creating Configuration File...Done!")
         self.answer("Press [ENTER] to continue?", "")
-        ui.wait_for("Deivarra - CONFIGURATION UTILITY")
-        ui.wait_for(" " + "\u2550" * 28)
+        ui.wait_screen("Deivarra - CONFIGURATION UTILITY")
+        ui.wait_screen(" " + "\u2550" * 28)
         self.answer(MENU, "5")
-        ui.wait_for("***<WARNING!>***")
+        ui.wait_screen("***<WARNING!>***")
         self.answer("Are you sure you wish to continue (y/N)?", "Y")
-        ui.wait_for("All files installed!")
+        ui.wait_screen("All files installed!")
         self.answer("Press [ENTER] to continue?", "")
 
     def file(self, name):
@@ -70,17 +67,17 @@ class DvConfig(unittest.TestCase):
         self.new_game()
         ui = self.ui
         self.answer(MENU, "1")
-        ui.wait_for("(1) - Drop File Path & Name: C:\\BBS\\DORINFO1.DEF")
+        ui.wait_screen("(1) - Drop File Path & Name: C:\\BBS\\DORINFO1.DEF")
         self.answer("Your selection (1-4,Q)?", "1")
-        ui.wait_for("(3) DORINFOx.DEF  --->  QBBS, RBBS, & RA (prior to 2.00)")
+        ui.wait_screen("(3) DORINFOx.DEF  --->  QBBS, RBBS, & RA (prior to 2.00)")
         self.answer("Which file does your BBS support (ENTER aborts)?", "3")
         self.answer("Which one (ENTER = 1)?", "2")
-        ui.wait_for("Your system uses DORINFO2.DEF")
+        ui.wait_screen("Your system uses DORINFO2.DEF")
         self.answer("Is this correct (Y/n)?", "Y")
         self.answer("The path to your DORINFO2.DEF file?", "c:\\bbs\\node2\\")
-        ui.wait_for("Your path is: C:\\BBS\\NODE2\\DORINFO2.DEF.")
+        ui.wait_screen("Your path is: C:\\BBS\\NODE2\\DORINFO2.DEF.")
         self.answer("Is this correct (Y/n)?", "")
-        ui.wait_for("(1) - Drop File Path & Name: C:\\BBS\\NODE2\\DORINFO2.DEF")
+        ui.wait_screen("(1) - Drop File Path & Name: C:\\BBS\\NODE2\\DORINFO2.DEF")
         self.answer("Your selection (1-4,Q)?", "2")
         self.answer("Your BBS name (ENTER to keep as old)?", "Deep Space BBS")
         self.answer("Is 'Deep Space BBS correct (Y/n)?", "Y")
@@ -95,17 +92,17 @@ class DvConfig(unittest.TestCase):
         ui = self.ui
         self.answer(MENU, "1")
         self.answer("Your selection (1-4,Q)?", "1")
-        ui.wait_for("(10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS")
+        ui.wait_screen("(10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS")
         self.answer("Which file does your BBS support (ENTER aborts)?", "10")
         self.answer("The path to your DOOR32.SYS file?", "/srv/bbs/node%pcbnode%/")
         self.answer("Is this correct (Y/n)?", "")
         self.answer("Your selection (1-4,Q)?", "5")
-        ui.wait_for("(5) HEADLESS   OFF  --->  no local screen: the door shows nothing here")
+        ui.wait_screen("(5) HEADLESS   OFF  --->  no local screen: the door shows nothing here")
         for number in ("1", "4"):
             self.answer("Which one do you wish to switch (ENTER returns)?", number)
-        ui.wait_for("(4) TELNET     ON   --->  telnet also on a line that is not a socket")
+        ui.wait_screen("(4) TELNET     ON   --->  telnet also on a line that is not a socket")
         self.answer("Which one do you wish to switch (ENTER returns)?", "")
-        ui.wait_for("(5) - Line & Screen Options: UTF8 TELNET")
+        ui.wait_screen("(5) - Line & Screen Options: UTF8 TELNET")
         self.answer("Your selection (1-4,Q)?", "Q")
         self.answer("Save changes made (Y/n)?", "Y")
         self.quit()
@@ -116,33 +113,33 @@ class DvConfig(unittest.TestCase):
         self.new_game()
         ui = self.ui
         self.answer(MENU, "2")
-        ui.wait_for("(A) - Character Name....... The Immortal")
-        ui.wait_for("(C) - Number of Followers..  1000000")
+        ui.wait_screen("(A) - Character Name....... The Immortal")
+        ui.wait_screen("(C) - Number of Followers..  1000000")
         self.answer("Which would you like to do?", "a")
         self.answer("Enter New God Name (Case Sensitive, ENTER aborts)?", "Zeus")
         self.answer("Which would you like to do?", "c")
         self.answer("Enter Number of Followers (ENTER aborts)?", "12.5")
-        ui.wait_for("(C) - Number of Followers..  12")
+        ui.wait_screen("(C) - Number of Followers..  12")
         self.answer("Which would you like to do?", "d")
         self.answer("New Best Miracle Number (1-25, ENTER aborts)?", "26")
-        ui.wait_for("REFUSED! The best miracle must be a whole number from 1 to 25.")
+        ui.wait_screen("REFUSED! The best miracle must be a whole number from 1 to 25.")
         self.answer("Press [ENTER] to continue?", "")
         self.answer("Which would you like to do?", "q")
         self.answer("Save changes made (y/N)?", "y")
-        ui.wait_for("User Database Re-Written.")
+        ui.wait_screen("User Database Re-Written.")
         self.answer("Press [ENTER] to continue?", "")
 
         self.answer(MENU, "3")
         self.answer("Which would you like to do?", "1")
         self.answer("Enter Miracle Number (From 1 to 25)?", "24")
-        ui.wait_for("DV Miracle Editor - Miracle  24 of 25.")
-        ui.wait_for("(C) - Miracle Defense....... -12")
+        ui.wait_screen("DV Miracle Editor - Miracle  24 of 25.")
+        ui.wait_screen("(C) - Miracle Defense....... -12")
         self.answer("Which would you like to do?", "b")
         self.answer("New Amount of Power for Miracle (ENTER aborts)?", "36.5")
-        ui.wait_for("(B) - Miracle Power.........  36.5")
+        ui.wait_screen("(B) - Miracle Power.........  36.5")
         self.answer("Which would you like to do?", "q")
         self.answer("Save changes made (y/N)?", "Y")
-        ui.wait_for("Miracle Database Re-Written.")
+        ui.wait_screen("Miracle Database Re-Written.")
         self.answer("Press [ENTER] to continue?", "")
         self.quit()
 
@@ -162,13 +159,13 @@ class DvConfig(unittest.TestCase):
         self.answer("Your selection (1-4,Q)?", "4")
         self.answer("Sysop's LAST name (ENTER to keep as old)?", "Other")
         self.answer("correct (Y/n)?", "")
-        ui.wait_for("(4) - BBS Sysop's Last Name: Other")
+        ui.wait_screen("(4) - BBS Sysop's Last Name: Other")
         self.answer("Your selection (1-4,Q)?", "Q")
         self.answer("Save changes made (Y/n)?", "N")
         self.answer(MENU, "2")
         self.answer("Which would you like to do?", "B")
         self.answer("Enter New User Name (ENTER aborts)?", "john smith")
-        ui.wait_for("(B) - Player's Real Name... JOHN SMITH")
+        ui.wait_screen("(B) - Player's Real Name... JOHN SMITH")
         self.answer("Which would you like to do?", "Q")
         self.answer("Save changes made (y/N)?", "N")
         self.answer(MENU, "3")
@@ -189,9 +186,9 @@ class DvConfig(unittest.TestCase):
         ui = self.ui
         self.answer(MENU, "4")
         self.answer("Are you SURE you wish to run message base maintenance (y/N)?", "y")
-        ui.wait_for("Renumbering Messages...Done!")
-        ui.wait_for("Writing new message base files...Done!")
-        ui.wait_for("Message base maintenance complete!")
+        ui.wait_screen("Renumbering Messages...Done!")
+        ui.wait_screen("Writing new message base files...Done!")
+        ui.wait_screen("Message base maintenance complete!")
         self.answer("Press [ENTER] to continue?", "")
         self.quit()
         self.assertEqual(self.file("MESSAGES.DAT"), placeholder + b"".join(letters[199:]))

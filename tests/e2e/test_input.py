@@ -1,5 +1,6 @@
 """Line input, ANSI detection and the watchdogs, seen from the caller's and
 the sysop's terminals of a real dvgame session."""
+import time
 import unittest
 
 from harness import Door, crlf_lines, door_sys, new_game
@@ -77,21 +78,15 @@ class Watchdogs(InputSession):
         self.assertLess(minutes_left, 60)
 
     def test_idle_line_is_refreshed_and_the_session_goes_on(self):
-        # At 20 times speed 7 s is 140 s of the door's time: past both refresh
-        # windows (50-55 and 110-115 seconds idle) with a wide margin on either
-        # side of the 240-second limit, even when the machine is busy.
+        # At 20 times speed the door's clock runs 20 times the real time since
+        # the prompt came: Enter goes 175 s of the door's time after it, past
+        # both refresh windows (50-55 and 110-115 seconds idle) and 60 s clear
+        # of the second and of the 240-second limit, so it never meets the
+        # line closed for a refresh.
         door = self.at_continue_prompt(speed=20)
-        door.idle(7)
-        # If the door's clock is still inside a window the line is closed and
-        # the key is lost, as on a real line; the caller then presses Enter
-        # again, as a caller would (each try is 8 s of the door's time).
-        for _ in range(5):
-            door.send('\r')
-            try:
-                door.wait_text(door.caller, 'NEW PLAYER!!!', deadline=0.4)
-                break
-            except AssertionError:
-                continue
+        shown = door.caller.times[-1]
+        door.idle(max(0.0, shown + 175 / 20 - time.monotonic()))
+        door.send('\r')
         door.wait_text(door.caller, 'NEW PLAYER!!!')
         self.assertTrue(door.running())
 

@@ -16,7 +16,7 @@ import unittest
 
 import pyte
 
-from harness import BIN, FIXTURES, Door, GameDir, Side, crlf_lines, write_all
+from harness import BIN, FIXTURES, Door, GameDir, crlf_lines, write_all
 
 DATA = os.path.join(os.path.dirname(__file__), '../../data')
 PROMPT = 'What do you wish to do?'
@@ -48,7 +48,7 @@ class TelnetCaller:
         self.commands = []   # (verb, option) the door sent
         self.state = 'data'
 
-    def feed(self, data):
+    def feed(self, data, now=None):
         out = bytearray()
         for b in data:
             if self.state == 'data':
@@ -93,19 +93,8 @@ class TelnetDoor(Door):
     """dvgame with the caller on a loopback TCP connection handed over as a descriptor."""
 
     def __init__(self, args, cwd, board_end, caller):
-        self.cwd = cwd
-        self.ansi_terminal = True
-        self.answered = 0
-        self.caller = caller
-        self.sysop = Side('sysop', 'utf-8')
-        cmd = ['faketime', '-f', '+0 x50', os.path.abspath(os.path.join(BIN, 'dvgame'))] + list(args)
-        sysop = self.sysop.slave
-        self.proc = subprocess.Popen(
-            cmd, cwd=cwd, env=dict(os.environ, TERM='xterm'), stdin=sysop, stdout=sysop,
-            stderr=sysop, start_new_session=True, pass_fds=(board_end.fileno(),),
-            preexec_fn=lambda: __import__('fcntl').ioctl(0, __import__('termios').TIOCSCTTY, 0))
-        os.close(self.sysop.slave)
-        self.sysop.slave = None
+        super().__init__(args, cwd, fast=True, ansi_terminal=True, caller=caller,
+                         pass_fds=(board_end.fileno(),))
 
     def send(self, data):
         if isinstance(data, str):

@@ -47,7 +47,10 @@ class StartupTest(unittest.TestCase):
         self.game.put('node1/door.sys', '\r\n'.join(lines) + '\r\n')
         self.config(os.path.join(self.game.path, 'node1', 'door.sys'))
         self.install_game()
-        door = self.start('DV.CFG')
+        # At the real pace from 10:05:00 on the door's clock: no minute turns
+        # before the door writes the file back.
+        self.door = door = Door(['DV.CFG'], self.game.path, start='2024-05-01 10:05:00',
+                                speed=1)
         # The caller hangs up as soon as the door talks to him.
         door.wait_for(lambda: door.caller.raw, 'the door to talk to the caller')
         door.hang_up()
@@ -55,7 +58,7 @@ class StartupTest(unittest.TestCase):
         written = crlf_lines(self.game.get('node1/door.sys'))
         self.assertEqual(len(written), 52)
         self.assertEqual(written[16], '01-15-93')  # the writer's own date form
-        self.assertIn(written[18], ('90', '89'))  # the minutes left
+        self.assertEqual(written[18], '90')  # the minutes left
         for n, (old, new) in enumerate(zip(lines, written), 1):
             if n not in (17, 19):
                 self.assertEqual(new, old, 'line %d' % n)

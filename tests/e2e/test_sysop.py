@@ -1,10 +1,10 @@
 """The sysop at the console: status rows, time keys, help line, chat and shell.
 
 A DOOR.SYS caller on node 3 plays a new game on real ptys; the sysop's
-terminal is read through pyte. These run at the real clock's pace: the
-inactivity limit must not run out while both sides type.
+terminal is read through pyte. These run at the real clock's pace (the
+inactivity limit must not run out while both sides type), from 10:05:00 on
+the door's clock, so no minute turns while a test runs.
 """
-import datetime
 import os
 import re
 import shutil
@@ -17,6 +17,7 @@ HOME = b'\x1b[H'
 F5 = b'\x1b[15~'
 F10 = b'\x1b[21~'
 NAME_PROMPT = 'What name shall you be known by (30 max)? '
+START = '2024-05-01 10:05:00'  # the door's clock, then at the real pace
 
 
 class SysopTest(unittest.TestCase):
@@ -33,7 +34,8 @@ class SysopTest(unittest.TestCase):
         for name in os.listdir(os.path.join(FIXTURES, 'newgame')):
             if name != 'DV.CFG':
                 shutil.copy(os.path.join(FIXTURES, 'newgame', name), self.game.path)
-        self.door = Door(['DV.CFG'], self.game.path, env={'SHELL': '/bin/sh'})
+        self.door = Door(['DV.CFG'], self.game.path, env={'SHELL': '/bin/sh'}, start=START,
+                         speed=1)
         self.sysop = self.door.sysop
         self.caller = self.door.caller
         # The caller's terminal answers the door's cursor-position question,
@@ -73,20 +75,18 @@ class SysopTest(unittest.TestCase):
 
     def test_status_rows_of_a_door_sys_caller(self):
         self.continue_prompt()
-        now = datetime.datetime.now()
         row24, row25 = self.sysop.row(24), self.sysop.row(25)
         self.assertEqual(row24[:31], "3 (19200E) JOHN O'BRIEN        ")
         # "Deivarra v1.22" is 14 long: (79 - 14) / 2 = 32.5 gives column 32.
         self.assertEqual(row24[31:45], 'Deivarra v1.22')
         self.assertRegex(row24[69:], r'^ [ \d]{2}\d 08:45 $')
-        used = int(row24[69:73])
-        expected = (now.hour * 60 + now.minute - (8 * 60 + 45)) % 1440
-        self.assertIn(used, (expected - 1, expected))
+        self.assertEqual(int(row24[69:73]), 10 * 60 + 5 - (8 * 60 + 45))  # minutes used
         self.assertEqual(row25[:26], 'G (01-15-93)  Sec(0)=110  ')
         self.assertEqual(row25[26:59], 'Times On=42  Up:Dn=12:34         ')
         self.assertEqual(row25[59:69], 'HOME=Help ')
         self.assertRegex(row25[69:], r'^ [ \d]{2}\d \d\d:\d\d $')
-        self.assertIn(self.time_left(), (89, 90))
+        self.assertEqual(self.clock(), '10:05')
+        self.assertEqual(self.time_left(), 90)
         # The node in yellow on red with its blank, the rest black on white.
         for col in (0, 1):
             cell = self.sysop.screen.buffer[23][col]
@@ -97,15 +97,11 @@ class SysopTest(unittest.TestCase):
 
     def test_up_arrow_twice_adds_ten_minutes(self):
         self.continue_prompt()
-        before, minute = self.time_left(), self.clock()
+        before = self.time_left()
         self.door.press(UP)
         self.door.press(UP)
-        # The clock is real: when its minute turns meanwhile, one of the ten
-        # minutes has been used.
-        self.door.wait_for(lambda: self.time_left() in (before + 10, before + 9),
-                           'ten more minutes')
-        if self.time_left() == before + 9:
-            self.assertNotEqual(self.clock(), minute)
+        self.door.wait_for(lambda: self.time_left() == before + 10, 'ten more minutes')
+        self.assertEqual(self.clock(), '10:05')
 
     def test_home_shows_the_help_line_and_back(self):
         self.continue_prompt()

@@ -32,31 +32,17 @@ def records(data):
 
 
 class Caller:
-    """One session: the door, and a mark in the caller's bytes up to which
-    everything has been expected already."""
+    """One session: the door, whose caller's mark is where everything has
+    been expected already."""
 
     def __init__(self, test, cfg):
         self.door = Door([cfg], test.game.path, env={'DV_SEED': SEED}, fast=True)
         test.doors.append(self.door)
-        self.mark = 0
 
     def expect(self, *texts):
         """Waits for `texts` in this order after the mark; returns which came
         first when several are alternatives (a tuple)."""
-        for text in texts:
-            options = text if isinstance(text, tuple) else (text,)
-            wanted = [t.encode('cp437') for t in options]
-            found = []
-
-            def seen():
-                found[:] = [(self.door.caller.raw.find(w, self.mark), w) for w in wanted]
-                found[:] = [f for f in found if f[0] >= 0]
-                return bool(found)
-
-            self.door.wait_for(seen, 'one of %r' % (options,))
-            at, w = min(found)
-            self.mark = at + len(w)
-        return w.decode('cp437')
+        return self.door.expect(*texts)
 
     def answer(self, prompt, keys):
         self.expect(prompt)

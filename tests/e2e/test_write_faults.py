@@ -8,8 +8,7 @@ import unittest
 
 from faultkit import (DROP_FILE, RETURNING, DiskFull, ReadOnly, Session, hand_over, new_game,
                       permissions_bind, snapshot, unprivileged)
-from harness import BIN
-from ptyscreen import PtyScreen
+from harness import dvconfig
 
 ERROR_TEXT = {61: 'Disk Full', 75: 'Path/File access error'}
 STAMP = rb' ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n$'
@@ -164,21 +163,20 @@ class UtilityWriteFaultsTest(unittest.TestCase):
                         self.addCleanup(ReadOnly().lift, game)
                         preexec = unprivileged
                     before = snapshot(game)
-                    ui = PtyScreen([os.path.join(BIN, 'dvconfig')], cwd=game.path,
-                                   preexec=preexec)
-                    self.addCleanup(ui.child.close, force=True)
-                    ui.wait_for(self.MENU)
+                    ui = dvconfig(game.path, preexec=preexec)
+                    self.addCleanup(ui.close)
+                    ui.wait_screen(self.MENU)
                     for keys, then in answers:
                         ui.type(keys)
                         if then:
-                            ui.wait_for(then)
-                    ui.wait_for('***<ERROR>***')
-                    ui.wait_for('Press [ENTER] to continue?')
+                            ui.wait_screen(then)
+                    ui.wait_screen('***<ERROR>***')
+                    ui.wait_screen('Press [ENTER] to continue?')
                     ui.type('')
                     for prompt, keys in leave:
-                        ui.wait_for(prompt)
+                        ui.wait_screen(prompt)
                         ui.type(keys)
-                    ui.wait_for(self.MENU)
+                    ui.wait_screen(self.MENU)
                     ui.type('Q')
                     self.assertEqual(ui.wait_exit(), 0)
                     self.assertEqual(snapshot(game), before)

@@ -6,7 +6,7 @@ newcomer to the name prompt and measures
   2. the time from a caller's keystroke to its echo on the caller's line,
      over 1000 keystrokes (a letter and a Backspace in turn).
 
-    /usr/bin/python3 tests/bench/input_bench.py [--idle SECONDS] [--keys N]
+    /usr/bin/python3 bench/input_bench.py [--idle SECONDS] [--keys N]
 
 A benchmark, not a test: it prints figures and asserts nothing.
 """
@@ -17,7 +17,7 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 from harness import Door, new_game  # noqa: E402
 
 NAME_PROMPT = 'What name shall you be known by (30 max)? '
