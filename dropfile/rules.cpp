@@ -9,20 +9,32 @@
 
 namespace dv::dropfile {
 
-std::vector<std::string> split_lines(std::string_view contents, size_t count, bool strip) {
-  std::vector<std::string> lines(count);
-  size_t line = 0;
-  size_t i = 0;
+namespace {
+
+// Takes the line that starts at `i` into `text` and moves `i` past its line
+// end (CR, CR LF or a lone LF). False when the text has ended, at its end or
+// at an end-of-file mark, with `i` left there.
+bool next_line(std::string_view contents, size_t& i, std::string_view& text) {
   const size_t n = contents.size();
-  while (line < count && i < n) {
-    size_t start = i;
-    while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
-    std::string_view text = contents.substr(start, i - start);
-    lines[line++] = strip ? platform::trim(text) : std::string(text);
-    if (i >= n || contents[i] == '\x1A') break;
+  if (i >= n || contents[i] == '\x1A') return false;
+  const size_t start = i;
+  while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
+  text = contents.substr(start, i - start);
+  if (i < n && contents[i] != '\x1A') {
     if (contents[i] == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
     ++i;
   }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> split_lines(std::string_view contents, size_t count, bool strip) {
+  std::vector<std::string> lines(count);
+  size_t i = 0;
+  std::string_view text;
+  for (size_t line = 0; line < count && next_line(contents, i, text); ++line)
+    lines[line] = strip ? platform::trim(text) : std::string(text);
   return lines;
 }
 
@@ -42,13 +54,9 @@ std::vector<std::string> read_lines(const std::string& path, size_t count, bool 
 
 std::string_view lines_after(std::string_view contents, size_t count) {
   size_t i = 0;
-  const size_t n = contents.size();
-  for (size_t line = 0; line < count && i < n; ++line) {
-    while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
-    if (i >= n || contents[i] == '\x1A') break;
-    if (contents[i] == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
-    ++i;
-  }
+  std::string_view text;
+  for (size_t line = 0; line < count; ++line)
+    if (!next_line(contents, i, text)) break;
   return contents.substr(i);
 }
 

@@ -104,6 +104,15 @@ struct LayoutCase {
 
 TEST_F(StatusTest, LayoutEdgeCases) {
   using S = dropfile::DoorSession;
+  // A caller of a name `length` characters long in the game's own title,
+  // which is centred at column 32.
+  auto named = [](size_t length) {
+    return [length](S& s) {
+      s.NAME = std::string(length, 'n');
+      s.PROGNAME = "Deivarra ";
+      s.VERSION = "v1.22";
+    };
+  };
   const LayoutCase cases[] = {
       {"two-digit node touches the parenthesis", [](S& s) { s.NODENUM = 12; }, 24, 1,
        "12(9600E) John"},
@@ -127,20 +136,10 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"a name ending just before the title leaves it in its place",
        [](S& s) { s.NAME = "Johnathan Smithersonian"; }, 24, 11,
        "Johnathan SmithersonianDeivarrav1"},
-      {"a 21-character name before the game's own title",
-       [](S& s) {
-         s.NAME = std::string(21, 'n');
-         s.PROGNAME = "Deivarra ";
-         s.VERSION = "v1.22";
-       },
-       24, 31, "nDeivarra v1.22 "},
-      {"a 22-character name reaches column c: the title one blank past it",
-       [](S& s) {
-         s.NAME = std::string(22, 'n');
-         s.PROGNAME = "Deivarra ";
-         s.VERSION = "v1.22";
-       },
-       24, 32, "n Deivarra v1.22 "},
+      {"a 21-character name before the game's own title", named(21), 24, 31,
+       "nDeivarra v1.22 "},
+      {"a 22-character name reaches column c: the title one blank past it", named(22), 24, 32,
+       "n Deivarra v1.22 "},
       {"ascii caller", [](S& s) { s.GRAPHICS = 0; }, 25, 1, "A (01/14/93)"},
       {"one-digit call count between blanks", [](S&) {}, 25, 27, "Times On= 5   Up:Dn="},
       {"two digits", [](S& s) { s.TIMESON = 42; }, 25, 27, "Times On=42  Up:Dn="},
