@@ -1,11 +1,13 @@
 // Everything the door asks of the machine, in one bundle.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/env.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
 #include "platform/screen.h"
@@ -22,6 +24,8 @@ struct Platform {
   Shell& shell;
   Env& env;
   Waiter& waiter;
+  // The game directory's files and every other file the door names.
+  Files& files;
   // The program's command tail: its arguments joined by single blanks.
   std::string command_tail;
   // The operating system version the door reports (it takes 3.0 and later).
@@ -29,6 +33,10 @@ struct Platform {
   int dos_minor = 22;
   // Where the sysop's diagnostic lines go; none when null.
   Diagnostics* diagnostics = nullptr;
+  // Switches the sysop's screen off for the rest of the run, when the board
+  // asks for none: nothing more is drawn or read on his terminal, which is
+  // left as the door found it. Empty where there is no screen to switch off.
+  std::function<void()> sysop_screen_off = nullptr;
 };
 
 }  // namespace dv::platform

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/posix/posix_line.h"
-#include "tests/platform/pty.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
 namespace {

@@ -1,10 +1,12 @@
 // A pseudo-terminal pair for the tests of the real line and keyboard: the
-// test plays the caller (or the sysop's terminal) on the master side.
+// test plays the caller (or the sysop's terminal) on the master side. The
+// reads with a deadline serve sockets and pipes too, without a pty.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,5 +59,34 @@ struct Pty {
   int master = -1;
   std::string slave;
 };
+
+// Every setting of terminal `fd` as text ("none" when it has none), to
+// compare before and after.
+inline std::string tty_settings(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return "none";
+  std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
+                     std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag) + " " +
+                     std::to_string(::cfgetispeed(&t)) + " " + std::to_string(::cfgetospeed(&t));
+  for (cc_t c : t.c_cc) text += " " + std::to_string(c);
+  return text;
+}
+
+// Up to `n` bytes received on a real `line` (one that tells the descriptor to
+// wait on), waiting at most two seconds for them.
+template <typename RealLine>
+std::string take(RealLine& line, size_t n) {
+  std::string got;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (got.size() < n && std::chrono::steady_clock::now() < until) {
+    if (line.data_waiting()) {
+      got += static_cast<char>(line.read_byte());
+      continue;
+    }
+    pollfd p{line.wait_fd(), POLLIN, 0};
+    ::poll(&p, 1, 100);
+  }
+  return got;
+}
 
 }  // namespace dv::testing
