@@ -74,7 +74,7 @@ class SessionTest : public ::testing::Test {
   static God god(const std::string& uname, const std::string& gname, int32_t followers = 1000,
                  float respect = 5, float energy = 5);
 
-  testing::TempDir dir{testing::TempDir::kScratch};
+  testing::TempDir dir;
   platform::posix::PosixFiles disk{dir.path()};
   testing::FakeFiles memory;
   platform::Files& files;  // the game directory: `disk` or `memory`

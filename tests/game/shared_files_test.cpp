@@ -168,7 +168,7 @@ TEST(LetterRewrite, ADeletionLandsOnItsLetterAndLettersSentMeanwhileStay) {
 }
 
 TEST(LetterRewrite, LettersAreReadEvenWhereNoLockFileCanBeMade) {
-  testing::TempDir dir{testing::TempDir::kScratch};
+  testing::TempDir dir;
   platform::posix::PosixFiles game(dir.path());
   testing::FakePlatform fp(&game);
   door::Door d(fp.p);
