@@ -210,13 +210,13 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
 
 TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
   config.hub = true;
-  fs::remove("to_gamma");
+  fs::remove(dir / "to_gamma");
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
   receive(files, config, clock, report);
   ASSERT_EQ(errors.size(), 2u);  // the failed write, and the packet kept
   EXPECT_EQ(inbound(), std::vector<std::string>{"ALPHA-5.dvl"});
   EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
-  fs::create_directory("to_gamma");
+  fs::create_directory(dir / "to_gamma");
   Packet p = packet("ALPHA", 6);
   p.letters = {letter("Hermes", "BETA", "once")};
   deliver("ALPHA-6.dvl", p);
