@@ -179,7 +179,7 @@ TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
 
 TEST_F(Exit, CarrierLossTellsTheSysop) {
   d.s.NODENUM = 3;
-  d.s.AUTO_RECYCLE = 1;
+  d.st.AUTO_RECYCLE = 1;
   exit_code([&] { CARRIER(d); });
   EXPECT_EQ(fp.diagnostics.lines,
             std::vector<std::string>{

@@ -80,7 +80,7 @@ TEST_F(Startup, LocalSessionReadsNoFileAndOpensNoLine) {
   EXPECT_EQ(d.s.LASTON, "011593");
   EXPECT_EQ(d.st.DOOR_START_MIN, 545);
   EXPECT_EQ(d.st.LASTKEY_SECS, 9 * 3600 + 5 * 60);
-  EXPECT_EQ(d.s.AUTO_RECYCLE, 1);
+  EXPECT_EQ(d.st.AUTO_RECYCLE, 1);
   EXPECT_EQ(d.s.TIMELEFT, 999);
   EXPECT_EQ(fp.line.opens, 0);
   EXPECT_FALSE(d.st.carrier_event_armed);
