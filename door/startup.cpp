@@ -164,10 +164,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 
 // DV.CFG: the drop file, the board's name and the sysop's names.
 void read_configuration(Door& d) {
-  const std::string path = platform::find_file(d.s.PARAM);
+  const std::string path = platform::find_file(d.p.files, d.s.PARAM);
   std::string contents;
   if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.s.PARAM, ENOENT);
-  if (!platform::read_file(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
+  if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
   auto& s = d.s;
@@ -187,9 +187,7 @@ void read_configuration(Door& d) {
 }
 
 void dos_version_check(Door& d) {
-  int16_t major = 0, minor = 0;
-  GETDOSV(d, major, minor);
-  if (major >= 3) return;
+  if (GETDOSV(d).major >= 3) return;
   tell_sysop(d, "not started: the system version is older than 3.0");
   d.p.screen.bell();
   clear_local(d);
@@ -274,9 +272,9 @@ void INITIALIZE(Door& d) {
   }
 }
 
-void GETDOSV(Door& d, int16_t& major, int16_t& minor) {
-  major = static_cast<int16_t>(d.p.dos_major == 0 ? 1 : d.p.dos_major);
-  minor = static_cast<int16_t>(d.p.dos_minor);
+DosVersion GETDOSV(Door& d) {
+  return {static_cast<int16_t>(d.p.dos_major == 0 ? 1 : d.p.dos_major),
+          static_cast<int16_t>(d.p.dos_minor)};
 }
 
 }  // namespace dv::door

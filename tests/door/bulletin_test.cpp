@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
@@ -23,7 +23,7 @@ using dv::testing::TempDir;
 
 std::string fixture(const std::string& name) {
   std::string s;
-  platform::read_file(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
+  platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
   return s;
 }
 
@@ -46,12 +46,10 @@ class Bulletin : public ::testing::Test {
   }
   // The ten entries of the list file as "score,name".
   std::vector<std::string> entries() {
-    std::string file, path;
-    BltScores scores{};
-    BltNames names;
-    CHECKBLT(d, file, path, scores, names);
+    TopTen list = CHECKBLT(d);
     std::vector<std::string> out;
-    for (int k = 1; k <= 10; ++k) out.push_back(std::to_string(scores[k]) + "," + names[k]);
+    for (int k = 1; k <= 10; ++k)
+      out.push_back(std::to_string(list.scores[k]) + "," + list.names[k]);
     return out;
   }
 

@@ -244,7 +244,7 @@ TEST_F(Startup, GtuserTakesPortAndNodeFromTheConfiguration) {
 
 TEST_F(Startup, RemoteCallerFromADoorSys) {
   std::string doorsys;
-  ASSERT_TRUE(platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
+  ASSERT_TRUE(fp.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
   dir.put("node1/door.sys", doorsys);  // a board writes lower-case names
   dir.put("DV.CFG",
           (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
@@ -310,15 +310,13 @@ TEST_F(Startup, PortOpening) {
 }
 
 TEST_F(Startup, DosVersionQuery) {
-  int16_t major = 0, minor = 0;
   fp.p.dos_major = 0;
-  GETDOSV(d, major, minor);
-  EXPECT_EQ(major, 1);
+  EXPECT_EQ(GETDOSV(d).major, 1);
   fp.p.dos_major = 5;
-  fp.p.dos_minor = 0;
-  GETDOSV(d, major, minor);
-  EXPECT_EQ(major, 5);
-  EXPECT_EQ(minor, 0);
+  fp.p.dos_minor = 2;
+  DosVersion v = GETDOSV(d);
+  EXPECT_EQ(v.major, 5);
+  EXPECT_EQ(v.minor, 2);
 }
 
 }  // namespace
