@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/data/tables.h"
 #include "platform/files.h"
@@ -37,5 +38,8 @@ bool load_messages(platform::Files& files, MessageTable& t);
 void save_messages(platform::Files& files, const MessageTable& t);
 // Appends one letter to MESSAGES.DAT (created when missing).
 void append_message(platform::Files& files, const Message& m);
+// Appends letters to MESSAGES.DAT in one write (created when missing); when
+// the write fails none of them is left in the file.
+void append_messages(platform::Files& files, const std::vector<Message>& letters);
 
 }  // namespace dv::game
