@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dropfile/formats.h"
 #include "dropfile/session.h"
 #include "platform/platform.h"
 

@@ -9,13 +9,11 @@
 
 #include "door/clock.h"
 #include "door/command_tail.h"
-#include "door/dropfile_select.h"
 #include "door/exit.h"
 #include "door/line_setup.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/status_line.h"
-#include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -102,7 +100,8 @@ void local_setup(Door& d) {
   end_program(d);
 }
 
-// Configuration lines 5 and 6, read for a GTUSER.BBS drop file.
+// Configuration lines 5 and 6, read for a drop file that carries no port
+// and node (GTUSER.BBS).
 void read_port_and_node(Door& d, const std::vector<std::string>& lines) {
   auto line = [&](size_t index) {
     return index < lines.size() ? platform::trim(lines[index]) : std::string();
@@ -115,51 +114,10 @@ void read_port_and_node(Door& d, const std::vector<std::string>& lines) {
 }
 
 void read_drop_file(Door& d, const std::vector<std::string>& lines) {
-  auto& s = d.s;
-  auto& p = d.p;
-  switch (select_reader(s.SYSLOC)) {
-    case DropReader::kPcboardSys:
-      dropfile::GETPCBSYS(s, p);
-      break;
-    case DropReader::kUsersSys:
-      dropfile::GETUSERSYS(s, p);
-      break;
-    case DropReader::kDoor32:
-      dropfile::GETDOOR32(s, p);
-      break;
-    case DropReader::kDoorSys:
-      dropfile::GETDOORSYS(s, p);
-      break;
-    case DropReader::kCallinfo:
-      dropfile::GETCALLINFO(s, p);
-      break;
-    case DropReader::kChain:
-      dropfile::GETCHAIN(s, p);
-      break;
-    case DropReader::kDorinfo:
-      dropfile::GETDORINFO(s, p);
-      break;
-    case DropReader::kSfdoors:
-      dropfile::GETSFDOORS(s, p);
-      break;
-    case DropReader::kUserinfo: {
-      const std::string userinfo = s.SYSLOC;
-      s.SYSLOC = userinfo.substr(0, userinfo.size() - 12) + "DOOR.SYS";
-      dropfile::GETDOORSYS(s, p);
-      s.SYSLOC = userinfo;
-      dropfile::GETUSERINFO(s, p);
-      break;
-    }
-    case DropReader::kGtuser:
-      read_port_and_node(d, lines);
-      dropfile::GETGTUSER(s, p);
-      break;
-    case DropReader::kTribbs:
-      dropfile::GETTRIBBS(s, p);
-      break;
-    case DropReader::kNone:
-      unknown_drop_file(d);
-  }
+  const dropfile::DropFormat* format = dropfile::format_for_path(d.s.SYSLOC);
+  if (!format) unknown_drop_file(d);
+  if (format->port_from_configuration) read_port_and_node(d, lines);
+  format->read(d.s, d.p);
 }
 
 // DV.CFG: the drop file, the board's name and the sysop's names.

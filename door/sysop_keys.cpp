@@ -38,7 +38,7 @@ KeyOutcome toggle(Door& d, int16_t& flag) {
 
 // Alt-X and Alt-N: the board's flag for the caller, on boards that read it.
 KeyOutcome sysop_flag(Door& d, const char* letter) {
-  if (d.s.SYSTEM_FILE == 1 || d.s.SYSTEM_FILE == 2) {
+  if (dropfile::format_coded(d.s.SYSTEM_FILE).sysop_next_flag) {
     d.s.SYSOPFLAG = d.s.SYSOPFLAG == letter ? " " : letter;
   }
   if (d.s.DISPLAY == -1) STATUSLINE(d);

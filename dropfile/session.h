@@ -13,21 +13,6 @@
 
 namespace dv::dropfile {
 
-// Format codes of SYSTEM_FILE.
-enum Format : int16_t {
-  kPcboardSys = 1,
-  kUsersSys = 2,
-  kDoorSys = 3,
-  kCallinfo = 4,
-  kChain = 5,
-  kDorinfo = 6,
-  kSfdoors = 7,
-  kUserinfo = 8,
-  kGtuser = 9,
-  kTribbs = 10,
-  kDoor32 = 11,  // DOOR32.SYS, not written back
-};
-
 struct DoorSession {
   // Caller.
   std::string AGE;
@@ -166,7 +151,7 @@ struct DoorSession {
   std::string SYSOPLAST;
   std::string SYSOPNAME;
   std::string SYSOPFLAG;
-  int16_t SYSTEM_FILE = 0;
+  int16_t SYSTEM_FILE = 0;  // the format's code (formats.h)
   std::string USERCOMMENT;
 
   // Sysop toggles shown on the help line (-1 true).

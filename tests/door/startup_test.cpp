@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "door/command_tail.h"
-#include "door/dropfile_select.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -53,33 +52,6 @@ TEST(CommandTail, SwitchesAndTheConfigurationName) {
     EXPECT_EQ(t.fossil, c.fossil) << c.tail;
     EXPECT_EQ(t.local, c.local) << c.tail;
   }
-}
-
-TEST(DropFileSelection, ByTheEndOfThePath) {
-  const struct {
-    std::string path;
-    DropReader reader;
-  } cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", DropReader::kPcboardSys},
-      {"C:\\PCB\\USERS.SYS", DropReader::kUsersSys},
-      {"/home/bbs/node1/door.sys", DropReader::kDoorSys},
-      {"C:\\WC\\CALLINFO.BBS", DropReader::kCallinfo},
-      {"C:\\WWIV\\CHAIN.TXT", DropReader::kChain},
-      {"C:\\RA\\DORINFO1.DEF", DropReader::kDorinfo},
-      {"C:\\RA\\DORINFOA.DEF", DropReader::kDorinfo},
-      {"DORINFO.DEF", DropReader::kDorinfo},
-      {"C:\\SF\\SFDOORS.DAT", DropReader::kSfdoors},
-      {"c:\\wc\\userinfo.dat", DropReader::kUserinfo},
-      {"C:\\GT\\GTUSER.BBS", DropReader::kGtuser},
-      {"C:\\TRI\\TRIBBS.SYS", DropReader::kTribbs},
-      {"C:\\DORINFO\\DOOR.SYS", DropReader::kDoorSys},
-      {"/home/bbs/node2/door32.sys", DropReader::kDoor32},
-      {"C:\\BBS\\XDOOR32.SYS", DropReader::kDoor32},
-      {"C:\\DORINFO\\X.TXT", DropReader::kNone},  // not in the last 12 characters
-      {"C:\\BBS\\EXITINFO.BBS", DropReader::kNone},
-      {"", DropReader::kNone},
-  };
-  for (const auto& c : cases) EXPECT_EQ(select_reader(c.path), c.reader) << c.path;
 }
 
 class Startup : public StartupTest {

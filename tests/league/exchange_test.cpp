@@ -202,6 +202,27 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
+  config.hub = true;
+  fs::remove("to_gamma");
+  deliver("ALPHA-5.dvl", packet("ALPHA", 5));
+  receive(files, config, clock, report);
+  ASSERT_EQ(errors.size(), 2u);  // the failed write, and the packet kept
+  EXPECT_EQ(inbound(), std::vector<std::string>{"ALPHA-5.dvl"});
+  EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
+  fs::create_directory("to_gamma");
+  Packet p = packet("ALPHA", 6);
+  p.letters = {letter("Hermes", "BETA", "once")};
+  deliver("ALPHA-6.dvl", p);
+  deliver("ALPHA-6.dvl.1", p);  // the mailer's second copy, in the same batch
+  receive(files, config, clock, report);
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(inbound().empty());
+  EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "once"));
+  EXPECT_TRUE(dir.has("to_gamma/ALPHA-5.dvl"));
+  EXPECT_TRUE(dir.has("to_gamma/ALPHA-6.dvl"));
+}
+
 TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
   Packet relay = packet("GAMMA", 3);
   relay.from = "ALPHA";
