@@ -89,7 +89,7 @@ void local_setup(Door& d) {
 }
 
 [[noreturn]] void unknown_drop_file(Door& d) {
-  tell_sysop(d, "not started: " + d.s.PARAM + " names the drop file \"" + d.s.SYSLOC +
+  tell_sysop(d, "not started: " + d.st.PARAM + " names the drop file \"" + d.s.SYSLOC +
                     "\", which is none of the formats the door reads");
   d.p.screen.bell();
   local_lines(d,
@@ -122,9 +122,9 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 
 // DV.CFG: the drop file, the board's name and the sysop's names.
 void read_configuration(Door& d) {
-  const std::string path = platform::find_file(d.p.files, d.s.PARAM);
+  const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
-  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.s.PARAM, ENOENT);
+  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.st.PARAM, ENOENT);
   if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
@@ -163,21 +163,21 @@ void start_up(Door& d) {
   platform::DateTime now = d.p.clock.now();
   d.st.DOOR_START_MIN = static_cast<int16_t>(now.hour * 60 + now.minute);
   d.st.LASTKEY_SECS = TIMEX(d);
-  d.s.SYSOPKEYS = 0;
-  d.s.AUTO_RECYCLE = 1;
-  d.s.NOCARRIER = 0;
+  d.st.SYSOPKEYS = 0;
+  d.st.AUTO_RECYCLE = 1;
+  d.st.NOCARRIER = 0;
   d.st.CUR_ROW = d.st.CUR_COL = 1;
   d.p.screen.set_window(1, 23);
 
   CommandTail tail = parse_command_tail(d.p.command_tail, d.p.env.get("IRQ"));
-  d.s.PARAM = tail.param;
-  d.s.IRQ = tail.irq;
+  d.st.PARAM = tail.param;
+  d.st.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
   d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
   if (tail.local) {
     local_setup(d);
   } else {
-    if (d.s.PARAM.empty()) no_configuration(d);
+    if (d.st.PARAM.empty()) no_configuration(d);
     read_configuration(d);
   }
 
@@ -203,7 +203,7 @@ void open_port(Door& d) {
   const platform::LineOptions options = line_options(d);
   d.p.line.set_options(options);
   errno = 0;  // what a failed open leaves here is its reason
-  const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
+  const bool opened = d.p.line.open(d.s.COMPORT, d.st.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
     tell_sysop(d, "/FD: the standard input and output are not open, so there is no line "
                   "to the caller");

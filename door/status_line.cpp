@@ -72,7 +72,7 @@ bool carries_sysop_flag(const Door& d) {
 // the caller's name when the name reaches column c itself. A name that ends
 // just before c leaves the title in its place, the two touching.
 void put_title(Door& d, int after_name) {
-  std::string title = d.s.PROGNAME + d.s.VERSION;
+  std::string title = d.s.PROGNAME + d.st.VERSION;
   int col = platform::round_int16((79.0 - static_cast<double>(title.size())) / 2.0);
   if (after_name > col) col = after_name + 1;
   put(d.p.screen, kRow1, col, title);
@@ -135,7 +135,7 @@ void draw_area(Door& d, Draw draw) {
   screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
 }
 
-bool area_shown(const Door& d) { return d.s.DISPLAY == -1 && d.s.NO_STATUS == 0; }
+bool area_shown(const Door& d) { return d.s.DISPLAY == -1 && d.st.NO_STATUS == 0; }
 
 }  // namespace
 

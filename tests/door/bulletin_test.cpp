@@ -33,7 +33,7 @@ std::string list(const std::string& first, const std::vector<std::string>& entri
 class Bulletin : public ::testing::Test {
  protected:
   Bulletin() {
-    d.s.EXENAME = "DV";
+    d.st.EXENAME = "DV";
     d.s.PROGNAME = "Deivarra";
   }
   void make(const std::string& player, int32_t score) {
@@ -49,8 +49,9 @@ class Bulletin : public ::testing::Test {
     return out;
   }
 
-  TempDir dir;
-  dv::testing::FakePlatform fp;
+  dv::testing::TempDir dir;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  dv::testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 
@@ -235,7 +236,7 @@ TEST_F(ShowBulletin, ADamagedListIsDeletedAndReported) {
 }
 
 TEST_F(ShowBulletin, AMissingBulletinIsARuntimeError) {
-  std::remove("DV.BLT");
+  game.remove("DV.BLT");
   fp.line.type("\r");
   try {
     SHOW_BLT(d, "Y");

@@ -51,7 +51,8 @@ class Exit : public ::testing::Test {
     d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
   }
   dv::testing::TempDir dir;
-  dv::testing::FakePlatform fp;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  dv::testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 
@@ -178,7 +179,7 @@ TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
 
 TEST_F(Exit, CarrierLossTellsTheSysop) {
   d.s.NODENUM = 3;
-  d.s.AUTO_RECYCLE = 1;
+  d.st.AUTO_RECYCLE = 1;
   exit_code([&] { CARRIER(d); });
   EXPECT_EQ(fp.diagnostics.lines,
             std::vector<std::string>{

@@ -80,7 +80,7 @@ TEST_F(Startup, LocalSessionReadsNoFileAndOpensNoLine) {
   EXPECT_EQ(d.s.LASTON, "011593");
   EXPECT_EQ(d.st.DOOR_START_MIN, 545);
   EXPECT_EQ(d.st.LASTKEY_SECS, 9 * 3600 + 5 * 60);
-  EXPECT_EQ(d.s.AUTO_RECYCLE, 1);
+  EXPECT_EQ(d.st.AUTO_RECYCLE, 1);
   EXPECT_EQ(d.s.TIMELEFT, 999);
   EXPECT_EQ(fp.line.opens, 0);
   EXPECT_FALSE(d.st.carrier_event_armed);
@@ -204,7 +204,7 @@ TEST_F(Startup, GtuserTakesPortAndNodeFromTheConfiguration) {
 
 TEST_F(Startup, RemoteCallerFromADoorSys) {
   std::string doorsys;
-  ASSERT_TRUE(fp.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
+  ASSERT_TRUE(fp.p.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
   dir.put("node1/door.sys", doorsys);  // a board writes lower-case names
   dir.put("DV.CFG",
           (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");

@@ -23,7 +23,7 @@ namespace dv::platform {
 namespace {
 
 struct FilesTest : ::testing::Test {
-  dv::testing::TempDir scratch{dv::testing::TempDir::kScratch};
+  dv::testing::TempDir scratch;
   const std::string dir = scratch.path().string();
   posix::PosixFiles files;
 };

@@ -1,7 +1,7 @@
 // A door context over the fake platform with a remote caller on COM1, the way
 // the door and game tests set one up: `connect` gives any door the caller;
 // DoorTest is the door tests' fixture (output plain unless a test switches
-// ANSI on); StartupTest a door about to start in a fresh current directory;
+// ANSI on); StartupTest a door about to start in a fresh game directory;
 // `exit_code` runs what must end the program.
 #pragma once
 
@@ -36,8 +36,8 @@ inline void connect(Door& d, const Caller& c = {}) {
   d.s.GRAPHICS = d.s.MODE = c.ansi ? -1 : 0;
   d.s.COMPORT = 1;
   d.s.BAUDCONN = c.baud;
-  d.s.AUTO_RECYCLE = 1;
-  d.s.TIMEOUT = c.timeout;
+  d.st.AUTO_RECYCLE = 1;
+  d.st.TIMEOUT = c.timeout;
   d.s.TIME_LIMIT = d.s.TIMELEFT = c.minutes;
   platform::DateTime now = d.p.clock.now();
   d.st.DOOR_START_MIN = static_cast<int16_t>(now.hour * 60 + now.minute);
@@ -98,7 +98,8 @@ class StartupTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  testing::FakePlatform fp;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 
