@@ -82,6 +82,7 @@ void hang_up(Door& d) {
   DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), {.fg = 11, .newline = 1});
   OUT_PUT(d, 1);
   DIS_PLAY(d, "Thanks for calling, " + d.s.FIRST + "!", {.fg = 10, .newline = 1});
+  check_carrier(d);
   if (d.s.LOCALUSR != 0) return;
   d.st.carrier_event_armed = false;
   DE_LAY(d, 2);
