@@ -41,6 +41,7 @@ TEST_F(SendTest, ALetterIsStoredToTheAddresseesStoredName) {
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_EQ(dir.get("MESSAGES.DAT"),
             record("Zeus", "Hermes", {"Hello there, \"friend\"", "Second"}));
+  EXPECT_TRUE(dir.unlocked_writes.empty()) << "the base appended to without the game lock";
   EXPECT_TRUE(in_order({"\x0C", std::string(72, '\xCD') + "\r\n",
                         "Enter message now, up to 5 lines.  [ENTER] on blank line to end.\r\n",
                         " 1:Hello there", " 2:Second\r\n", " 3:\r\n", "Message complete.\r\n",
@@ -136,6 +137,7 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
             record("Ares", "", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
                 record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
                 record("Apollo", "", {"bye"}));
+  EXPECT_TRUE(dir.unlocked_writes.empty()) << "the base rewritten without the game lock";
   EXPECT_TRUE(in_order_loose({"Checking for messages to you . . .\r\n",
                               "From: Ares\r\nHi\r\n\r\n\r\n\r\n\r\n\r\n\r\nDelete this message "
                               "(Y/n)? \r\n",

@@ -55,6 +55,8 @@ class FakeFiles : public platform::Files {
   // What happened, in order: "replace NAME", "append NAME", "remove NAME", "rewrite NAME",
   // "write NAME" (in place at an offset), "lock NAME", "sweep DIR".
   std::vector<std::string> log;
+  // The paths written or removed while no lock of these files was held.
+  std::vector<std::string> unlocked_writes;
   // How many locks are held now.
   int locks_held() const { return *held_; }
 
@@ -62,6 +64,8 @@ class FakeFiles : public platform::Files {
   // `path` without a leading "./" and with "/" for "\".
   static std::string clean(const std::string& path);
   bool is_directory(const std::string& path) const;
+  // Logs the write `what` of `path`, and notes it when no lock is held.
+  void note(const char* what, const std::string& path);
   // The errno a write leaving a file `size` bytes long meets; 0 for none.
   int write_fault(size_t size) const;
   // The whole of `path` becomes `contents`, or the fault throws as the real
