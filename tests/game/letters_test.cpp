@@ -179,6 +179,20 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   EXPECT_EQ(d.st.resumed_line, 142);
 }
 
+TEST_F(CheckTest, ABaseAnotherNodeHoldsIsPassedOverAndLoggedAtTheExit) {
+  const std::string base = record("Ares", "Zeus", {"Hi"});
+  dir.put("MESSAGES.DAT", base);
+  dir.lock_busy = true;  // another node keeps the game lock the whole wait
+  keys("\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!"));
+  EXPECT_THAT(sent(), Not(HasText("From: Ares")));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), base);
+  EXPECT_TRUE(d.st.error_resumed);
+  EXPECT_EQ(d.st.resumed_errnum, 24);  // "Device Timeout"
+  EXPECT_EQ(d.st.resumed_line, 141);
+}
+
 TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {
   dir.make_directory("MESSAGES.DAT");
   keys("\r");

@@ -43,7 +43,6 @@ bool FakeFiles::is_directory(const std::string& path) const {
 }
 
 int FakeFiles::write_fault(size_t size) const {
-  if (read_only) return EACCES;
   return size > max_file_size ? EFBIG : 0;
 }
 
@@ -127,8 +126,8 @@ bool FakeFiles::append(const std::string& path, std::string_view bytes) {
 
 bool FakeFiles::remove(const std::string& path) {
   note("remove", path);
-  if (read_only || files_.erase(clean(path)) == 0) {
-    errno = read_only ? EACCES : ENOENT;
+  if (files_.erase(clean(path)) == 0) {
+    errno = ENOENT;
     return false;
   }
   return true;
@@ -163,8 +162,6 @@ platform::FileLock FakeFiles::lock(const std::string& path, platform::Clock& clo
     clock.sleep(wait);
     throw platform::LockBusy(path);
   }
-  if (const int err = read_only && !has(path) ? EACCES : 0)
-    throw platform::RuntimeError(75, 0, path, err);
   files_.emplace(clean(path), "");
   return platform::FileLock(std::make_unique<FakeHeld>(held_));
 }

@@ -1,7 +1,6 @@
 // The files in memory: a path's bytes, directories implied by the paths held
 // (or made), every write recorded. Faults are flags: a size no file may grow
-// past (a full disk), files that cannot be read, writes refused, a lock
-// another node holds.
+// past (a full disk), files that cannot be read, a lock another node holds.
 #pragma once
 
 #include <cstddef>
@@ -46,19 +45,16 @@ class FakeFiles : public platform::Files {
   size_t max_file_size = std::numeric_limits<size_t>::max();
   // Paths whose reads fail (EACCES), though the files exist.
   std::set<std::string> unreadable;
-  // Every write is refused (EACCES: "Path/File access error").
-  bool read_only = false;
   // Another holder keeps every lock: lock() waits the whole bound on the
   // clock and throws LockBusy.
   bool lock_busy = false;
 
-  // What happened, in order: "replace NAME", "append NAME", "remove NAME", "rewrite NAME",
-  // "write NAME" (in place at an offset), "lock NAME", "sweep DIR".
+  // What happened, in order: "replace NAME", "append NAME", "remove NAME",
+  // "rewrite NAME", "write NAME" (in place at an offset), "lock NAME",
+  // "sweep DIR".
   std::vector<std::string> log;
   // The paths written or removed while no lock of these files was held.
   std::vector<std::string> unlocked_writes;
-  // How many locks are held now.
-  int locks_held() const { return *held_; }
 
  private:
   // `path` without a leading "./" and with "/" for "\".
