@@ -38,6 +38,7 @@ class CodedLine : public Line {
   void set_dtr(bool on) override { inner_.set_dtr(on); }
   int wait_fd() const override { return inner_.wait_fd(); }
   bool is_socket(int fd) const override { return inner_.is_socket(fd); }
+  std::string device_name(int port) const override { return inner_.device_name(port); }
 
  private:
   // Moves received bytes through the filters until one comes out for the
