@@ -24,8 +24,9 @@ while getopts "t:j:h" opt; do
 done
 shift $((OPTIND - 1))
 
-# clang and its fuzzer and sanitizer runtimes (Debian packages).
-pkgs=(clang libclang-rt-14-dev cmake make)
+# clang and its fuzzer and sanitizer runtimes (Debian packages); GoogleTest
+# for fuzz_utility's scripted random source, python3 for the seeds.
+pkgs=(clang libclang-rt-14-dev cmake make libgtest-dev python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
