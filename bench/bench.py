@@ -70,6 +70,25 @@ def vm_hwm_kb(pid):
     raise BenchError('no VmHWM for %d' % pid)
 
 
+def status_field(pid, name):
+    """A number field of /proc/PID/status (the kB figures without their unit)."""
+    with open('/proc/%d/status' % pid) as f:
+        for line in f:
+            if line.startswith(name + ':'):
+                return int(line.split()[1])
+    raise BenchError('no %s for %d' % (name, pid))
+
+
+def private_dirty_kb(pid):
+    """What the process costs on its own: its private dirty pages, from
+    /proc/PID/smaps_rollup."""
+    with open('/proc/%d/smaps_rollup' % pid) as f:
+        for line in f:
+            if line.startswith('Private_Dirty:'):
+                return int(line.split()[1])
+    raise BenchError('no Private_Dirty for %d' % pid)
+
+
 def load_average():
     with open('/proc/loadavg') as f:
         return ' '.join(f.read().split()[:3])
@@ -376,15 +395,19 @@ class Bench:
         return subprocess.Popen(cmd), line, kind
 
     def window(self, pids, seconds, doors=()):
-        """CPU each of `pids` took over `seconds`, both ways of counting."""
+        """CPU each of `pids` took over `seconds`, both ways of counting, and
+        how often each woke: the times it gave up the CPU of its own accord
+        (voluntary_ctxt_switches), which an idle process does once per wait."""
         before = [cpu_seconds(p) for p in pids]
+        slept = [status_field(p, 'voluntary_ctxt_switches') for p in pids]
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             pump(list(doors), min(1.0, end - time.monotonic()))
         after = [cpu_seconds(p) for p in pids]
+        wakes = [status_field(p, 'voluntary_ctxt_switches') - w for p, w in zip(pids, slept)]
         ticks = [a[0] - b[0] for a, b in zip(after, before)]
         ran = [a[1] - b[1] if a[1] is not None else None for a, b in zip(after, before)]
-        return ticks, ran
+        return ticks, ran, wakes
 
     def idle_and_memory(self):
         a = self.a
@@ -398,13 +421,15 @@ class Bench:
             ref, line, kind = self.reference_loop()
             try:
                 time.sleep(0.5)
-                ticks, ran = self.window([door.door_pid(), ref.pid], a.seconds, [door])
+                ticks, ran, wakes = self.window([door.door_pid(), ref.pid], a.seconds, [door])
             finally:
                 ref.kill()
                 ref.wait()
                 line.close()
             self.row('idle CPU at the menu, %d s' % a.seconds,
                      '%.3f s (utime+stime), %s s on CPU' % (ticks[0], fmt(ran[0], '%.4f')))
+            self.row('idle wake-ups at the menu', '%d in %d s (%.1f a minute)'
+                     % (wakes[0], a.seconds, wakes[0] * 60.0 / a.seconds))
             self.row('reference busy-polling loop (%s), %d s' % (kind, a.seconds),
                      '%.2f s (utime+stime), %.0f%% of one core'
                      % (ticks[1], 100 * ticks[1] / a.seconds))
@@ -514,12 +539,14 @@ class Bench:
                 doors.append(Door(a.bin, [cfg], game))
             drive(doors, TO_MENU, MENU, deadline=300)
             pump(doors, 2.0)
-            ticks, ran = self.window([d.door_pid() for d in doors], a.seconds, doors)
+            ticks, ran, wakes = self.window([d.door_pid() for d in doors], a.seconds, doors)
             total_ran = sum(ran) if None not in ran else None
             self.row('%d sessions idle at the menu, %d s' % (a.sessions, a.seconds),
                      'total %.3f s (utime+stime), %s s on CPU, %.4f%% of one core'
                      % (sum(ticks), fmt(total_ran, '%.4f'),
                         100 * (total_ran if total_ran is not None else sum(ticks)) / a.seconds))
+            self.row('  their wake-ups', '%.1f a minute each (%d in all)'
+                     % (sum(wakes) * 60.0 / a.seconds / len(doors), sum(wakes)))
         finally:
             for d in doors:
                 d.close()
