@@ -182,21 +182,21 @@ std::string list_file(const std::string& bltpath, const BltScores& scores,
 
 }  // namespace
 
-void CHECKBLT(Door& d, std::string& file, std::string& bltpath, BltScores& scores,
-              BltNames& names) {
-  file = list_name(d);
+TopTen CHECKBLT(Door& d) {
+  TopTen list;
+  list.file = list_name(d);
   std::string bytes;
-  if (!platform::read_file(file, bytes) || bytes.size() < kDamagedBelow) {
+  if (!platform::read_file(list.file, bytes) || bytes.size() < kDamagedBelow) {
     bytes = fresh_list(d);
-    platform::replace_file(file, bytes);
+    platform::replace_file(list.file, bytes);
   }
   std::vector<std::string> lines = split_lines(bytes);
-  bltpath = lines.empty() ? "" : lines[0];
+  list.bltpath = lines.empty() ? "" : lines[0];
   for (int k = 1; k <= 10; ++k) {
-    scores[k] = 0;
-    names[k].clear();
-    if (static_cast<size_t>(k) < lines.size()) read_entry(lines[k], scores[k], names[k]);
+    if (static_cast<size_t>(k) < lines.size())
+      read_entry(lines[k], list.scores[k], list.names[k]);
   }
+  return list;
 }
 
 void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
@@ -208,10 +208,9 @@ void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
 }
 
 void MAKE_BLT(Door& d, int32_t score) {
-  std::string file;
-  BltScores scores{};
-  BltNames names;
-  CHECKBLT(d, file, d.s.BLTPATH, scores, names);
+  TopTen list = CHECKBLT(d);
+  auto& [file, bltpath, scores, names] = list;
+  d.s.BLTPATH = bltpath;
   int found = find_player(d, names);
   if (found == 0 || scores[found] < score) {
     int p = found == 0 ? 10 : found;
@@ -230,10 +229,9 @@ void MAKE_BLT(Door& d, int32_t score) {
 }
 
 void MAKE_BLT_CURRENT(Door& d, int32_t score) {
-  std::string file;
-  BltScores scores{};
-  BltNames names;
-  CHECKBLT(d, file, d.s.BLTPATH, scores, names);
+  TopTen list = CHECKBLT(d);
+  auto& [file, bltpath, scores, names] = list;
+  d.s.BLTPATH = bltpath;
   int found = find_player(d, names);
   if (found != 0) {
     scores[found] = score;

@@ -13,8 +13,16 @@ namespace dv::door {
 using BltScores = std::array<int32_t, 11>;
 using BltNames = std::array<std::string, 11>;
 
-void CHECKBLT(Door& d, std::string& file, std::string& bltpath, BltScores& scores,
-              BltNames& names);
+// The top-ten list as its file holds it.
+struct TopTen {
+  std::string file;     // the list file's name
+  std::string bltpath;  // its first line: where the two bulletins are written
+  BltScores scores{};
+  BltNames names;
+};
+// Reads the top-ten list, writing a fresh one first when the file is missing
+// or damaged.
+TopTen CHECKBLT(Door& d);
 void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
               const BltScores& scores, const BltNames& names);
 void MAKE_BLT(Door& d, int32_t score);

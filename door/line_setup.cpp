@@ -21,6 +21,7 @@ LineSettings parse_line_settings(const std::string& text) {
     if (word == "RAW") out.raw = true;
     if (word == "TELNET") out.telnet = true;
     if (word == "NEGOTIATE") out.negotiate = true;
+    if (word == "HEADLESS") out.headless = true;
   }
   return out;
 }

@@ -14,6 +14,8 @@
 //   NEGOTIATE        with telnet, the door offers its own options (echo,
 //                    suppress go-ahead, 8-bit) instead of leaving them to the
 //                    board
+//   HEADLESS         no sysop's screen: the door neither draws on nor reads
+//                    the terminal it was started on
 // Unknown words are ignored; an empty or missing line 7 means none.
 #pragma once
 
@@ -29,6 +31,7 @@ struct LineSettings {
   bool raw = false;
   bool telnet = false;
   bool negotiate = false;
+  bool headless = false;
 };
 
 // The words of a DV.CFG line 7.

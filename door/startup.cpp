@@ -181,13 +181,13 @@ void read_configuration(Door& d) {
   s.SYSOPLAST = platform::trim(lines[3]);
   s.SYSOPNAME = s.SYSOPFIRST + " " + s.SYSOPLAST;
   d.st.LINE_SETTINGS = lines.size() > 6 ? platform::trim(lines[6]) : std::string();
+  if (parse_line_settings(d.st.LINE_SETTINGS).headless && d.p.sysop_screen_off)
+    d.p.sysop_screen_off();
   read_drop_file(d, lines);
 }
 
 void dos_version_check(Door& d) {
-  int16_t major = 0, minor = 0;
-  GETDOSV(d, major, minor);
-  if (major >= 3) return;
+  if (GETDOSV(d).major >= 3) return;
   tell_sysop(d, "not started: the system version is older than 3.0");
   d.p.screen.bell();
   clear_local(d);
@@ -215,6 +215,7 @@ void start_up(Door& d) {
   d.s.PARAM = tail.param;
   d.s.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
+  d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
   if (tail.local) {
     local_setup(d);
   } else {
@@ -271,9 +272,9 @@ void INITIALIZE(Door& d) {
   }
 }
 
-void GETDOSV(Door& d, int16_t& major, int16_t& minor) {
-  major = static_cast<int16_t>(d.p.dos_major == 0 ? 1 : d.p.dos_major);
-  minor = static_cast<int16_t>(d.p.dos_minor);
+DosVersion GETDOSV(Door& d) {
+  return {static_cast<int16_t>(d.p.dos_major == 0 ? 1 : d.p.dos_major),
+          static_cast<int16_t>(d.p.dos_minor)};
 }
 
 }  // namespace dv::door

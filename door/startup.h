@@ -8,7 +8,12 @@
 namespace dv::door {
 
 void INITIALIZE(Door& d);
-void GETDOSV(Door& d, int16_t& major, int16_t& minor);
+// The DOS version the door runs under (1.0 when the platform gives none).
+struct DosVersion {
+  int16_t major = 0;
+  int16_t minor = 0;
+};
+DosVersion GETDOSV(Door& d);
 // Opens the serial port on COMPORT as at start-up: through the driver-owned
 // line when FOSSIL is 1 (showing "Fossil driver not initialized!" for 5
 // seconds when it is missing), else the COM device. A COM device that cannot

@@ -103,6 +103,7 @@ int16_t port_number(std::string_view port) {
 bool apply_port_rule(DoorSession& s) {
   s.COMPORT = port_number(s.PORTNAME);
   if (s.COMPORT > 0 && s.COMPORT <= 15) return false;
+  if (s.COMPORT != 0 && s.LINE_GIVEN == 1) return false;
   s.COMPORT = 0;
   s.LOCALUSR = 1;
   s.BAUDCONN = "LOCAL";

@@ -63,8 +63,10 @@ inline std::string yes_no(bool yes) { return yes ? "Y" : "N"; }
 int16_t port_number(std::string_view port);
 
 // Sets COMPORT from PORTNAME; a port of 0 or less, or above 15, makes the
-// session a console session (COMPORT 0, LOCALUSR 1, BAUDCONN "LOCAL").
-// Returns true for a console session.
+// session a console session (COMPORT 0, LOCALUSR 1, BAUDCONN "LOCAL"), except
+// that with LINE_GIVEN any port but 0 is the given line (a board that hands
+// the door a socket may write its descriptor as the port). Returns true for
+// a console session.
 bool apply_port_rule(DoorSession& s);
 
 // Minutes since midnight of an HH:MM text: its first two characters times 60

@@ -180,6 +180,9 @@ struct DoorSession {
   std::string EXENAME;
   int16_t FOSSIL = 0;
   int16_t IRQ = 0;
+  // 1: the command line gives the caller's line ("/FD" or "/H"), so any port
+  // but 0 in the drop file means that line, however high its number.
+  int16_t LINE_GIVEN = 0;
   int16_t HI_ASCII = 0;
   int16_t SYSOPKEYS = 0;
   int16_t NOCARRIER = 0;

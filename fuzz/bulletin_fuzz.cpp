@@ -33,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.s.EXENAME = "DV";
   d.s.PROGNAME = "Deivarra";
   d.s.NAME = "JOHN SMITH";
-  std::string file, bltpath;
-  door::BltScores scores{};
-  door::BltNames names;
-  door::CHECKBLT(d, file, bltpath, scores, names);
-  if (bltpath.find_first_of("/\\") == std::string::npos) {
+  if (door::CHECKBLT(d).bltpath.find_first_of("/\\") == std::string::npos) {
     bool written = false;
     dv::fuzz::expecting_errors([&] {
       door::MAKE_BLT(d, 5000);
@@ -45,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (written) {
       const std::string first = list_bytes();
-      door::CHECKBLT(d, file, bltpath, scores, names);
-      door::WRITEBLT(d, file, bltpath, scores, names);
+      const door::TopTen list = door::CHECKBLT(d);
+      door::WRITEBLT(d, list.file, list.bltpath, list.scores, list.names);
       if (list_bytes() != first) {
         std::fprintf(stderr, "dvfuzz: DV.BUL reads back as a different list\n");
         std::abort();

@@ -1,6 +1,7 @@
 // Everything the door asks of the machine, in one bundle.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -29,6 +30,10 @@ struct Platform {
   int dos_minor = 22;
   // Where the sysop's diagnostic lines go; none when null.
   Diagnostics* diagnostics = nullptr;
+  // Switches the sysop's screen off for the rest of the run, when the board
+  // asks for none: nothing more is drawn or read on his terminal, which is
+  // left as the door found it. Empty where there is no screen to switch off.
+  std::function<void()> sysop_screen_off = nullptr;
 };
 
 }  // namespace dv::platform

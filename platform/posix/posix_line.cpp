@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,10 +30,38 @@ void set_tty(int fd, const termios& t) {
 
 }  // namespace
 
+termios held_settings(const termios& board, bool pty) {
+  termios t = board;
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY | INPCK);
+  if (pty)
+    t.c_iflag &= ~(IXON | IXOFF);
+  else
+    t.c_iflag |= IXON | IXOFF;
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag |= CREAD | CRTSCTS;
+  t.c_cflag &= ~HUPCL;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+bool is_pty(int fd) {
+  // The terminal sides of Unix 98 ptys (/dev/pts/N) have majors 136 to 143;
+  // the old BSD ones (/dev/ttyp0 ...) major 3.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned m = major(st.st_rdev);
+  return (m >= 136 && m <= 143) || m == 3;
+}
+
 PosixLine::PosixLine(const Env& env, int fd_in, int fd_out)
     : env_(env), std_in_(fd_in), std_out_(fd_out) {}
 
-PosixLine::~PosixLine() { close(); }
+PosixLine::~PosixLine() {
+  close();
+  if (parked_fd_ >= 0) ::close(parked_fd_);
+}
 
 std::string PosixLine::device_path(const Env& env, int port) {
   std::string named = env.get("DV_COM" + std::to_string(port));
@@ -58,8 +87,17 @@ bool PosixLine::open(int port, int /*irq*/, bool fossil, int16_t& fossil_status)
 bool PosixLine::open_device(int port) {
   if (port < 1) return false;
   std::string path = device_path(env_, port);
-  int fd = open_retry(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  int fd = -1;
+  if (parked_fd_ >= 0 && parked_path_ == path) {
+    fd = parked_fd_;
+  } else {
+    if (parked_fd_ >= 0) ::close(parked_fd_);
+    fd = open_retry(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  }
+  parked_fd_ = -1;
+  parked_path_.clear();
   if (fd < 0) return false;
+  path_ = path;
   in_ = out_ = fd;
   own_fd_ = true;
   make_raw(fd, saved_in_);
@@ -106,19 +144,7 @@ void PosixLine::make_raw(int fd, SavedTty& saved) {
   if (!::isatty(fd) || ::tcgetattr(fd, &t) != 0) return;
   saved.fd = fd;
   saved.settings = t;
-  // Closing must never hang up the caller: the line is closed and opened
-  // again while he is idle, so hang-up-on-close stays off even once the
-  // board's other settings are put back.
-  saved.settings.c_cflag &= ~HUPCL;
-  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY | INPCK);
-  t.c_iflag |= IXON | IXOFF;
-  t.c_oflag &= ~OPOST;
-  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  t.c_cflag |= CREAD | CRTSCTS;
-  t.c_cflag &= ~HUPCL;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  set_tty(fd, t);
+  set_tty(fd, held_settings(t, is_pty(fd)));
 }
 
 void PosixLine::restore(SavedTty& saved) {
@@ -130,7 +156,10 @@ void PosixLine::close() {
   if (!open_) return;
   restore(saved_out_);
   restore(saved_in_);
-  if (own_fd_) ::close(in_);
+  if (own_fd_) {
+    parked_fd_ = in_;
+    parked_path_ = path_;
+  }
   in_ = out_ = -1;
   own_fd_ = false;
   socket_ = false;

@@ -3,10 +3,19 @@
 //
 // COMn is the device named by the environment variable DV_COMn, else
 // /dev/ttyS<n-1>. It is opened raw with the speed the board left, CTS/RTS and
-// XON/XOFF flow control. Carrier is the modem's carrier-detect line where the
-// device has modem lines; on one without (a pty) it is the hang-up the kernel
-// reports. A SIGHUP or SIGTERM while the line is in use counts as carrier loss
-// too, and so does a failed write.
+// XON/XOFF flow control (on a pty, where no modem is paced, XON/XOFF stays
+// off, so that a caller's Ctrl-S cannot freeze his screen). Carrier is the
+// modem's carrier-detect line where the device has modem lines; on one
+// without (a pty) it is the hang-up the kernel reports. A SIGHUP or SIGTERM
+// while the line is in use counts as carrier loss too, and so does a failed
+// write.
+//
+// A tty line is left exactly as the board set it up: close() puts back every
+// setting the line changed, hang-up-on-close included. While the door holds
+// the line, hang-up-on-close is off, and a COM device the line opened itself
+// stays open across close() and a later open() of the same device (the line
+// refresh), so that closing never hangs the caller up; it is closed for good
+// when the line is destroyed.
 //
 // An inherited descriptor named in the options (a board's socket, or a serial
 // device it opened) is the line itself, whatever open() is asked. It stays the
@@ -27,6 +36,14 @@
 #include "platform/line.h"
 
 namespace dv::platform::posix {
+
+// The settings a tty line is held in, from those the board left: raw, 8-bit,
+// the speed and character size kept, CTS/RTS flow control, hang-up-on-close
+// off, and XON/XOFF flow control on a serial device but not on a pty.
+termios held_settings(const termios& board, bool pty);
+
+// True when `fd` is the terminal side of a pseudo-terminal.
+bool is_pty(int fd);
 
 class PosixLine : public Line {
  public:
@@ -84,7 +101,10 @@ class PosixLine : public Line {
   const int std_in_;
   const int std_out_;
   bool open_ = false;
-  bool own_fd_ = false;  // the descriptor is ours to close (a COM device)
+  bool own_fd_ = false;  // the descriptor is ours (a COM device)
+  int parked_fd_ = -1;   // our COM device, kept open while the line is closed
+  std::string parked_path_;
+  std::string path_;     // the COM device open now
   int in_ = -1;
   int out_ = -1;
   bool modem_lines_ = false;

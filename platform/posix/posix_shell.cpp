@@ -50,6 +50,7 @@ int PosixShell::run() {
   if (term_fd_ < 0) return -1;
   std::string shell = env_.get("SHELL");
   if (shell.empty()) shell = "/bin/sh";
+  if (leave_ && !leave_()) return -1;
   bool foreground = ::tcgetpgrp(term_fd_) == ::getpgrp();
 
   // Keys the sysop types go to the shell; while it runs they must not end
@@ -60,7 +61,6 @@ int PosixShell::run() {
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
-  if (leave_) leave_();
 
   int status = -1;
   pid_t pid = ::fork();

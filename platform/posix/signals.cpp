@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <initializer_list>
 
 namespace dv::platform::posix {
 
@@ -50,6 +51,10 @@ void install_fatal_handlers() {
     if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
     handle(sig, die, SA_RESETHAND);
   }
+}
+
+void ignore_job_control_stops() {
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) ::signal(sig, SIG_IGN);
 }
 
 void watch_hangup_signals() {

@@ -16,6 +16,13 @@ void set_emergency_restore(void (*restore)());
 // or handled are left alone.
 void install_fatal_handlers();
 
+// The signals of job control that stop a program (SIGTSTP, SIGTTIN, SIGTTOU)
+// are ignored from now on: a door is never stopped while a caller waits on
+// it, whatever its process group does on the terminal. Its terminal code
+// keeps to the foreground itself; a child that starts another program puts
+// them back.
+void ignore_job_control_stops();
+
 // From now on SIGHUP and SIGTERM only set the hang-up flag (interrupting a
 // blocked read, write or wait); a second one while the flag is set ends the
 // program as a fatal signal. SIGPIPE is ignored, so that a failed write

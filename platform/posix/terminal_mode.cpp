@@ -27,16 +27,25 @@ void set_mode(int fd, const termios& t) {
   }
 }
 
-// Async-signal-safe: tcsetattr and write only.
+// Async-signal-safe: tcgetpgrp, getpgrp, tcsetattr and write only.
 void emergency_restore() {
   if (!g_raw) return;
   g_raw = 0;
+  if (!may_change_modes(g_fd)) return;
   ::tcsetattr(g_fd, TCSANOW, &g_saved);
   ssize_t ignored = ::write(g_fd, kLeave, sizeof kLeave - 1);
   (void)ignored;
 }
 
 }  // namespace
+
+bool may_change_modes(int fd) {
+  const int saved_errno = errno;
+  const pid_t foreground = ::tcgetpgrp(fd);
+  const bool ours = foreground < 0 ? errno == ENOTTY : foreground == ::getpgrp();
+  errno = saved_errno;
+  return ours;
+}
 
 TerminalMode::TerminalMode(int fd) : fd_(fd) {
   if (fd < 0 || !::isatty(fd) || ::tcgetattr(fd, &saved_) != 0) return;
@@ -54,11 +63,12 @@ TerminalMode::~TerminalMode() {
   if (!usable_) return;
   normal();
   set_emergency_restore(nullptr);
+  g_raw = 0;
   g_fd = -1;
 }
 
-void TerminalMode::raw() {
-  if (!usable_) return;
+bool TerminalMode::raw() {
+  if (!usable_ || !may_change_modes(fd_)) return false;
   termios t = saved_;
   t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -66,12 +76,14 @@ void TerminalMode::raw() {
   t.c_cc[VTIME] = 0;
   set_mode(fd_, t);
   g_raw = 1;
+  return true;
 }
 
-void TerminalMode::normal() {
-  if (!usable_) return;
+bool TerminalMode::normal() {
+  if (!usable_ || !may_change_modes(fd_)) return false;
   g_raw = 0;
   set_mode(fd_, saved_);
+  return true;
 }
 
 }  // namespace dv::platform::posix

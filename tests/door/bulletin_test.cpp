@@ -46,12 +46,10 @@ class Bulletin : public ::testing::Test {
   }
   // The ten entries of the list file as "score,name".
   std::vector<std::string> entries() {
-    std::string file, path;
-    BltScores scores{};
-    BltNames names;
-    CHECKBLT(d, file, path, scores, names);
+    TopTen list = CHECKBLT(d);
     std::vector<std::string> out;
-    for (int k = 1; k <= 10; ++k) out.push_back(std::to_string(scores[k]) + "," + names[k]);
+    for (int k = 1; k <= 10; ++k)
+      out.push_back(std::to_string(list.scores[k]) + "," + list.names[k]);
     return out;
   }
 

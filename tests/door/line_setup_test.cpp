@@ -10,6 +10,7 @@
 #include "door/exit.h"
 #include "door/startup.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -150,6 +151,56 @@ TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
   for (int row = 1; row <= 25; ++row)
     EXPECT_THAT(fp.screen.row_text(row), Not(HasText("Error writing System File!!")));
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
+}
+
+// The board says what the caller's line is: a DOOR.SYS on a high port (a
+// board writing the socket's descriptor as the port number) is that line with
+// "/FD" or "/H", and the console without either.
+TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
+  std::string door_sys;
+  ASSERT_TRUE(platform::read_file(DV_FIXTURES "/dropfiles/DOOR.SYS", door_sys));
+  door_sys.replace(0, door_sys.find('\r'), "COM16:");
+  dir.put("node1/door.sys", door_sys);
+  const struct {
+    const char* tail;
+    int16_t localusr;
+    int opens;
+  } cases[] = {{"DV.CFG /FD", 0, 1}, {"DV.CFG /H 16", 0, 1}, {"DV.CFG", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    dv::testing::FakePlatform p;
+    Door door{p.p};
+    dir.put("DV.CFG", (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
+    p.p.command_tail = c.tail;
+    ASSERT_NO_THROW(INITIALIZE(door));
+    EXPECT_EQ(door.s.LOCALUSR, c.localusr);
+    EXPECT_EQ(door.s.BAUDCONN, c.localusr ? "LOCAL" : "19200");
+    EXPECT_EQ(p.line.opens, c.opens);
+    // The port text goes back to the board as it came.
+    EXPECT_THROW(EXIT_DOOR(door, "N"), platform::ProgramEnd);
+    EXPECT_EQ(dir.get("node1/door.sys").substr(0, 8), "COM16:\r\n");
+  }
+}
+
+TEST_F(ModernStartup, HeadlessOnLineSevenSwitchesTheSysopsScreenOff) {
+  const struct {
+    const char* line7;
+    int offs;
+  } cases[] = {{"HEADLESS", 1}, {"utf8 headless telnet", 1}, {"TELNET", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line7);
+    dv::testing::FakePlatform p;
+    int offs = 0;
+    p.p.sysop_screen_off = [&] { ++offs; };
+    Door door{p.p};
+    // Before the drop file is read: its error screen is not shown either.
+    dir.put("DV.CFG", std::string("/nowhere/DOOR.SYS\r\nNight Owl\r\nJoe\r\nSysop\r\n\r\n\r\n") +
+                          c.line7 + "\r\n");
+    p.p.command_tail = "DV.CFG";
+    EXPECT_THROW(INITIALIZE(door), platform::ProgramEnd);
+    EXPECT_EQ(offs, c.offs);
+    EXPECT_EQ(parse_line_settings(c.line7).headless, c.offs == 1);
+  }
 }
 
 }  // namespace

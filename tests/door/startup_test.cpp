@@ -310,15 +310,13 @@ TEST_F(Startup, PortOpening) {
 }
 
 TEST_F(Startup, DosVersionQuery) {
-  int16_t major = 0, minor = 0;
   fp.p.dos_major = 0;
-  GETDOSV(d, major, minor);
-  EXPECT_EQ(major, 1);
+  EXPECT_EQ(GETDOSV(d).major, 1);
   fp.p.dos_major = 5;
-  fp.p.dos_minor = 0;
-  GETDOSV(d, major, minor);
-  EXPECT_EQ(major, 5);
-  EXPECT_EQ(minor, 0);
+  fp.p.dos_minor = 2;
+  DosVersion v = GETDOSV(d);
+  EXPECT_EQ(v.major, 5);
+  EXPECT_EQ(v.minor, 2);
 }
 
 }  // namespace

@@ -72,15 +72,23 @@ TEST(NumberRules, NumberPortAndLogonTime) {
     EXPECT_EQ(number16(c.text), c.n16) << c.text;
     EXPECT_EQ(number32(c.text), c.n32) << c.text;
   }
+  // With the line given by "/FD" or "/H", a high port (a board writing the
+  // socket's descriptor there) is that line; port 0 is still the console.
   const struct {
     const char* port;
+    bool line_given;
     int16_t comport;
     bool console;
-  } ports[] = {{"COM1", 1, false}, {"COM2:", 2, false}, {"COM15", 15, false},
-               {"COM0:", 0, true}, {"COM16", 0, true},  {"COM", 0, true},
-               {"2", 2, false},    {"", 0, true},       {"X", 0, true}};
+  } ports[] = {{"COM1", false, 1, false},   {"COM2:", false, 2, false},
+               {"COM15", false, 15, false}, {"COM0:", false, 0, true},
+               {"COM16", false, 0, true},   {"COM", false, 0, true},
+               {"2", false, 2, false},      {"", false, 0, true},
+               {"X", false, 0, true},       {"COM16:", true, 16, false},
+               {"COM255", true, 255, false}, {"COM3", true, 3, false},
+               {"COM0:", true, 0, true},    {"", true, 0, true}};
   for (const auto& c : ports) {
     DoorSession s;
+    s.LINE_GIVEN = c.line_given ? 1 : 0;
     s.PORTNAME = c.port;
     s.BAUDCONN = "2400";
     EXPECT_EQ(apply_port_rule(s), c.console) << c.port;

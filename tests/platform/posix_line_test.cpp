@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <termios.h>
 
 #include <string>
 
@@ -13,6 +14,28 @@ namespace {
 
 using testing::Pty;
 using testing::take;
+
+TEST(HeldSettings, RawWithFlowControlOnlyWhereAModemIsPaced) {
+  termios board{};
+  board.c_iflag = ICRNL | IXON | IXANY | BRKINT;
+  board.c_oflag = OPOST | ONLCR;
+  board.c_cflag = CS8 | HUPCL | CLOCAL;
+  board.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+  ::cfsetispeed(&board, B2400);
+  ::cfsetospeed(&board, B2400);
+  for (bool pty : {false, true}) {
+    SCOPED_TRACE(pty ? "pty" : "serial device");
+    const termios t = held_settings(board, pty);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), pty ? 0u : static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXANY | BRKINT), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_cflag & HUPCL, 0u);  // closing while held never hangs up
+    EXPECT_EQ(t.c_cflag & (CS8 | CLOCAL | CREAD | CRTSCTS),
+              static_cast<tcflag_t>(CS8 | CLOCAL | CREAD | CRTSCTS));
+    EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+  }
+}
 
 TEST(PosixLine, DevicesAndPortsThatCannotOpen) {
   testing::FakeEnv env;

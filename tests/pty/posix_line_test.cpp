@@ -15,6 +15,7 @@ namespace dv::platform::posix {
 namespace {
 
 using testing::Pty;
+using testing::tty_settings;
 using testing::take;
 using testing::visible;
 
@@ -46,7 +47,7 @@ TEST_F(PosixLineOnPty, BytesPassUnchangedBothWays) {
   EXPECT_EQ(visible(pty.read(out.size())), visible(out));
 }
 
-TEST_F(PosixLineOnPty, KeepsTheSpeedRestoresOnCloseAndReopens) {
+TEST_F(PosixLineOnPty, KeepsTheSpeedAndPutsEverySettingBackOnClose) {
   int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(fd, 0);
   termios t{};
@@ -54,27 +55,49 @@ TEST_F(PosixLineOnPty, KeepsTheSpeedRestoresOnCloseAndReopens) {
   ::cfsetispeed(&t, B2400);
   ::cfsetospeed(&t, B2400);
   t.c_lflag |= ICANON | ECHO;
+  t.c_iflag |= IXON;
+  t.c_cflag |= HUPCL;  // the board's pty hangs up when its last user closes it
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+  const std::string boards = tty_settings(fd);
 
   ASSERT_TRUE(open_com1());
   ASSERT_EQ(::tcgetattr(fd, &t), 0);
   EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  // A pty paces no modem: a caller's Ctrl-S is a key, not a frozen screen.
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_cflag & HUPCL, 0u);
   EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  ASSERT_TRUE(pty.write("\x13"));
+  EXPECT_EQ(take(line, 1), "\x13");
 
   line.close();  // the line refresh: closed, then opened again
   EXPECT_FALSE(line.is_open());
   EXPECT_TRUE(line.send("lost"));  // nothing happens while closed
-  ASSERT_EQ(::tcgetattr(fd, &t), 0);
-  EXPECT_NE(t.c_lflag & ICANON, 0u);
-  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B2400));
+  EXPECT_EQ(tty_settings(fd), boards);
 
   ASSERT_TRUE(open_com1());
   EXPECT_FALSE(line.carrier_lost());
   EXPECT_TRUE(line.send("again"));
   EXPECT_EQ(pty.read(5), "again");
+  line.close();  // the end of the session
+  EXPECT_EQ(tty_settings(fd), boards);
   ::close(fd);
+}
+
+TEST_F(PosixLineOnPty, TheLineRefreshDoesNotHangTheCallerUp) {
+  // The door is the only one with the device open: closing it for the
+  // refresh would be its last close, which a pty's other side sees as the
+  // caller's end.
+  ASSERT_TRUE(open_com1());
+  line.close();
+  pollfd p{pty.master, POLLIN, 0};
+  ASSERT_GE(::poll(&p, 1, 0), 0);
+  EXPECT_FALSE(p.revents & POLLHUP);
+  ASSERT_TRUE(open_com1());
+  EXPECT_FALSE(line.carrier_lost());
+  EXPECT_TRUE(line.send("still here"));
+  EXPECT_EQ(pty.read(10), "still here");
 }
 
 TEST_F(PosixLineOnPty, HangUpIsCarrierLoss) {

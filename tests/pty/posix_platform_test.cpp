@@ -9,15 +9,20 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "tests/testing/matchers.h"
 #include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
 namespace {
 
+using testing::HasText;
+using testing::Not;
 using testing::Pty;
+using testing::tty_settings;
 
 // Runs `body` in a child that has left this session and, when `ctty` is not
 // empty, made that terminal its controlling terminal; returns what `body`
@@ -38,6 +43,47 @@ int in_session(const std::string& ctty, const std::function<int(int ctty_fd)>& b
 bool raw(int fd) {
   termios t{};
   return ::tcgetattr(fd, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// Runs `body` in a child of its own process group, out of the terminal's
+// foreground; its result, or 100 when the kernel stopped it.
+int in_background(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::_exit(body());
+  }
+  ::setpgid(pid, pid);
+  int status = 0;
+  if (::waitpid(pid, &status, WUNTRACED) != pid) return -2;
+  if (WIFSTOPPED(status)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return 100;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+// A process group that sits in the foreground of terminal `fd` for a while,
+// as a shell's other job would: its process id (and group).
+pid_t foreground_job(int fd) {
+  pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::pause();
+    ::_exit(0);
+  }
+  ::setpgid(job, job);
+  signal(SIGTTOU, SIG_IGN);
+  ::tcsetpgrp(fd, job);
+  return job;
+}
+
+void end_job(int fd, pid_t job) {
+  ::tcsetpgrp(fd, ::getpgrp());
+  ::kill(job, SIGKILL);
+  ::waitpid(job, nullptr, 0);
 }
 
 char* args[] = {const_cast<char*>("dvgame"), const_cast<char*>("DV.CFG"),
@@ -71,7 +117,10 @@ TEST(PosixPlatform, TheSysopsTerminalIsRawWhileItLivesAndGivesKeys) {
     {
       PosixPlatform real(1, args);
       Platform& p = real.platform();
-      if (!real.has_terminal() || !raw(fd)) return 1;
+      // Untouched until the door first draws.
+      if (!real.has_terminal() || raw(fd)) return 1;
+      p.screen.write_console("x");
+      if (!raw(fd)) return 1;
       if (::write(ready[1], "r", 1) != 1) return 2;
       std::string key;
       for (int i = 0; i < 10 && key.empty(); ++i) {
@@ -131,6 +180,140 @@ TEST(PosixPlatform, WithdrawsTheTerminalWhenTheLineOpensOnIt) {
                          std::string got = term.read_until("shown");
                          if (got.find("hidden") != std::string::npos) return 5;
                          return got.size() >= 5 && got.substr(got.size() - 5) == "shown" ? 0 : 6;
+                       }),
+            0);
+}
+
+TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
+  // A board started as a background job ("./board &") keeps its terminal.
+  // With TOSTOP set even a write from the background would stop the writer.
+  Pty term;
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         termios t{};
+                         ::tcgetattr(fd, &t);
+                         t.c_lflag |= TOSTOP;
+                         ::tcsetattr(fd, TCSANOW, &t);
+                         const std::string before = tty_settings(fd);
+                         ::dup2(fd, 2);
+                         int r = in_background([&] {
+                           PosixPlatform real(2, args);
+                           Platform& p = real.platform();
+                           if (real.has_terminal()) return 1;
+                           p.screen.write_console("unseen");
+                           p.screen.bell();
+                           if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1)
+                             return 2;
+                           if (p.shell.run() != -1) return 3;
+                           // An error line on standard error, the terminal, is
+                           // written for the sysop and does not stop the door.
+                           p.diagnostics->line("trouble");
+                           return 0;
+                         });
+                         if (r != 0) return r;
+                         return tty_settings(fd) == before ? 0 : 5;
+                       }),
+            0);
+  const std::string shown = term.read_until("trouble");
+  EXPECT_THAT(shown, HasText("trouble"));
+  EXPECT_THAT(shown + term.read_until("unseen"), Not(HasText("unseen")));
+}
+
+TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
+  Pty term;
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         const std::string before = tty_settings(fd);
+                         ::dup2(fd, 2);
+                         {
+                           PosixPlatform first(2, args);
+                           PosixPlatform second(2, args);
+                           if (!first.has_terminal() || second.has_terminal()) return 1;
+                           first.platform().screen.write_console("first");
+                           second.platform().screen.write_console("second");
+                           // Nor do its error lines go over the first one's screen.
+                           second.platform().diagnostics->line("second");
+                           if (!raw(fd)) return 2;
+                         }
+                         if (tty_settings(fd) != before) return 3;
+                         // The terminal is free again once the first has ended.
+                         PosixPlatform third(2, args);
+                         if (::write(fd, "done", 4) != 4) return 5;
+                         return third.has_terminal() ? 0 : 4;
+                       }),
+            0);
+  std::string shown = term.read_until("done");
+  EXPECT_THAT(shown, HasText("first"));
+  EXPECT_THAT(shown, Not(HasText("second")));
+}
+
+TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
+  Pty term;
+  // DV_LOCAL=0: the terminal is never touched.
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         ::setenv("DV_LOCAL", "0", 1);
+                         const std::string before = tty_settings(fd);
+                         PosixPlatform real(2, args);
+                         real.platform().screen.write_console("hidden");
+                         return !real.has_terminal() && tty_settings(fd) == before ? 0 : 1;
+                       }),
+            0);
+  // Switched off after drawing (DV.CFG's HEADLESS): the terminal's own mode
+  // comes back at once, and another door may take the terminal.
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         const std::string before = tty_settings(fd);
+                         PosixPlatform real(2, args);
+                         Platform& p = real.platform();
+                         p.screen.write_console("drawn");
+                         if (!raw(fd)) return 1;
+                         p.sysop_screen_off();
+                         if (real.has_terminal() || tty_settings(fd) != before) return 2;
+                         p.screen.write_console("hidden");
+                         if (!p.keyboard.read_key().empty() || p.shell.run() != -1) return 3;
+                         PosixPlatform next(2, args);
+                         return next.has_terminal() ? 0 : 4;
+                       }),
+            0);
+  std::string shown = term.read_until("hidden");
+  EXPECT_THAT(shown, HasText("drawn"));
+  EXPECT_THAT(shown, Not(HasText("hidden")));
+}
+
+TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
+  Pty term;
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         auto real = std::make_unique<PosixPlatform>(2, args);
+                         Platform& p = real->platform();
+                         p.screen.write_console("before");
+                         if (!raw(fd) || term.read_until("before").empty()) return 1;
+                         // Another job takes the foreground and sets the modes
+                         // it wants; the door then neither draws, nor reads
+                         // keys, nor touches the modes.
+                         pid_t job = foreground_job(fd);
+                         termios t{};
+                         ::tcgetattr(fd, &t);
+                         t.c_lflag |= ICANON | ECHO;
+                         ::tcsetattr(fd, TCSANOW, &t);
+                         const std::string theirs = tty_settings(fd);
+                         p.screen.write_console("away");
+                         if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1) return 2;
+                         if (p.shell.run() != -1 || tty_settings(fd) != theirs) return 3;
+                         if (term.read_until("away").find("away") != std::string::npos) return 4;
+                         // Back in the foreground: raw again, the screen drawn whole.
+                         end_job(fd, job);
+                         p.screen.write_console("!");
+                         if (!raw(fd) || p.keyboard.wait_fd() < 0) return 5;
+                         if (term.read_until("away").find("away") == std::string::npos) return 6;
+                         // Ending out of the foreground leaves the modes alone.
+                         job = foreground_job(fd);
+                         ::tcsetattr(fd, TCSANOW, &t);
+                         real.reset();
+                         const bool left = tty_settings(fd) == theirs;
+                         end_job(fd, job);
+                         return left ? 0 : 7;
                        }),
             0);
 }

@@ -94,7 +94,12 @@ TEST_F(TerminalOnPty, ShellRunsOnTheTerminalWithoutTheLine) {
   env.vars["SHELL"] = "/bin/sh";
   int leaves = 0, resumes = 0;
   PosixShell shell(
-      env, fd, [&] { ++leaves; }, [&] { ++resumes; });
+      env, fd,
+      [&] {
+        ++leaves;
+        return true;
+      },
+      [&] { ++resumes; });
   std::string fdno = std::to_string(line[0]);
   ASSERT_TRUE(
       term.write("if [ -e /proc/$$/fd/" + fdno + " ]; then exit 7; fi; echo hi; exit 3\n"));
@@ -106,9 +111,22 @@ TEST_F(TerminalOnPty, ShellRunsOnTheTerminalWithoutTheLine) {
   ::close(line[1]);
 
   PosixShell none(
-      env, -1, [&] { ++leaves; }, nullptr);
+      env, -1,
+      [&] {
+        ++leaves;
+        return true;
+      },
+      nullptr);
   EXPECT_EQ(none.run(), -1);
   EXPECT_EQ(leaves, 1);
+
+  // A terminal that is not the door's to hand over now (out of the
+  // foreground): no shell starts, and nothing is taken back.
+  PosixShell refused(
+      env, fd, [&] { return false; }, [&] { ++resumes; });
+  ASSERT_TRUE(term.write("exit 5\n"));
+  EXPECT_EQ(refused.run(), -1);
+  EXPECT_EQ(resumes, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,6 +59,18 @@ struct Pty {
   int master = -1;
   std::string slave;
 };
+
+// Every setting of terminal `fd` as text ("none" when it has none), to
+// compare before and after.
+inline std::string tty_settings(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return "none";
+  std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
+                     std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag) + " " +
+                     std::to_string(::cfgetispeed(&t)) + " " + std::to_string(::cfgetospeed(&t));
+  for (cc_t c : t.c_cc) text += " " + std::to_string(c);
+  return text;
+}
 
 // Up to `n` bytes received on a real `line` (one that tells the descriptor to
 // wait on), waiting at most two seconds for them.
