@@ -6,6 +6,7 @@
 #include "apps/program_info.h"
 #include "config/menu.h"
 #include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/terminal_console.h"
 
 namespace {
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
   random.seed(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction);
   dv::platform::posix::PosixClock clock;
-  return dv::config::run(console, random, clock);
+  dv::platform::posix::PosixFiles files;  // the current directory, the game's
+  return dv::config::run(console, random, clock, files);
 }

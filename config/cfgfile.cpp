@@ -10,10 +10,10 @@ namespace dv::config {
 
 using game::kConfigFile;
 
-bool read_config(Config& c) {
+bool read_config(platform::Files& files, Config& c) {
   std::string data;
-  if (!platform::read_file(kConfigFile, data)) {
-    if (platform::file_exists(kConfigFile)) throw platform::RuntimeError(75, 0);
+  if (!files.read(kConfigFile, data)) {
+    if (files.exists(kConfigFile)) throw platform::RuntimeError(75, 0);
     return false;
   }
   std::vector<std::string> lines;
@@ -35,12 +35,12 @@ bool read_config(Config& c) {
   return true;
 }
 
-void write_config(const Config& c) {
+void write_config(platform::Files& files, const Config& c) {
   std::string out;
   for (const std::string* l : {&c.PATHNAME, &c.BBSNAME, &c.SYSOPFIRST, &c.SYSOPLAST})
     out += *l + "\r\n";
   for (const std::string& l : c.more) out += l + "\r\n";
-  platform::replace_file(kConfigFile, out);
+  files.replace(kConfigFile, out);
 }
 
 Config default_config() { return Config{"C:\\BBS\\DORINFO1.DEF", "Local BBS", "The", "Sysop", {}}; }

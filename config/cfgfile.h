@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace dv::config {
 
 struct Config {
@@ -16,9 +18,9 @@ struct Config {
 };
 
 // Reads DV.CFG; false when it does not exist. Lines the file lacks are empty.
-bool read_config(Config& c);
+bool read_config(platform::Files& files, Config& c);
 // Replaces DV.CFG with the four lines, then the lines kept after them.
-void write_config(const Config& c);
+void write_config(platform::Files& files, const Config& c);
 // The configuration a new DV.CFG starts with.
 Config default_config();
 

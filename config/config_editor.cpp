@@ -300,7 +300,7 @@ void save_question(Ui& ui, const Config& cfg) {
     if (ok.empty() || ok == "Y" || ok == "y") {
       try {
         platform::FileLock lock = lock_for_save(ui);
-        write_config(cfg);
+        write_config(ui.files(), cfg);
         return;
       } catch (const platform::LockBusy&) {
         busy_screen(ui);  // the changes stay in memory, to be saved again

@@ -42,17 +42,17 @@ void initialise_game(Ui& ui) {
   ui.line(kBrightWhite, "Creating all necessary files. DO NOT INTERRUPT!");
   platform::FileLock lock = lock_for_save(ui);
   ui.print(kCyan, "Creating Message Base Files...");
-  platform::replace_file(game::kMessagesFile, initial_messages());
+  ui.files().replace(game::kMessagesFile, initial_messages());
   ui.line(kYellow, "Done!");
   ui.print(kRed, "Creating Miracle Database Files...");
-  platform::replace_file(game::kMiraclesFile, initial_miracles());
+  ui.files().replace(game::kMiraclesFile, initial_miracles());
   ui.line(kYellow, "Done!");
   ui.print(kMagenta, "Creating Miracle Description Files...");
   for (int n = 1; n <= 25; ++n)
-    platform::replace_file(game::miracle_story_file(n), miracle_story(n));
+    ui.files().replace(game::miracle_story_file(n), miracle_story(n));
   ui.line(kYellow, "Done!");
   ui.print(kBrown, "Creating User Database File...");
-  platform::replace_file(game::kPlayersFile, initial_players());
+  ui.files().replace(game::kPlayersFile, initial_players());
   ui.line(kYellow, "Done!");
   lock.release();
   ui.print(kLightMagenta, "");

@@ -36,12 +36,12 @@ game::Message placeholder() {
 void maintain_messages(Ui& ui) {
   if (!confirmed(ui)) return;
   ui.line(kYellow, "Checking message base integrity.");
-  if (!platform::file_exists(game::kMessagesFile)) throw platform::RuntimeError(53, 0);
+  if (!ui.files().exists(game::kMessagesFile)) throw platform::RuntimeError(53, 0);
   // Held from the read to the rewrite, so that no letter a session appends
   // in between is lost.
   platform::FileLock lock = lock_for_save(ui);
   game::MessageTable old;
-  game::load_messages(old);
+  game::load_messages(ui.files(), old);
   const int total = static_cast<int>(old.CHK);
   if (total < kAtLeast) {
     lock.release();
@@ -62,7 +62,7 @@ void maintain_messages(Ui& ui) {
   fresh.unloaded_tail = old.unloaded_tail;
   ui.line(kLightRed, "Done!");
   ui.print(kCyan, "Writing new message base files...");
-  game::save_messages(fresh);
+  game::save_messages(ui.files(), fresh);
   ui.line(kYellow, "Done!");
   lock.release();
   ui.print(kLightMagenta, "");

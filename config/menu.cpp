@@ -16,17 +16,17 @@ namespace {
 
 // Reads DV.CFG, creating it with the defaults first when it is missing.
 void start_up(Ui& ui, Config& cfg) {
-  if (read_config(cfg)) return;
+  if (read_config(ui.files(), cfg)) return;
   ui.clear();
   ui.print(kLightMagenta, "Creating Configuration File...");
   {
     platform::FileLock lock = lock_for_save(ui);
-    write_config(default_config());
+    write_config(ui.files(), default_config());
   }
   ui.line(kYellow, "Done!");
   ui.blank();
   ui.pause(kYellow);
-  if (!read_config(cfg)) cfg = default_config();
+  if (!read_config(ui.files(), cfg)) cfg = default_config();
 }
 
 std::string main_menu(Ui& ui) {
@@ -51,7 +51,7 @@ std::string main_menu(Ui& ui) {
 // Runs one main-menu choice; false for a choice that is none of them.
 bool dispatch(Ui& ui, game::Random& random, Config& cfg, const std::string& choice) {
   if (choice == "1") {
-    if (!read_config(cfg)) throw platform::RuntimeError(53, 0);
+    if (!read_config(ui.files(), cfg)) throw platform::RuntimeError(53, 0);
     edit_config(ui, random, cfg);
   } else if (choice == "2") {
     edit_players(ui);
@@ -77,8 +77,9 @@ void exit_screen(Ui& ui) {
 
 }  // namespace
 
-int run(platform::Console& console, game::Random& random, platform::Clock& clock) {
-  Ui ui(console, clock);
+int run(platform::Console& console, game::Random& random, platform::Clock& clock,
+        platform::Files& files) {
+  Ui ui(console, clock, files);
   try {
     Config cfg;
     try {

@@ -53,7 +53,7 @@ bool save_question(Ui& ui, const game::MiracleTable& t) {
       ui,
       [&] {
         platform::FileLock lock = lock_for_save(ui);
-        game::save_miracles(t, game::NumberStyle::kPrinted);
+        game::save_miracles(ui.files(), t, game::NumberStyle::kPrinted);
       },
       [&] {
         ui.print(kYellow, "");
@@ -66,7 +66,7 @@ bool save_question(Ui& ui, const game::MiracleTable& t) {
 
 void edit_miracles(Ui& ui) {
   game::MiracleTable t;
-  game::load_miracles(t);
+  game::load_miracles(ui.files(), t);
   int s = 1;
   for (;;) {
     std::string cmd = editor_screen(ui, t, s);

@@ -154,13 +154,13 @@ void edit_field(Ui& ui, PlayerTable& t, int s, int count, const Field& f) {
 void save_edits(Ui& ui, const PlayerTable& loaded, const PlayerTable& edited) {
   platform::FileLock lock = lock_for_save(ui);
   auto now = std::make_unique<PlayerTable>();
-  if (platform::file_exists(game::kPlayersFile)) {
-    game::load_players(*now);
+  if (ui.files().exists(game::kPlayersFile)) {
+    game::load_players(ui.files(), *now);
   } else {
     *now = loaded;
   }
   game::merge_players(loaded, edited, *now, game::Counts::kSet);
-  game::save_players(*now, game::NumberStyle::kPrinted);
+  game::save_players(ui.files(), *now, game::NumberStyle::kPrinted);
 }
 
 // The save question; true when the sysop is done with the editor.
@@ -176,9 +176,9 @@ bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
 }  // namespace
 
 void edit_players(Ui& ui) {
-  if (!platform::file_exists(game::kPlayersFile)) throw platform::RuntimeError(53, 0);
+  if (!ui.files().exists(game::kPlayersFile)) throw platform::RuntimeError(53, 0);
   auto loaded = std::make_unique<PlayerTable>();
-  game::load_players(*loaded);
+  game::load_players(ui.files(), *loaded);
   auto edited = std::make_unique<PlayerTable>(*loaded);
   PlayerTable& t = *edited;
   const int count = static_cast<int>(t.USERS);

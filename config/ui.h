@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace dv::config {
 
@@ -33,9 +34,12 @@ struct InputEnded {};
 
 class Ui {
  public:
-  Ui(platform::Console& console, platform::Clock& clock) : console_(console), clock_(clock) {}
+  Ui(platform::Console& console, platform::Clock& clock, platform::Files& files)
+      : console_(console), clock_(clock), files_(files) {}
   // The clock the utility waits for the game directory's lock with.
   platform::Clock& clock() { return clock_; }
+  // The game directory's files.
+  platform::Files& files() { return files_; }
 
   // Prints `text` without ending the line.
   void print(int colour, std::string_view text);
@@ -53,6 +57,7 @@ class Ui {
  private:
   platform::Console& console_;
   platform::Clock& clock_;
+  platform::Files& files_;
   int colour_ = kWhite;  // the colour last set, used by blank lines
 };
 

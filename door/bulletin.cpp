@@ -117,8 +117,8 @@ std::string colour_name(const std::string& file) {
 
 // An existing file under its own spelling, else the path as given with "/"
 // for "\".
-std::string resolve(const std::string& path) {
-  std::string found = platform::find_file(path);
+std::string resolve(platform::Files& files, const std::string& path) {
+  std::string found = platform::find_file(files, path);
   if (!found.empty()) return found;
   std::string p = path;
   for (char& c : p)
@@ -128,17 +128,17 @@ std::string resolve(const std::string& path) {
 
 // Splits the bulletin path at its last separator; the directory is found
 // without regard to letter case.
-Paths bulletin_paths(const std::string& bltpath) {
+Paths bulletin_paths(platform::Files& files, const std::string& bltpath) {
   std::string path = platform::trim(bltpath);
   size_t cut = path.find_last_of("\\/");
   std::string dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
   if (!dir.empty()) {
     std::string found =
-        dir.size() > 1 ? platform::find_file(dir.substr(0, dir.size() - 1)) : "";
-    dir = found.empty() ? resolve(dir) : found + "/";
+        dir.size() > 1 ? platform::find_file(files, dir.substr(0, dir.size() - 1)) : "";
+    dir = found.empty() ? resolve(files, dir) : found + "/";
   }
-  return {resolve(dir + file), resolve(dir + colour_name(file))};
+  return {resolve(files, dir + file), resolve(files, dir + colour_name(file))};
 }
 
 std::string plain_bulletin(const Door& d, const BltScores& scores, const BltNames& names) {
@@ -186,9 +186,9 @@ TopTen CHECKBLT(Door& d) {
   TopTen list;
   list.file = list_name(d);
   std::string bytes;
-  if (!platform::read_file(list.file, bytes) || bytes.size() < kDamagedBelow) {
+  if (!d.p.files.read(list.file, bytes) || bytes.size() < kDamagedBelow) {
     bytes = fresh_list(d);
-    platform::replace_file(list.file, bytes);
+    d.p.files.replace(list.file, bytes);
   }
   std::vector<std::string> lines = split_lines(bytes);
   list.bltpath = lines.empty() ? "" : lines[0];
@@ -201,10 +201,10 @@ TopTen CHECKBLT(Door& d) {
 
 void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
               const BltScores& scores, const BltNames& names) {
-  Paths paths = bulletin_paths(bltpath);
-  platform::replace_file(paths.plain, plain_bulletin(d, scores, names));
-  platform::replace_file(file, list_file(bltpath, scores, names));
-  platform::replace_file(paths.colour, colour_bulletin(d, scores, names));
+  Paths paths = bulletin_paths(d.p.files, bltpath);
+  d.p.files.replace(paths.plain, plain_bulletin(d, scores, names));
+  d.p.files.replace(file, list_file(bltpath, scores, names));
+  d.p.files.replace(paths.colour, colour_bulletin(d, scores, names));
 }
 
 void MAKE_BLT(Door& d, int32_t score) {
@@ -262,9 +262,9 @@ void SHOW_BLT(Door& d, const std::string& ask) {
   }
   std::string file = list_name(d);
   std::string bytes;
-  if (platform::read_file(file, bytes)) {
+  if (d.p.files.read(file, bytes)) {
     if (bytes.size() < kDamagedBelow) {
-      std::remove(file.c_str());
+      d.p.files.remove(file);
       OUT_PUT(d, 2);
       DIS_PLAY(d, "Sorry, couldn't find the Top Ten List!",
                {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
@@ -275,7 +275,7 @@ void SHOW_BLT(Door& d, const std::string& ask) {
     d.s.BLTPATH = lines[0];
   }
   std::string bulletin;
-  if (!platform::read_file(bulletin_paths(d.s.BLTPATH).plain, bulletin))
+  if (!d.p.files.read(bulletin_paths(d.p.files, d.s.BLTPATH).plain, bulletin))
     throw platform::RuntimeError(53, 0);
   CLRSCRN(d, 0);
   static const int kColour[15] = {0, 15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};

@@ -51,7 +51,7 @@ void goodbye(Door& d) {
 // Appends `record` to LINTEL.ERR; when it cannot be written (a directory the
 // door may not write), the sysop reads the record on standard error instead.
 void log_error(Door& d, const std::string& record) {
-  if (platform::append_file(kErrorLog, record)) return;
+  if (d.p.files.append(kErrorLog, record)) return;
   const int err = errno;
   std::string line = record;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

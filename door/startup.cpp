@@ -164,10 +164,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 
 // DV.CFG: the drop file, the board's name and the sysop's names.
 void read_configuration(Door& d) {
-  const std::string path = platform::find_file(d.s.PARAM);
+  const std::string path = platform::find_file(d.p.files, d.s.PARAM);
   std::string contents;
   if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.s.PARAM, ENOENT);
-  if (!platform::read_file(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
+  if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
   auto& s = d.s;

@@ -32,9 +32,9 @@ void not_found(Door& d) {
 
 // The file's bytes up to an end-of-file mark (Ctrl-Z), as a text file reader
 // of the PC sees them. A file that exists but cannot be read is error 75.
-std::string read_text(const std::string& path) {
+std::string read_text(platform::Files& files, const std::string& path) {
   std::string bytes;
-  if (!platform::read_file(path, bytes)) throw platform::RuntimeError(75, 0);
+  if (!files.read(path, bytes)) throw platform::RuntimeError(75, 0);
   size_t eof = bytes.find('\x1a');
   if (eof != std::string::npos) bytes.resize(eof);
   return bytes;
@@ -130,14 +130,14 @@ void wait_for_stop_key(Door& d) {
 
 void SEND(Door& d, std::string file, int pause, int mode) {
   file = platform::trim(file);
-  std::string path = platform::find_file(file);
+  std::string path = platform::find_file(d.p.files, file);
   if (path.empty()) return not_found(d);
   if (mode == 1) {
     CLRSCRN(d, 0);
   } else {
     DIS_PLAY(d, std::string(), {.fg = 15, .row = 1, .col = 1});
   }
-  std::vector<std::string> lines = split_lines(read_text(path));
+  std::vector<std::string> lines = split_lines(read_text(d.p.files, path));
   if (is_ansi_screen(lines)) {
     send_ansi_screen(d, lines);
   } else {
@@ -171,10 +171,10 @@ void DETECT_ANSI(Door& d) {
 }
 
 void SENDANSI(Door& d, std::string file, int pause) {
-  std::string path = platform::find_file(platform::trim(file));
+  std::string path = platform::find_file(d.p.files, platform::trim(file));
   if (path.empty()) return not_found(d);
   std::string bytes;
-  if (!platform::read_file(path, bytes)) throw platform::RuntimeError(75, 0);
+  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(75, 0);
   d.p.screen.set_window(1, 25);
   for (size_t at = 0; at < bytes.size(); at += kRawBlock) {
     if (stop_key(d)) break;

@@ -49,7 +49,7 @@ std::string code_of_rate(const std::string& rate) {
 void GETCALLINFO(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kCallinfo;
   CHECKSYSLOC(p, s.SYSLOC, 20);
-  std::vector<std::string> l = read_drop_file(s, 36, true, 20);
+  std::vector<std::string> l = read_drop_file(p.files, s, 36, true, 20);
   read_fields(s, l, kBoth);
   s.BAUDCONN = rate_of_code(l[1]);
   s.TIME_LIMIT = number16(l[4]);
@@ -74,14 +74,14 @@ void GETCALLINFO(DoorSession& s, platform::Platform& p) {
   s.DISPLAY = -1;
 }
 
-void PUTCALLINFO(DoorSession& s, platform::Platform&) {
+void PUTCALLINFO(DoorSession& s, platform::Platform& p) {
   std::vector<std::string> l(36);
   write_fields(s, l, kBoth);
   write_fields(s, l, kOptional);
   l[1] = code_of_rate(s.BAUDCONN);
   l[4] = num(s.TIMELEFT);
   l[34] = num(s.NODENUM);
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

@@ -25,7 +25,7 @@ constexpr LineField kLines[] = {
 void GETCHAIN(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kChain;
   CHECKSYSLOC(p, s.SYSLOC, 130);
-  std::vector<std::string> l = read_lines(s.SYSLOC, 30, true, 130);
+  std::vector<std::string> l = read_lines(p.files, s.SYSLOC, 30, true, 130);
   read_fields(s, l, kLines);
   s.MODE = l[13].find('1') != std::string::npos ? -1 : 0;
   s.LOCALUSR = number16(l[14]) == 1 ? 0 : 1;

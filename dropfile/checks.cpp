@@ -9,7 +9,7 @@
 namespace dv::dropfile {
 
 void CHECKSYSLOC(platform::Platform& p, const std::string& path, int caller) {
-  if (!platform::find_file(path).empty()) return;
+  if (!platform::find_file(p.files, path).empty()) return;
   platform::Screen& screen = p.screen;
   screen.clear_rows(1, platform::kScreenRows, screen.attr());
   screen.set_cursor(1, 1);

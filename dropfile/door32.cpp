@@ -45,7 +45,7 @@ void remote_caller(DoorSession& s, const std::string& rate) {
 void GETDOOR32(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kDoor32;
   CHECKSYSLOC(p, s.SYSLOC, kCaller);
-  std::vector<std::string> l = read_lines(s.SYSLOC, 11, true, kCaller);
+  std::vector<std::string> l = read_lines(p.files, s.SYSLOC, 11, true, kCaller);
   s.COMMHANDLE = l[1].empty() ? -1 : number32(l[1]);
   s.COMMTYPE = comm_type(l[0], s.COMMHANDLE, p.line);
   s.PORTNAME = l[1];

@@ -58,7 +58,7 @@ std::string from_twelve_hour(const std::string& text) {
 void GETDOORSYS(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kDoorSys;
   CHECKSYSLOC(p, s.SYSLOC, 30);
-  std::vector<std::string> l = read_drop_file(s, 52, true, 30);
+  std::vector<std::string> l = read_drop_file(p.files, s, 52, true, 30);
   read_fields(s, l, kShort);
   read_fields(s, l, kLong);
   s.BAUDCONN = l[1];
@@ -82,7 +82,7 @@ void GETDOORSYS(DoorSession& s, platform::Platform& p) {
   if (s.LOGONHRS.empty()) set_logon_now(s, p.clock);
 }
 
-void PUTDOORSYS(DoorSession& s, platform::Platform&) {
+void PUTDOORSYS(DoorSession& s, platform::Platform& p) {
   bool long_form = !s.PATHMAIN.empty() && !s.PATHGEN.empty();
   std::vector<std::string> l(long_form ? 52 : 32);
   write_fields(s, l, kShort);
@@ -97,7 +97,7 @@ void PUTDOORSYS(DoorSession& s, platform::Platform&) {
     if (!s.LOGONLINE.empty()) l[43] = s.LOGONLINE;
     l[51] = num(s.MSGS_LEFT);
   }
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

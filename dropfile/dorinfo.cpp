@@ -35,7 +35,7 @@ int16_t node_of_name(const std::string& path) {
 void GETDORINFO(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kDorinfo;
   CHECKSYSLOC(p, s.SYSLOC, 40);
-  std::vector<std::string> l = read_drop_file(s, 13, true, 40);
+  std::vector<std::string> l = read_drop_file(p.files, s, 13, true, 40);
   s.BBSNAME = l[0];
   s.PORTNAME = l[3];
   read_fields(s, l, kText);
@@ -59,7 +59,7 @@ void GETDORINFO(DoorSession& s, platform::Platform& p) {
   s.LASTON = "01-01-80";
 }
 
-void PUTDORINFO(DoorSession& s, platform::Platform&) {
+void PUTDORINFO(DoorSession& s, platform::Platform& p) {
   std::vector<std::string> l(12);
   l[0] = platform::trim(s.BBSNAME);
   l[3] = s.LOCALUSR == 1 ? "COM0" : s.PORTNAME;
@@ -67,7 +67,7 @@ void PUTDORINFO(DoorSession& s, platform::Platform&) {
   l[10] = platform::str(s.LEVEL);
   l[11] = platform::str(s.TIMELEFT);
   if (!s.DORINFO13TH.empty()) l.push_back(s.DORINFO13TH);
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

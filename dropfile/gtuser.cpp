@@ -29,7 +29,7 @@ size_t blank_from(const std::string& line, size_t from) {
 void GETGTUSER(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kGtuser;
   CHECKSYSLOC(p, s.SYSLOC, 45);
-  const std::string line = read_lines(s.SYSLOC, 1, true, 45)[0];
+  const std::string line = read_lines(p.files, s.SYSLOC, 1, true, 45)[0];
   s.LEVEL = level_of_code(line.empty() ? ' ' : line[0]);
   size_t b[10];
   b[1] = blank_from(line, 0);

@@ -14,16 +14,17 @@ namespace dv::dropfile::pcb {
 
 namespace {
 
-std::string existing(const std::string& path, int caller) {
-  std::string found = platform::find_file(path);
+std::string existing(platform::Files& files, const std::string& path, int caller) {
+  std::string found = platform::find_file(files, path);
   if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
   return found;
 }
 
-void write_record(const std::string& path, int64_t offset, bin::CBytes record) {
-  std::string found = existing(path, 0);
+void write_record(platform::Files& files, const std::string& path, int64_t offset,
+                  bin::CBytes record) {
+  std::string found = existing(files, path, 0);
   std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-  if (!platform::write_at(found, offset, bytes))
+  if (!files.write_at(found, offset, bytes))
     throw platform::RuntimeError(75, 0, found, errno);
 }
 
@@ -46,9 +47,9 @@ std::string pcbsys_beside(const std::string& users_sys) {
 }
 
 void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path, int code) {
-  std::string found = platform::find_file(path);
+  std::string found = platform::find_file(p.files, path);
   std::string bytes;
-  if (found.empty() || !platform::read_at(found, 0, kSysSize, bytes) || bytes.size() < kSysSize)
+  if (found.empty() || !p.files.read_at(found, 0, kSysSize, bytes) || bytes.size() < kSysSize)
     unreadable(p, found.empty() ? path : found);
   std::copy(bytes.begin(), bytes.end(), s.PcbSysRecord.begin());
   bin::CBytes r = s.PcbSysRecord;
@@ -89,7 +90,8 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
   }
 }
 
-void write_pcbsys(const DoorSession& s, const std::string& path, int code) {
+void write_pcbsys(platform::Files& files, const DoorSession& s, const std::string& path,
+                  int code) {
   std::array<uint8_t, kSysSize> r = s.PcbSysRecord;
   bin::put_text(r, 0, 2, platform::str(s.DISPLAY));
   bin::put_text(r, 2, 2, platform::str(s.PRINTER));
@@ -106,21 +108,21 @@ void write_pcbsys(const DoorSession& s, const std::string& path, int code) {
     if (code == kPcboardSys) bin::put_text(r, 80, 4, platform::trim(s.LANGUAGE));
     bin::put16(r, 109, s.TIMELEFT);
   }
-  write_record(path, 0, r);
+  write_record(files, path, 0, r);
 }
 
-void read_user(DoorSession& s, int caller) {
-  std::string found = existing(s.USERSLOC, caller);
+void read_user(platform::Files& files, DoorSession& s, int caller) {
+  std::string found = existing(files, s.USERSLOC, caller);
   if (s.USERNUM < 1) throw platform::RuntimeError(63, caller);
   std::string bytes;
   int64_t offset = (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize;
-  if (!platform::read_at(found, offset, kUserSize, bytes))
+  if (!files.read_at(found, offset, kUserSize, bytes))
     throw platform::RuntimeError(75, caller);
   if (bytes.size() < kUserSize) throw platform::RuntimeError(62, caller);
   std::copy(bytes.begin(), bytes.end(), s.PcbUserRecord.begin());
 }
 
-void write_user(DoorSession& s) {
+void write_user(platform::Files& files, DoorSession& s) {
   if (s.USERNUM < 1) throw platform::RuntimeError(63, 0);
   bin::Bytes r = s.PcbUserRecord;
   bin::put_text(r, 25, 24, s.CITY);
@@ -137,7 +139,7 @@ void write_user(DoorSession& s) {
   bin::put16(r, 113, s.DOWNLOADS);
   bin::put_text(r, 123, 30, s.USERCOMMENT);
   bin::put_text(r, 185, 6, s.EXPIRE);
-  write_record(s.USERSLOC, (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize, r);
+  write_record(files, s.USERSLOC, (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize, r);
 }
 
 // A date field that is not six characters is kept as it stands, both ways,
@@ -169,8 +171,8 @@ void log_hangup(const DoorSession& s, const platform::Platform& p) {
     records += text + std::string(62 - text.size(), ' ') + "\r\n";
   }
   std::string log = s.CALLERSLOC + (s.NODENUM > 0 ? num(s.NODENUM) : "");
-  const std::string file = path_for_write(log);
-  if (!platform::append_file(file, records)) throw platform::RuntimeError(75, 0, file, errno);
+  const std::string file = path_for_write(p.files, log);
+  if (!p.files.append(file, records)) throw platform::RuntimeError(75, 0, file, errno);
 }
 
 }  // namespace dv::dropfile::pcb

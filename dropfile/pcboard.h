@@ -31,15 +31,16 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
 // Rewrites record 1 of the PCBOARD.SYS at `path` in place: the session's
 // changes laid into the record as read, or, when HANGUP is 1, the fresh
 // record of the toggles and 119 blanks. `code` 1 also writes the language.
-void write_pcbsys(const DoorSession& s, const std::string& path, int code);
+void write_pcbsys(platform::Files& files, const DoorSession& s, const std::string& path,
+                  int code);
 
 // Reads record USERNUM of the users file USERSLOC into PcbUserRecord.
 // Throws RuntimeError 53 (no file), 63 (record number below 1) or 62 (past
 // the end), with `caller` as the line.
-void read_user(DoorSession& s, int caller);
+void read_user(platform::Files& files, DoorSession& s, int caller);
 
 // Writes the session's fields into PcbUserRecord and it back in place.
-void write_user(DoorSession& s);
+void write_user(platform::Files& files, DoorSession& s);
 
 // "YYMMDD" <-> "MM-DD-YY"; a text of another shape (empty, damaged) stays as
 // it is, so the two are inverses and a date read is written back as it was.

@@ -15,7 +15,7 @@ void GETPCBDAT(DoorSession& s, platform::Platform& p) {
                    ? loc.substr(0, loc.size() - std::min<size_t>(9, loc.size())) + "PCBOARD.DAT"
                    : loc.substr(0, loc.size() - std::min<size_t>(3, loc.size())) + "DAT";
   }
-  std::vector<std::string> l = read_lines(s.PCBDAT, 90, true, caller);
+  std::vector<std::string> l = read_lines(p.files, s.PCBDAT, 90, true, caller);
   s.USERSLOC = l[28];
   s.CALLERSLOC = l[29];
   s.CNAMESLOC = l[30];
@@ -28,7 +28,7 @@ void GETPCBSYS(DoorSession& s, platform::Platform& p) {
   CHECKSYSLOC(p, s.SYSLOC, pcb::kPcbSysCaller);
   pcb::read_pcbsys(s, p, s.SYSLOC, kPcboardSys);
   GETPCBDAT(s, p);
-  pcb::read_user(s, pcb::kPcbSysCaller);
+  pcb::read_user(p.files, s, pcb::kPcbSysCaller);
   bin::CBytes u = s.PcbUserRecord;
   s.CITY = bin::text(u, 25, 24);
   s.WPHONE = bin::text(u, 61, 13);
@@ -48,8 +48,8 @@ void GETPCBSYS(DoorSession& s, platform::Platform& p) {
 }
 
 void PUTPCBSYS(DoorSession& s, platform::Platform& p) {
-  pcb::write_user(s);
-  pcb::write_pcbsys(s, s.SYSLOC, kPcboardSys);
+  pcb::write_user(p.files, s);
+  pcb::write_pcbsys(p.files, s, s.SYSLOC, kPcboardSys);
   if (s.HANGUP == 1) pcb::log_hangup(s, p);
 }
 

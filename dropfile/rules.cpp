@@ -38,18 +38,18 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
   return lines;
 }
 
-std::string read_whole(const std::string& path, int caller) {
-  std::string found = platform::find_file(path);
+std::string read_whole(platform::Files& files, const std::string& path, int caller) {
+  std::string found = platform::find_file(files, path);
   if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
   std::string contents;
-  if (!platform::read_file(found, contents))
+  if (!files.read(found, contents))
     throw platform::RuntimeError(75, caller, found, errno);
   return contents;
 }
 
-std::vector<std::string> read_lines(const std::string& path, size_t count, bool strip,
-                                    int caller) {
-  return split_lines(read_whole(path, caller), count, strip);
+std::vector<std::string> read_lines(platform::Files& files, const std::string& path, size_t count,
+                                    bool strip, int caller) {
+  return split_lines(read_whole(files, path, caller), count, strip);
 }
 
 std::string_view lines_after(std::string_view contents, size_t count) {
@@ -60,35 +60,37 @@ std::string_view lines_after(std::string_view contents, size_t count) {
   return contents.substr(i);
 }
 
-std::vector<std::string> read_drop_file(DoorSession& s, size_t count, bool strip, int caller) {
-  s.SYSLOC_BYTES = read_whole(s.SYSLOC, caller);
+std::vector<std::string> read_drop_file(platform::Files& files, DoorSession& s, size_t count,
+                                        bool strip, int caller) {
+  s.SYSLOC_BYTES = read_whole(files, s.SYSLOC, caller);
   return split_lines(s.SYSLOC_BYTES, count, strip);
 }
 
-void write_drop_file(const DoorSession& s, const std::vector<std::string>& lines) {
-  write_lines(s.SYSLOC, lines, lines_after(s.SYSLOC_BYTES, lines.size()));
+void write_drop_file(platform::Files& files, const DoorSession& s,
+                     const std::vector<std::string>& lines) {
+  write_lines(files, s.SYSLOC, lines, lines_after(s.SYSLOC_BYTES, lines.size()));
 }
 
-std::string path_for_write(const std::string& path) {
-  std::string found = platform::find_file(path);
+std::string path_for_write(platform::Files& files, const std::string& path) {
+  std::string found = platform::find_file(files, path);
   if (!found.empty()) return found;
   std::string p = path;
   for (char& c : p)
     if (c == '\\') c = '/';
   size_t slash = p.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return p;
-  std::string dir = platform::find_file(p.substr(0, slash));
+  std::string dir = platform::find_file(files, p.substr(0, slash));
   return dir.empty() ? p : dir + p.substr(slash);
 }
 
-void write_lines(const std::string& path, const std::vector<std::string>& lines,
-                 std::string_view after) {
+void write_lines(platform::Files& files, const std::string& path,
+                 const std::vector<std::string>& lines, std::string_view after) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   out += after;
   // The drop file is the board's: rewritten in place, it stays the board's
   // file, and the board's node directory need not be the door's to write.
-  platform::rewrite_file(path_for_write(path), out);
+  files.rewrite(path_for_write(files, path), out);
 }
 
 int16_t number16(std::string_view text) { return platform::round_int16(platform::val(text)); }

@@ -9,6 +9,7 @@
 
 #include "dropfile/session.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace dv::dropfile {
 
@@ -19,11 +20,11 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
 
 // Reads lines 1 to `count` of the file matching `path` (letter case aside).
 // Throws RuntimeError(53, caller) when no file matches, 75 when it cannot be read.
-std::vector<std::string> read_lines(const std::string& path, size_t count, bool strip,
-                                    int caller);
+std::vector<std::string> read_lines(platform::Files& files, const std::string& path, size_t count,
+                                    bool strip, int caller);
 
 // The whole file matching `path`; throws RuntimeError(53, caller) when absent.
-std::string read_whole(const std::string& path, int caller);
+std::string read_whole(platform::Files& files, const std::string& path, int caller);
 
 // The bytes of `contents` after its first `count` lines, counted as
 // split_lines counts them; from an end-of-file mark met before that, the mark
@@ -32,21 +33,23 @@ std::string_view lines_after(std::string_view contents, size_t count);
 
 // Reads lines 1 to `count` of the drop file s.SYSLOC (as read_lines) and
 // keeps the file's bytes in s.SYSLOC_BYTES for its writer.
-std::vector<std::string> read_drop_file(DoorSession& s, size_t count, bool strip, int caller);
+std::vector<std::string> read_drop_file(platform::Files& files, DoorSession& s, size_t count,
+                                        bool strip, int caller);
 
 // Replaces the drop file s.SYSLOC with `lines`, each ended by CR LF, followed
 // by what the file read at start-up held past its first lines.size() lines,
 // byte for byte.
-void write_drop_file(const DoorSession& s, const std::vector<std::string>& lines);
+void write_drop_file(platform::Files& files, const DoorSession& s,
+                     const std::vector<std::string>& lines);
 
 // The file to write for `path`: the existing file matching it, else the name
 // in the directory matching its directory, else the path with "/" separators.
-std::string path_for_write(const std::string& path);
+std::string path_for_write(platform::Files& files, const std::string& path);
 
 // Rewrites the file for `path` in place with `lines`, each ended by CR LF,
 // then the bytes `after`.
-void write_lines(const std::string& path, const std::vector<std::string>& lines,
-                 std::string_view after = {});
+void write_lines(platform::Files& files, const std::string& path,
+                 const std::vector<std::string>& lines, std::string_view after = {});
 
 // The value of the leading number of `text`, halves to even, saturated.
 int16_t number16(std::string_view text);

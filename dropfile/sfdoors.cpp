@@ -32,7 +32,7 @@ void GETSFDOORS(DoorSession& s, platform::Platform& p) {
   set_logon_now(s, p.clock);
   s.TIMESON = 1;
   CHECKSYSLOC(p, s.SYSLOC, 120);
-  std::vector<std::string> l = read_drop_file(s, 33, true, 120);
+  std::vector<std::string> l = read_drop_file(p.files, s, 33, true, 120);
   read_fields(s, l, kBoth);
   s.BAUDCONN = number32(l[4]) == 0 ? "LOCAL" : l[4];
   s.TIME_LIMIT = number16(l[6]);
@@ -47,7 +47,7 @@ void GETSFDOORS(DoorSession& s, platform::Platform& p) {
   if (!l[32].empty()) s.DORINFO13TH = l[32];
 }
 
-void PUTSFDOORS(DoorSession& s, platform::Platform&) {
+void PUTSFDOORS(DoorSession& s, platform::Platform& p) {
   std::vector<std::string> l(32);
   write_fields(s, l, kBoth);
   l[4] = s.BAUDCONN == "LOCAL" ? "0" : s.BAUDCONN;
@@ -57,7 +57,7 @@ void PUTSFDOORS(DoorSession& s, platform::Platform&) {
   l[15] = num((static_cast<int64_t>(s.EXTRATIME) - std::abs(s.TIMEADJUST) * 60LL) / 60);
   l[20] = s.ECC == 1 ? "TRUE" : "FALSE";
   if (!s.DORINFO13TH.empty()) l.push_back(s.DORINFO13TH);
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

@@ -21,7 +21,7 @@ constexpr LineField kBoth[] = {
 void GETTRIBBS(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kTribbs;
   CHECKSYSLOC(p, s.SYSLOC, 73);
-  std::vector<std::string> l = read_drop_file(s, 18, false, 73);
+  std::vector<std::string> l = read_drop_file(p.files, s, 18, false, 73);
   read_fields(s, l, kBoth);
   s.SYSOP = s.USERNUM == 1 ? 1 : 0;
   size_t blank = s.NAME.find(' ');
@@ -39,7 +39,7 @@ void GETTRIBBS(DoorSession& s, platform::Platform& p) {
   s.LASTON = "01-01-80";
 }
 
-void PUTTRIBBS(DoorSession& s, platform::Platform&) {
+void PUTTRIBBS(DoorSession& s, platform::Platform& p) {
   std::vector<std::string> l(18);
   write_fields(s, l, kBoth);
   l[4] = s.EXPERT;
@@ -49,7 +49,7 @@ void PUTTRIBBS(DoorSession& s, platform::Platform&) {
   l[13] = s.BAUDOPEN == "LOCAL" ? "0" : s.BAUDOPEN;
   l[15] = yes_no(s.ECC == -1);
   l[17] = s.SYSOPNAME;
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

@@ -32,21 +32,21 @@ void GETUSERINFO(DoorSession& s, platform::Platform& p) {
 
   s.SYSTEM_FILE = kUserinfo;
   CHECKSYSLOC(p, s.SYSLOC, 75);
-  std::vector<std::string> l = read_drop_file(s, 19, true, 75);
+  std::vector<std::string> l = read_drop_file(p.files, s, 19, true, 75);
   read_fields(s, l, kBoth);
   s.ECC = platform::upper(l[4]) == "Y" ? 1 : 0;
   set_logon_from(s, s.LOGONTIMEDATE);
   s.TIME_LIMIT = number16(l[7]);
 }
 
-void PUTUSERINFO(DoorSession& s, platform::Platform&) {
+void PUTUSERINFO(DoorSession& s, platform::Platform& p) {
   if (s.HANGUP == 1) s.DOOR_LOGOFF.assign(1, 'Y');
   std::vector<std::string> l(19);
   write_fields(s, l, kBoth);
   l[4] = yes_no(s.ECC == 1);
   l[7] = num(s.TIMELEFT);
   l[18] = platform::trim(s.LASTSCAN);
-  write_drop_file(s, l);
+  write_drop_file(p.files, s, l);
 }
 
 }  // namespace dv::dropfile

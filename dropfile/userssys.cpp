@@ -27,11 +27,11 @@ int64_t day_number_of(const std::string& yymmdd) {
                     number16(mid(yymmdd, 5, 2)));
 }
 
-void read_users_sys(DoorSession& s) {
-  std::string found = platform::find_file(s.SYSLOC);
+void read_users_sys(platform::Files& files, DoorSession& s) {
+  std::string found = platform::find_file(files, s.SYSLOC);
   if (found.empty()) throw platform::RuntimeError(53, pcb::kUsersSysCaller, s.SYSLOC, ENOENT);
   std::string bytes;
-  if (!platform::read_at(found, 0, pcb::kUsersSysSize, bytes))
+  if (!files.read_at(found, 0, pcb::kUsersSysSize, bytes))
     throw platform::RuntimeError(75, pcb::kUsersSysCaller);
   if (bytes.size() < pcb::kUsersSysSize) throw platform::RuntimeError(62, pcb::kUsersSysCaller);
   std::copy(bytes.begin(), bytes.end(), s.UsersSysRecord.begin());
@@ -85,9 +85,9 @@ void write_users_sys(DoorSession& s, const platform::Platform& p) {
   bin::putu8(r, 236, s.DELETEFLAG);
   bin::put32(r, 250, s.MSGS_READ);
   bin::put32(r, 254, s.MSGS_LEFT);
-  std::string found = platform::find_file(s.SYSLOC);
+  std::string found = platform::find_file(p.files, s.SYSLOC);
   if (found.empty()) throw platform::RuntimeError(53, 0, s.SYSLOC, ENOENT);
-  if (!platform::write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
+  if (!p.files.write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
     throw platform::RuntimeError(75, 0, found, errno);
 }
 
@@ -97,17 +97,17 @@ void GETUSERSYS(DoorSession& s, platform::Platform& p) {
   s.SYSTEM_FILE = kUsersSys;
   pcb::read_pcbsys(s, p, pcb::pcbsys_beside(s.SYSLOC), kUsersSys);
   GETPCBDAT(s, p);
-  pcb::read_user(s, pcb::kUsersSysCaller);
+  pcb::read_user(p.files, s, pcb::kUsersSysCaller);
   bin::CBytes u = s.PcbUserRecord;
   s.LASTSCAN = bin::raw(u, 101, 6);
   s.EXPIRE = bin::raw(u, 185, 6);
   s.LASTON = pcb::laston_of(bin::text(u, 87, 6));
-  read_users_sys(s);
+  read_users_sys(p.files, s);
 }
 
 void PUTUSERSYS(DoorSession& s, platform::Platform& p) {
-  pcb::write_user(s);
-  pcb::write_pcbsys(s, pcb::pcbsys_beside(s.SYSLOC), kUsersSys);
+  pcb::write_user(p.files, s);
+  pcb::write_pcbsys(p.files, s, pcb::pcbsys_beside(s.SYSLOC), kUsersSys);
   if (s.HANGUP == 1 && s.LOCALUSR == 0) pcb::log_hangup(s, p);
   write_users_sys(s, p);
 }

@@ -10,7 +10,7 @@
 
 #include "door/bulletin.h"
 #include "fuzz/support.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace door = dv::door;
 
 std::string list_bytes() {
   std::string bytes;
-  if (!dv::platform::read_file("DV.BUL", bytes)) std::abort();
+  if (!dv::platform::posix::PosixFiles().read("DV.BUL", bytes)) std::abort();
   return bytes;
 }
 

@@ -13,37 +13,40 @@
 #include "fuzz/support.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 
 namespace {
 
 namespace game = dv::game;
 
+// The scratch directory, the current one.
+dv::platform::posix::PosixFiles files;
+
 #if DV_FUZZ_DATAFILE == 1
 constexpr const char* kFile = game::kPlayersFile;
 using Table = game::PlayerTable;
-bool load(Table& t) { return game::load_players(t); }
-void save(const Table& t, game::NumberStyle style) { game::save_players(t, style); }
+bool load(Table& t) { return game::load_players(files, t); }
+void save(const Table& t, game::NumberStyle style) { game::save_players(files, t, style); }
 #elif DV_FUZZ_DATAFILE == 2
 constexpr const char* kFile = game::kMessagesFile;
 using Table = game::MessageTable;
-bool load(Table& t) { return game::load_messages(t); }
+bool load(Table& t) { return game::load_messages(files, t); }
 // The letters have one number style only.
-void save(const Table& t, game::NumberStyle) { game::save_messages(t); }
+void save(const Table& t, game::NumberStyle) { game::save_messages(files, t); }
 #else
 constexpr const char* kFile = game::kMiraclesFile;
 using Table = game::MiracleTable;
 bool load(Table& t) {
-  game::load_miracles(t);
+  game::load_miracles(files, t);
   return true;
 }
-void save(const Table& t, game::NumberStyle style) { game::save_miracles(t, style); }
+void save(const Table& t, game::NumberStyle style) { game::save_miracles(files, t, style); }
 #endif
 
 // The file's bytes with the leading blanks of every line dropped.
 std::string file_bytes() {
   std::string bytes, out;
-  if (!dv::platform::read_file(kFile, bytes)) std::abort();
+  if (!files.read(kFile, bytes)) std::abort();
   bool line_start = true;
   for (char c : bytes) {
     if (line_start && c == ' ') continue;

@@ -19,7 +19,7 @@
 
 #include "dropfile/dropfiles.h"
 #include "fuzz/support.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 
 namespace {
@@ -61,7 +61,7 @@ std::vector<std::string> snapshot(const Format& f) {
   std::vector<std::string> files;
   for (const char* name : f.files) {
     std::string bytes;
-    dv::platform::read_file(name, bytes);
+    dv::platform::posix::PosixFiles().read(name, bytes);
     files.push_back(bytes);
   }
   return files;

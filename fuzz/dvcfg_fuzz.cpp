@@ -13,7 +13,7 @@
 #include "config/cfgfile.h"
 #include "door/startup.h"
 #include "fuzz/support.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::map<std::string, std::string> drop_files() {
        {"DOOR.SYS", "DORINFO2.DEF", "CALLINFO.BBS", "CHAIN.TXT", "SFDOORS.DAT", "GTUSER.BBS",
         "TRIBBS.SYS", "USERINFO.DAT", "PCBOARD.SYS", "USERS.SYS", "USERS"}) {
     std::string bytes;
-    if (!dv::platform::read_file(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
+    if (!dv::platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
       std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name);
       std::abort();
     }
@@ -47,10 +47,11 @@ void start_door() {
 }
 
 void utility_round_trip() {
+  dv::platform::posix::PosixFiles files;  // the scratch directory, the current one
   dv::config::Config first, again;
-  if (!dv::config::read_config(first)) std::abort();
-  dv::config::write_config(first);
-  if (!dv::config::read_config(again) || !same(first, again)) {
+  if (!dv::config::read_config(files, first)) std::abort();
+  dv::config::write_config(files, first);
+  if (!dv::config::read_config(files, again) || !same(first, again)) {
     std::fprintf(stderr, "dvfuzz: DV.CFG written back reads as a different configuration\n");
     std::abort();
   }

@@ -15,7 +15,7 @@
 #include "config/menu.h"
 #include "fuzz/support.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
@@ -28,7 +28,7 @@ std::map<std::string, std::string> new_game() {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(DV_FIXTURES) + "/newgame")) {
     std::string bytes;
-    if (dv::platform::read_file(entry.path().string(), bytes))
+    if (dv::platform::posix::PosixFiles().read(entry.path().string(), bytes))
       files[entry.path().filename().string()] = bytes;
   }
   return files;
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::testing::FakeConsole console(lines_of(dv::fuzz::as_text(data, size)));
   dv::testing::ScriptedRandom random;
   dv::testing::FakeClock clock;
-  dv::config::run(console, random, clock);
+  dv::platform::posix::PosixFiles files;  // the scratch directory, the current one
+  dv::config::run(console, random, clock, files);
   dv::fuzz::clear_scratch_dir();
   return 0;
 }

@@ -44,7 +44,7 @@ void heading(Game& g) {
 
 platform::FileLock lock_for_session(Game& g) {
   try {
-    return lock_game_files(g.d.p.clock);
+    return lock_game_files(g.d.p.files, g.d.p.clock);
   } catch (const platform::LockBusy&) {
     files_busy(g);
     throw;
@@ -62,12 +62,12 @@ void rewrite_players(Game& g) {
       platform::FileLock lock = lock_for_session(g);
       // With no file there is nothing of another node's to keep: the
       // session's table is written as it stands, as the first game's is.
-      if (!platform::file_exists(kPlayersFile)) return save_players(g.players);
-      load_players(*now);
+      if (!g.d.p.files.exists(kPlayersFile)) return save_players(g.d.p.files, g.players);
+      load_players(g.d.p.files, *now);
       merge_players(g.login_players, g.players, *now, Counts::kDeltas);
       if (newcomer) outcome = append_newcomer(g.god, *now, slot);
       if (outcome == Newcomer::kAppended) {
-        save_players(*now);
+        save_players(g.d.p.files, *now);
         g.players = *now;
         g.ID = static_cast<float>(slot);
         return;
@@ -95,7 +95,7 @@ bool read_letters(Game& g) {
     // since every rewrite replaces the base in one step.
   }
   try {
-    load_messages(t);
+    load_messages(g.d.p.files, t);
     return true;
   } catch (const platform::RuntimeError&) {
     t.CHK = 0;
@@ -108,11 +108,12 @@ void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted) {
   try {
     platform::FileLock lock = lock_for_session(g);
     // A base removed meanwhile is taken as the one shown, deletions made.
-    if (!platform::file_exists(kMessagesFile)) return save_messages(g.messages);
+    platform::Files& files = g.d.p.files;
+    if (!files.exists(kMessagesFile)) return save_messages(files, g.messages);
     auto now = std::make_unique<MessageTable>();
-    load_messages(*now);
+    load_messages(files, *now);
     apply_deletions(deleted, *now);
-    save_messages(*now);
+    save_messages(files, *now);
   } catch (const platform::RuntimeError& e) {
     // The old base stays whole; the session goes on and the exit logs it.
     resume_after(g, e);
@@ -121,7 +122,7 @@ void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted) {
 
 void post_letter(Game& g, const Message& m) {
   platform::FileLock lock = lock_for_session(g);
-  append_message(m);
+  append_message(g.d.p.files, m);
 }
 
 void post_score(Game& g, int32_t score) {

@@ -59,10 +59,10 @@ void title_screen(Game& g) {
 
 void load_tables(Game& g) {
   g.section = 20;
-  load_miracles(g.miracles);
+  load_miracles(g.d.p.files, g.miracles);
   dot(g, ".", {.fg = 14});
   g.section = 40;
-  if (load_players(g.players)) dot(g, ".", {.fg = 13});
+  if (load_players(g.d.p.files, g.players)) dot(g, ".", {.fg = 13});
   g.login_players = g.players;
   g.section = 45;
   dot(g, ".", {.fg = 12});

@@ -1,13 +1,13 @@
 // An exclusive lock on a lock file, shared by every program that rewrites a
 // group of files: the game's sessions on several nodes and the sysop's
 // utility take it around each read-modify-write so that no rewrite is lost.
+// Files::lock() takes it; this is the holder's side.
 #pragma once
 
-#include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
-#include "platform/clock.h"
 #include "platform/errors.h"
 
 namespace dv::platform {
@@ -20,25 +20,25 @@ class LockBusy : public RuntimeError {
   explicit LockBusy(std::string file = {}) : RuntimeError(24, 0, std::move(file)) {}
 };
 
-// Holds the lock from construction until destruction (or release()).
+// Holds a lock from construction until destruction (or release()); moves
+// hand it over. A default-constructed one holds nothing.
 class FileLock {
  public:
-  // Takes the exclusive lock on `path` (the file is created empty when
-  // missing), trying again every 50 ms of `clock` for at most `wait`. Throws
-  // LockBusy when the wait runs out, RuntimeError(75) (61 on a full disk)
-  // when the lock file cannot be opened.
-  FileLock(const std::string& path, Clock& clock, std::chrono::milliseconds wait);
-  ~FileLock() { release(); }
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileLock& operator=(FileLock&& other) noexcept;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  // What a Files implementation keeps while the lock is held; destroying it
+  // gives the lock up.
+  class Held {
+   public:
+    virtual ~Held() = default;
+  };
+
+  FileLock() = default;
+  explicit FileLock(std::unique_ptr<Held> held) : held_(std::move(held)) {}
 
   // Gives the lock up now; later calls do nothing.
-  void release();
+  void release() { held_.reset(); }
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<Held> held_;
 };
 
 }  // namespace dv::platform

@@ -1,163 +1,40 @@
 #include "platform/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <random>
 #include <vector>
-
-#include "platform/errors.h"
 
 namespace dv::platform {
 
 namespace {
 
-bool exists(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
 }
 
-// Finds `name` in directory `dir` ignoring letter case.
-std::string match_in_dir(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return "";
+// Finds `name` in directory `dir` ignoring letter case; an exact match wins.
+std::string match_in_dir(Files& files, const std::string& dir, const std::string& name) {
   std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
+  for (const std::string& entry : files.names_in(dir)) {
+    if (same_letters(entry, name)) {
+      found = entry;
       if (found == name) break;
     }
   }
-  ::closedir(d);
   return found;
-}
-
-// The mode a new file is created with; the umask takes its bits away.
-constexpr mode_t kNewFileMode = 0666;
-// Temporary files of replace_file(): the prefix and six letters.
-constexpr std::string_view kTempPrefix = ".dvtmp";
-constexpr size_t kTempLetters = 6;
-
-int open_retry(const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-std::string directory_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new temporary file in `dir` with the usual mode less the umask
-// (so a group's shared directory stays shared); its name goes to `name`.
-int create_temporary(const std::string& dir, std::string& name) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 draw(std::random_device{}() ^
-                              static_cast<uint64_t>(::getpid()) << 32 ^
-                              static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                        .time_since_epoch()
-                                                        .count()));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = dir + "/" + std::string(kTempPrefix);
-    for (size_t i = 0; i < kTempLetters; ++i) name += kLetters[draw() % (sizeof kLetters - 1)];
-    int fd = open_retry(name, O_WRONLY | O_CREAT | O_EXCL, kNewFileMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Gives the new file `fd` the owner (where the system allows it), the group
-// (where the user belongs to it) and then the mode of the file `old`.
-void keep_owner_and_mode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Not of that group: the file keeps the user's own, the mode still kept.
-    }
-  }
-  ::fchmod(fd, old.st_mode & 07777);
-}
-
-// Flushes directory `dir`, so that a rename in it lasts through a power cut.
-void sync_directory(const std::string& dir) {
-  int fd = open_retry(dir, O_RDONLY | O_DIRECTORY, 0);
-  if (fd < 0) return;
-  while (::fsync(fd) != 0 && errno == EINTR) {
-  }
-  ::close(fd);
-}
-
-// Reads `size` bytes from the start of `fd`; false when they cannot be read.
-bool read_all_at(int fd, size_t size, std::string& out) {
-  out.assign(size, '\0');
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes `data` from the start of `fd`; `written` tells how far it got.
-bool write_all_at(int fd, std::string_view data, size_t& written) {
-  written = 0;
-  while (written < data.size()) {
-    ssize_t n = ::pwrite(fd, data.data() + written, data.size() - written,
-                         static_cast<off_t>(written));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The error a failed write is reported as: a disk, a quota or a file-size
-// limit that leaves no room is 61 "Disk Full", anything else 75.
-int write_error(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
-
-// Cuts the file open as `fd` back to `size` bytes, as far as it can.
-void cut_back(int fd, off_t size) {
-  while (::ftruncate(fd, size) != 0 && errno == EINTR) {
-  }
-}
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
 
-std::string find_file(std::string_view path_in) {
+std::string find_file(Files& files, std::string_view path_in) {
   std::string path(path_in);
   for (char& c : path)
     if (c == '\\') c = '/';
   if (path.empty()) return "";
-  if (exists(path)) return path;
+  if (files.exists(path)) return path;
   std::vector<std::string> parts;
   size_t start = 0;
   bool absolute = path[0] == '/';
@@ -170,8 +47,8 @@ std::string find_file(std::string_view path_in) {
   std::string cur = absolute ? "/" : "";
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string candidate = cur + parts[i];
-    if (!exists(candidate)) {
-      std::string m = match_in_dir(cur.empty() ? "." : cur, parts[i]);
+    if (!files.exists(candidate)) {
+      std::string m = match_in_dir(files, cur, parts[i]);
       if (m.empty()) return "";
       candidate = cur + m;
     }
@@ -179,181 +56,6 @@ std::string find_file(std::string_view path_in) {
     if (i + 1 < parts.size()) cur += "/";
   }
   return cur;
-}
-
-void replace_file(const std::string& path, std::string_view contents) {
-  const std::string dir = directory_of(path);
-  std::string temp;
-  int fd = create_temporary(dir, temp);
-  if (fd < 0) {
-    const int err = errno;
-    throw RuntimeError(write_error(err), 0, path, err);
-  }
-  struct stat old;
-  if (::stat(path.c_str(), &old) == 0) keep_owner_and_mode(fd, old);
-  bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
-  int err = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    if (ok) err = errno;
-    ::unlink(temp.c_str());
-    throw RuntimeError(write_error(err), 0, path, err);
-  }
-  sync_directory(dir);
-}
-
-void rewrite_file(const std::string& path, std::string_view contents) {
-  // Read and write, so that the old bytes can be put back after a failure;
-  // a file the door may write but not read is still rewritten.
-  int fd = open_retry(path, O_RDWR | O_CREAT, kNewFileMode);
-  if (fd < 0 && errno == EACCES) fd = open_retry(path, O_WRONLY | O_CREAT, kNewFileMode);
-  if (fd < 0) {
-    const int err = errno;
-    throw RuntimeError(write_error(err), 0, path, err);
-  }
-  auto fail = [&](int err) {
-    ::close(fd);
-    throw RuntimeError(write_error(err), 0, path, err);
-  };
-  struct stat st;
-  if (::fstat(fd, &st) != 0) fail(errno);
-  const off_t old_size = st.st_size;
-  std::string old;
-  const bool readable = read_all_at(fd, static_cast<size_t>(old_size), old);
-  const off_t size = static_cast<off_t>(contents.size());
-  // A disk too full for the longer content says so before a byte changes.
-  if (size > old_size) {
-    int r;
-    while ((r = ::fallocate(fd, 0, 0, size)) != 0 && errno == EINTR) {
-    }
-    if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-      const int err = errno;
-      cut_back(fd, old_size);
-      fail(err);
-    }
-  }
-  size_t written = 0;
-  bool ok = write_all_at(fd, contents, written);
-  int err = errno;
-  if (ok) {
-    while (::ftruncate(fd, size) != 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      err = errno;
-      break;
-    }
-  }
-  if (!ok) {
-    // Back to the old bytes over the stretch that was overwritten.
-    if (readable) {
-      size_t put = 0;
-      write_all_at(fd, std::string_view(old).substr(0, std::min(written, old.size())), put);
-    }
-    cut_back(fd, old_size);
-    fail(err);
-  }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int e = errno;
-    throw RuntimeError(write_error(e), 0, path, e);
-  }
-}
-
-void sweep_temporary_files(const std::string& dir) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
-  std::vector<std::string> stale;
-  while (dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name.size() == kTempPrefix.size() + kTempLetters &&
-        name.substr(0, kTempPrefix.size()) == kTempPrefix)
-      stale.emplace_back(name);
-  }
-  ::closedir(d);
-  for (const std::string& name : stale) {
-    const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    struct stat st;
-    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
-  }
-}
-
-bool file_exists(const std::string& path) { return exists(path); }
-
-bool read_file(const std::string& path, std::string& contents) {
-  int fd = open_retry(path, O_RDONLY, 0);
-  if (fd < 0) return false;
-  contents.clear();
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    contents.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-bool append_file(const std::string& path, std::string_view bytes) {
-  int fd = open_retry(path, O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
-  if (fd < 0) return false;
-  // An append cut short (the disk filled part-way) is taken back, so that the
-  // file never ends in half a record.
-  struct stat st;
-  const bool sized = ::fstat(fd, &st) == 0;
-  if (!write_all(fd, bytes)) {
-    const int err = errno;
-    if (sized) cut_back(fd, st.st_size);
-    ::close(fd);
-    errno = err;
-    return false;
-  }
-  return ::close(fd) == 0;
-}
-
-bool read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  out.assign(size, '\0');
-  size_t got = 0;
-  bool ok = true;
-  while (got < size) {
-    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  ::close(fd);
-  return ok;
-}
-
-bool write_at(const std::string& path, int64_t offset, std::string_view bytes) {
-  int fd = open_retry(path, O_WRONLY, 0);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) ok = false;
-    else {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      offset += n;
-    }
-  }
-  if (ok && ::fsync(fd) == 0) return ::close(fd) == 0;
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  return false;
 }
 
 }  // namespace dv::platform

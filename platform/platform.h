@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/env.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
 #include "platform/screen.h"
@@ -23,6 +24,8 @@ struct Platform {
   Shell& shell;
   Env& env;
   Waiter& waiter;
+  // The game directory's files and every other file the door names.
+  Files& files;
   // The program's command tail: its arguments joined by single blanks.
   std::string command_tail;
   // The operating system version the door reports (it takes 3.0 and later).

@@ -115,14 +115,14 @@ constexpr char kEndOfFile = '\x1a';
 // The file's bytes up to its end-of-file mark; false when it does not exist.
 // A file that exists but cannot be read is an error rather than an empty
 // table, so that a later rewrite cannot replace it.
-bool read_data(const char* name, std::string& data) {
-  if (platform::read_file(name, data)) {
+bool read_data(platform::Files& files, const char* name, std::string& data) {
+  if (files.read(name, data)) {
     size_t mark = data.find(kEndOfFile);
     if (mark != std::string::npos) data.resize(mark);
     return true;
   }
   const int err = errno;
-  if (platform::file_exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
+  if (files.exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
   data.clear();
   return false;
 }
@@ -158,16 +158,16 @@ int slots_used(float count, int capacity) {
 
 }  // namespace
 
-void load_miracles(MiracleTable& t) {
+void load_miracles(platform::Files& files, MiracleTable& t) {
   std::string data;
-  if (!read_data(kMiraclesFile, data))
+  if (!read_data(files, kMiraclesFile, data))
     throw platform::RuntimeError(kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
     if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0, kMiraclesFile);
 }
 
-void save_miracles(const MiracleTable& t, NumberStyle style) {
+void save_miracles(platform::Files& files, const MiracleTable& t, NumberStyle style) {
   std::string out;
   for (int k = 1; k <= kMiracles; ++k) {
     const Miracle& m = t.slot[k];
@@ -176,20 +176,20 @@ void save_miracles(const MiracleTable& t, NumberStyle style) {
     put_single(out, m.MDEFENSE, style);
     put_single(out, m.MEFFICIENCY, style);
   }
-  platform::replace_file(kMiraclesFile, out);
+  files.replace(kMiraclesFile, out);
 }
 
-bool load_players(PlayerTable& t) {
+bool load_players(platform::Files& files, PlayerTable& t) {
   std::string data;
   t.unloaded_tail.clear();
-  if (!read_data(kPlayersFile, data)) {
+  if (!read_data(files, kPlayersFile, data)) {
     t.USERS = 0;
     return false;
   }
   return read_records(data, t.slot, t.USERS, t.unloaded_tail, read_god);
 }
 
-void save_players(const PlayerTable& t, NumberStyle style) {
+void save_players(platform::Files& files, const PlayerTable& t, NumberStyle style) {
   std::string out;
   for (int i = 1, n = slots_used(t.USERS, kPlayerSlots); i <= n; ++i) {
     const God& g = t.slot[i];
@@ -208,29 +208,29 @@ void save_players(const PlayerTable& t, NumberStyle style) {
     put_single(out, g.FIQ, style);
   }
   out += t.unloaded_tail;
-  platform::replace_file(kPlayersFile, out);
+  files.replace(kPlayersFile, out);
 }
 
-bool load_messages(MessageTable& t) {
+bool load_messages(platform::Files& files, MessageTable& t) {
   std::string data;
   t.unloaded_tail.clear();
-  if (!read_data(kMessagesFile, data)) {
+  if (!read_data(files, kMessagesFile, data)) {
     t.CHK = 0;
     return false;
   }
   return read_records(data, t.slot, t.CHK, t.unloaded_tail, read_message);
 }
 
-void save_messages(const MessageTable& t) {
+void save_messages(platform::Files& files, const MessageTable& t) {
   std::string out;
   for (int i = 1, n = slots_used(t.CHK, kMessageSlots); i <= n; ++i) put_message(out, t.slot[i]);
   out += t.unloaded_tail;
-  platform::replace_file(kMessagesFile, out);
+  files.replace(kMessagesFile, out);
 }
 
-void append_message(const Message& m) {
+void append_message(platform::Files& files, const Message& m) {
   std::string old;
-  const bool exists = platform::read_file(kMessagesFile, old);
+  const bool exists = files.read(kMessagesFile, old);
   const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
   if (mark != std::string::npos) old.resize(mark);
   std::string out;
@@ -241,10 +241,10 @@ void append_message(const Message& m) {
   if (mark != std::string::npos) {
     // The letter goes where the data ends, over the end-of-file mark, or the
     // readers would stop before it. The file is replaced whole for that.
-    platform::replace_file(kMessagesFile, old + out);
+    files.replace(kMessagesFile, old + out);
     return;
   }
-  if (!platform::append_file(kMessagesFile, out))
+  if (!files.append(kMessagesFile, out))
     throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
 }
 

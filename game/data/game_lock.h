@@ -8,7 +8,6 @@
 
 #include "game/data/file_names.h"
 #include "platform/clock.h"
-#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace dv::game {
@@ -16,13 +15,13 @@ namespace dv::game {
 // How long a rewrite waits for another node to finish with the files.
 inline constexpr std::chrono::seconds kLockWait{30};
 
-// Takes the game directory's lock, waiting through `clock` for at most
+// Takes the lock of the game directory of `files`, waiting through `clock` for at most
 // kLockWait; throws platform::LockBusy when it stays taken. With the lock
 // held no other writer can be replacing a file, so any temporary file of a
 // replace is a killed writer's left-over: it is swept away.
-inline platform::FileLock lock_game_files(platform::Clock& clock) {
-  platform::FileLock lock(kLockFile, clock, kLockWait);
-  platform::sweep_temporary_files(".");
+inline platform::FileLock lock_game_files(platform::Files& files, platform::Clock& clock) {
+  platform::FileLock lock = files.lock(kLockFile, clock, kLockWait);
+  files.sweep_temporary_files("");
   return lock;
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/basic.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/fd_io.h"
 #include "platform/posix/posix_line.h"
 
@@ -67,7 +67,7 @@ bool is_callers_line(dev_t tty, bool driver_owned, const Env& env) {
 
 dev_t controlling_terminal() {
   std::string stat;
-  if (!read_file("/proc/self/stat", stat)) return 0;
+  if (!PosixFiles().read("/proc/self/stat", stat)) return 0;
   size_t end = stat.rfind(')');  // the program name may hold blanks and parentheses
   if (end == std::string::npos) return 0;
   // After the name: state, parent, process group, session, terminal.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/menu.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
@@ -17,12 +17,12 @@ namespace dv::config {
 
 inline std::string slurp(const std::string& path) {
   std::string s;
-  if (!platform::read_file(path, s)) ADD_FAILURE() << "cannot read " << path;
+  if (!platform::posix::PosixFiles().read(path, s)) ADD_FAILURE() << "cannot read " << path;
   return s;
 }
 
 inline void put(const std::string& path, const std::string& bytes) {
-  platform::replace_file(path, bytes);
+  platform::posix::PosixFiles().replace(path, bytes);
 }
 
 inline std::string fixture(const std::string& path) {
@@ -38,7 +38,7 @@ class InGameDir : public ::testing::Test {
     console = testing::FakeConsole(std::move(answers));
     testing::ScriptedRandom random;
     for (float d : draws) random.push(d);
-    return run(console, random, clock);
+    return run(console, random, clock, files);
   }
 
   // The answers that initialise a new game from the main menu.
@@ -51,6 +51,7 @@ class InGameDir : public ::testing::Test {
   testing::TempDir dir;
   testing::FakeConsole console;
   testing::FakeClock clock;
+  platform::posix::PosixFiles files;  // the current directory, the game's
 };
 
 // `s` with its control bytes spelt out, for readable failures.

@@ -33,12 +33,12 @@ TEST_F(InGameDir, InitialisationWritesEveryFileExactly) {
 
   // The game then finds one god and 25 miracles.
   game::PlayerTable players;
-  EXPECT_TRUE(game::load_players(players));
+  EXPECT_TRUE(game::load_players(files, players));
   EXPECT_EQ(players.USERS, 1);
   EXPECT_EQ(players.slot[1].UNAME, "The Immortal");
   EXPECT_EQ(players.slot[1].FOLLOWER, 1000000);
   game::MiracleTable miracles;
-  game::load_miracles(miracles);
+  game::load_miracles(files, miracles);
   EXPECT_EQ(miracles.slot[24].MDEFENSE, -12);
   EXPECT_EQ(miracles.slot[25].MNAME, "Declare Thy Aggressor a False God!");
 }
@@ -48,8 +48,8 @@ TEST_F(InGameDir, WarningAnswersOtherThanYesWriteNothing) {
   put("USERS.DAT", "old");
   EXPECT_EQ(run_utility({"5", "", "5", "n", "5", "maybe", "", "N", "Q"}), 0);
   EXPECT_EQ(slurp("USERS.DAT"), "old");
-  EXPECT_FALSE(platform::file_exists("MIRACLE.DAT"));
-  EXPECT_FALSE(platform::file_exists("MESSAGES.DAT"));
+  EXPECT_FALSE(files.exists("MIRACLE.DAT"));
+  EXPECT_FALSE(files.exists("MESSAGES.DAT"));
   EXPECT_EQ(count_of(console.text, "***<WARNING!>***"), 4u);  // "maybe" shows it again
   EXPECT_TRUE(shows(console.coloured, "maybe\n\n{12}Invalid response!\n"
                                           "Press [ENTER] to continue? \n\f"));

@@ -83,7 +83,7 @@ TEST_F(Maintenance, MissingBaseShowsTheErrorScreen) {
   put("DV.CFG", "X\r\nB\r\nF\r\nL\r\n");
   run_utility({"4", "Y", "", "Q"});
   EXPECT_TRUE(shows(console.text, "Checking message base integrity.\n\n\n\a\a"));
-  EXPECT_FALSE(platform::file_exists("MESSAGES.DAT"));
+  EXPECT_FALSE(files.exists("MESSAGES.DAT"));
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST_F(InGameDir, GameChoicesBeforeInitialisationShowTheErrorScreen) {
   EXPECT_EQ(count_of(console.text, kErrorScreen), 3u);
   EXPECT_TRUE(shows(console.coloured, "{28}                         ***<ERROR>***"));
   EXPECT_EQ(slurp("DV.CFG"), "X\r\nB\r\nF\r\nL\r\n");  // nothing else written
-  EXPECT_FALSE(platform::file_exists("USERS.DAT"));
-  EXPECT_FALSE(platform::file_exists("MESSAGES.DAT"));
+  EXPECT_FALSE(files.exists("USERS.DAT"));
+  EXPECT_FALSE(files.exists("MESSAGES.DAT"));
 }
 
 TEST_F(InGameDir, UnknownChoicesAskForEnter) {
@@ -72,7 +72,7 @@ TEST_F(InGameDir, EndOfInputEndsTheUtility) {
   put("DV.CFG", "X\r\nB\r\nF\r\nL\r\n");
   EXPECT_EQ(run_utility({}), 1);
   EXPECT_EQ(run_utility({"5"}), 1);
-  EXPECT_FALSE(platform::file_exists("USERS.DAT"));
+  EXPECT_FALSE(files.exists("USERS.DAT"));
 }
 
 TEST_F(InGameDir, ShortConfigurationReadsMissingLinesAsEmpty) {

@@ -16,7 +16,7 @@ class MiracleEditor : public InGameDir {
       all.push_back(a);
     run_utility(all);
     game::MiracleTable t;
-    game::load_miracles(t);
+    game::load_miracles(files, t);
     return t;
   }
 };

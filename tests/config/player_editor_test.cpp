@@ -28,7 +28,7 @@ class PlayerEditor : public InGameDir {
     answers.push_back("Q");
     run_utility(answers);
     game::PlayerTable t;
-    game::load_players(t);
+    game::load_players(files, t);
     return t;
   }
 };
@@ -116,7 +116,7 @@ TEST_F(PlayerEditor, RefusedAnswersStoreNothing) {
     answers.push_back("");  // Press [ENTER]
     edit(answers);
     game::PlayerTable t;
-    game::load_players(t);
+    game::load_players(files, t);
     EXPECT_EQ(t.slot[1].MIRACLE, 1) << c.message;
     EXPECT_EQ(t.slot[1].FOLLOWER, 1000) << c.message;
     EXPECT_EQ(t.slot[1].UNAME, "Zeus") << c.message;
@@ -188,7 +188,7 @@ TEST_F(PlayerEditor, MissingFileShowsTheErrorScreen) {
   put("DV.CFG", "X\r\nB\r\nF\r\nL\r\n");
   run_utility({"2", "", "Q"});
   EXPECT_TRUE(shows(console.text, "***<ERROR>***"));
-  EXPECT_FALSE(platform::file_exists("USERS.DAT"));
+  EXPECT_FALSE(files.exists("USERS.DAT"));
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ class SharedSaves : public InGameDir {
   int run_with(std::vector<std::string> answers, Meanwhile acts) {
     MeanwhileConsole c(std::move(answers), std::move(acts));
     testing::ScriptedRandom random;
-    int code = run(c, random, clock);
+    int code = run(c, random, clock, files);
     text = c.text;
     return code;
   }
   std::unique_ptr<game::PlayerTable> gods() {
     auto t = std::make_unique<game::PlayerTable>();
-    game::load_players(*t);
+    game::load_players(files, *t);
     return t;
   }
   std::string text;
@@ -63,16 +63,16 @@ class SharedSaves : public InGameDir {
 TEST_F(SharedSaves, TheEditorsChangesJoinASessionsSaveMadeWhileItWasOpen) {
   // The sysop sets Zeus's followers; before he saves, a session grows Zeus's
   // energy, Loki's followers, and enrols Ares.
-  run_with({"2", "C", "5000", "Q", "Y", "", "Q"}, {{3, [] {
+  run_with({"2", "C", "5000", "Q", "Y", "", "Q"}, {{3, [this] {
                                                       game::PlayerTable t;
-                                                      game::load_players(t);
+                                                      game::load_players(files, t);
                                                       t.slot[1].ENERGY = 9;
                                                       t.slot[2].FOLLOWER = 800;
                                                       t.slot[3] = t.slot[2];
                                                       t.slot[3].UNAME = "Ares";
                                                       t.slot[3].GNAME = "Ann Other";
                                                       t.USERS = 3;
-                                                      game::save_players(t);
+                                                      game::save_players(files, t);
                                                     }}});
   auto t = gods();
   ASSERT_EQ(t->USERS, 3);

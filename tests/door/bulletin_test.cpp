@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
@@ -23,7 +23,7 @@ using dv::testing::TempDir;
 
 std::string fixture(const std::string& name) {
   std::string s;
-  platform::read_file(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
+  platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
   return s;
 }
 

@@ -10,7 +10,7 @@
 #include "door/exit.h"
 #include "door/startup.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -158,7 +158,7 @@ TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
 // "/FD" or "/H", and the console without either.
 TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
   std::string door_sys;
-  ASSERT_TRUE(platform::read_file(DV_FIXTURES "/dropfiles/DOOR.SYS", door_sys));
+  ASSERT_TRUE(platform::posix::PosixFiles().read(DV_FIXTURES "/dropfiles/DOOR.SYS", door_sys));
   door_sys.replace(0, door_sys.find('\r'), "COM16:");
   dir.put("node1/door.sys", door_sys);
   const struct {

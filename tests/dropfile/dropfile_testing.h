@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dropfile/session.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -19,13 +19,13 @@ using dv::testing::TempDir;
 
 inline std::string slurp(const std::string& path) {
   std::string s;
-  EXPECT_TRUE(platform::read_file(path, s)) << path;
+  EXPECT_TRUE(platform::posix::PosixFiles().read(path, s)) << path;
   return s;
 }
 
 inline void spit(const std::string& path, const std::string& contents) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  platform::replace_file(path, contents);
+  platform::posix::PosixFiles().replace(path, contents);
 }
 
 inline std::string fixture(const std::string& name) {

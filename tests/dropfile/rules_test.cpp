@@ -106,9 +106,10 @@ TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
   spit(dir / "node1/door.sys", "COM1:\r\n2400\r\n");
   // The configured path is upper-cased, the board wrote lower case.
   std::string upper = platform::upper(dir / "node1/door.sys");
-  EXPECT_EQ(read_lines(upper, 2, true, 30), (std::vector<std::string>{"COM1:", "2400"}));
+  platform::posix::PosixFiles files;
+  EXPECT_EQ(read_lines(files, upper, 2, true, 30), (std::vector<std::string>{"COM1:", "2400"}));
   try {
-    read_lines(dir / "NODE1/MISSING.SYS", 2, true, 30);
+    read_lines(files, dir / "NODE1/MISSING.SYS", 2, true, 30);
     FAIL();
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.number(), 53);

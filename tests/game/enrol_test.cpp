@@ -25,7 +25,7 @@ class Enrol : public SessionTest {
     for (int i = 2; i <= gods; ++i) list.push_back(god("God " + std::to_string(i), "P"));
     write_players(list);
     before_ = dir.get("USERS.DAT");
-    load_players(g.players);
+    load_players(files, g.players);
   }
   size_t count(const std::string& text) const {
     std::string all = caller_text();

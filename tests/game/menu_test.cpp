@@ -27,8 +27,8 @@ class Menu : public SessionTest {
     write_miracles();
     write_players({god("Zeus", "John Smith"), god("Hera", "Jane Doe", 4000, 2, 9)});
     before_ = dir.get("USERS.DAT");
-    load_miracles(g.miracles);
-    load_players(g.players);
+    load_miracles(files, g.miracles);
+    load_players(files, g.players);
     g.login_players = g.players;
     g.ID = 1;
     g.god = g.players.slot[1];
@@ -75,7 +75,7 @@ TEST_F(Menu, AWalkThroughTheMenuToTheQuit) {
                       "User database re-written.\r\n"));
 
   PlayerTable after;
-  load_players(after);
+  load_players(files, after);
   EXPECT_EQ(after.USERS, 2);
   EXPECT_EQ(after.slot[1].FOLLOWER, 1005);
   EXPECT_EQ(after.slot[1].ENERGY, 15);

@@ -79,7 +79,8 @@ class SessionTest : public ::testing::Test {
   testing::FakeShell shell;
   testing::FakeEnv env;
   testing::FakeWaiter waiter{clock, line, keyboard};
-  platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, "", 6, 22};
+  platform::posix::PosixFiles files;  // the current directory's
+  platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, files, "", 6, 22};
   door::Door d{p};
   testing::ScriptedRandom rng;
   Game g{d, rng};
@@ -155,14 +156,14 @@ inline void SessionTest::write_miracles() {
     t.slot[k] = {"Miracle " + std::to_string(k), static_cast<float>(k), static_cast<float>(k),
                  1};
   t.slot[1].MNAME = "Rain of Frogs";
-  save_miracles(t);
+  save_miracles(files, t);
 }
 
 inline void SessionTest::write_players(const std::vector<God>& gods) {
   PlayerTable t;
   for (size_t i = 0; i < gods.size(); ++i) t.slot[i + 1] = gods[i];
   t.USERS = static_cast<float>(gods.size());
-  save_players(t);
+  save_players(files, t);
 }
 
 inline God SessionTest::god(const std::string& uname, const std::string& gname,

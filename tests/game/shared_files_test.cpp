@@ -27,7 +27,7 @@ class Rewrite : public SessionTest {
   void SetUp() override {
     remote_caller("John Smith");
     write_players({god("Zeus", "John Smith"), god("Hera", "Jane Doe", 4000)});
-    load_players(g.players);
+    load_players(files, g.players);
     g.login_players = g.players;
     g.ID = 1;
     g.god = g.players.slot[1];
@@ -46,7 +46,7 @@ class Rewrite : public SessionTest {
   }
   std::unique_ptr<PlayerTable> file() {
     auto t = std::make_unique<PlayerTable>();
-    load_players(*t);
+    load_players(files, *t);
     return t;
   }
 };

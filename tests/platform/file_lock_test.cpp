@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/posix/posix_files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,30 +20,31 @@ class FileLockTest : public ::testing::Test {
  protected:
   testing::TempDir dir;
   testing::FakeClock clock;
+  posix::PosixFiles files;
   const std::string path = "DV.LCK";
 };
 
 TEST_F(FileLockTest, IsCreatedTakenAndGivenBack) {
   {
-    FileLock lock(path, clock, milliseconds(1000));
+    FileLock lock = files.lock(path, clock, milliseconds(1000));
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(clock.total_slept(), milliseconds(0));  // free: taken at once
     // A second open of the file is a second holder, even in this process.
-    EXPECT_THROW(FileLock(path, clock, milliseconds(200)), LockBusy);
+    EXPECT_THROW(files.lock(path, clock, milliseconds(200)), LockBusy);
     FileLock moved = std::move(lock);
-    EXPECT_THROW(FileLock(path, clock, milliseconds(200)), LockBusy);
+    EXPECT_THROW(files.lock(path, clock, milliseconds(200)), LockBusy);
   }
   milliseconds before = clock.total_slept();
-  FileLock again(path, clock, milliseconds(200));
+  FileLock again = files.lock(path, clock, milliseconds(200));
   EXPECT_EQ(clock.total_slept(), before);
   again.release();
-  FileLock third(path, clock, milliseconds(200));
+  FileLock third = files.lock(path, clock, milliseconds(200));
 }
 
 TEST_F(FileLockTest, WaitsTheWholeBoundForAnotherProcessThenGivesUp) {
   testing::LockHolder other(path);
   try {
-    FileLock lock(path, clock, milliseconds(30000));
+    FileLock lock = files.lock(path, clock, milliseconds(30000));
     FAIL() << "the lock was taken while another process held it";
   } catch (const LockBusy& e) {
     EXPECT_EQ(e.number(), 24);  // "Device Timeout"
@@ -51,7 +54,7 @@ TEST_F(FileLockTest, WaitsTheWholeBoundForAnotherProcessThenGivesUp) {
 
 TEST_F(FileLockTest, AFileThatCannotBeMadeIsAnAccessError) {
   try {
-    FileLock lock("no/such/dir/DV.LCK", clock, milliseconds(100));
+    FileLock lock = files.lock("no/such/dir/DV.LCK", clock, milliseconds(100));
     FAIL();
   } catch (const LockBusy&) {
     FAIL() << "not a busy lock";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/posix/posix_files.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::platform {
@@ -23,35 +24,36 @@ namespace {
 struct FilesTest : ::testing::Test {
   dv::testing::TempDir scratch{dv::testing::TempDir::kScratch};
   const std::string dir = scratch.path().string();
+  posix::PosixFiles files;
 };
 
 TEST_F(FilesTest, RecordsReadAndWrittenInPlace) {
   const std::string path = dir + "/USERS";
-  replace_file(path, "aaaabbbbcccc");
-  ASSERT_TRUE(write_at(path, 4, "BBBB"));
+  files.replace(path, "aaaabbbbcccc");
+  ASSERT_TRUE(files.write_at(path, 4, "BBBB"));
   std::string all;
-  ASSERT_TRUE(read_file(path, all));
+  ASSERT_TRUE(files.read(path, all));
   EXPECT_EQ(all, "aaaaBBBBcccc");  // never truncated, bytes around kept
 
   std::string rec;
-  ASSERT_TRUE(read_at(path, 8, 4, rec));
+  ASSERT_TRUE(files.read_at(path, 8, 4, rec));
   EXPECT_EQ(rec, "cccc");
-  ASSERT_TRUE(read_at(path, 10, 4, rec));
+  ASSERT_TRUE(files.read_at(path, 10, 4, rec));
   EXPECT_EQ(rec, "cc");  // the file ends first
-  ASSERT_TRUE(read_at(path, 40, 4, rec));
+  ASSERT_TRUE(files.read_at(path, 40, 4, rec));
   EXPECT_EQ(rec, "");
 
-  EXPECT_FALSE(write_at(dir + "/MISSING", 0, "x"));
+  EXPECT_FALSE(files.write_at(dir + "/MISSING", 0, "x"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/MISSING"));
-  EXPECT_FALSE(read_at(dir + "/MISSING", 0, 4, rec));
+  EXPECT_FALSE(files.read_at(dir + "/MISSING", 0, 4, rec));
 }
 
 TEST_F(FilesTest, FindsAPathWhateverItsCase) {
   std::filesystem::create_directories(dir + "/node1");
-  replace_file(dir + "/node1/door.sys", "x");
-  EXPECT_EQ(find_file(dir + "/NODE1/DOOR.SYS"), dir + "/node1/door.sys");
-  EXPECT_EQ(find_file(dir + "\\Node1\\Door.Sys"), dir + "/node1/door.sys");
-  EXPECT_EQ(find_file(dir + "/NODE2/DOOR.SYS"), "");
+  files.replace(dir + "/node1/door.sys", "x");
+  EXPECT_EQ(find_file(files, dir + "/NODE1/DOOR.SYS"), dir + "/node1/door.sys");
+  EXPECT_EQ(find_file(files, dir + "\\Node1\\Door.Sys"), dir + "/node1/door.sys");
+  EXPECT_EQ(find_file(files, dir + "/NODE2/DOOR.SYS"), "");
 }
 
 // In a child process whose files may not grow past 16 bytes (a full disk):
@@ -59,20 +61,21 @@ TEST_F(FilesTest, FindsAPathWhateverItsCase) {
 // stays as it was with nothing left beside it. Exits with the number of the
 // first check that fails, 0 when all hold.
 int full_disk_checks(const std::string& dir) {
+  posix::PosixFiles files;
   const std::string path = dir + "/MESSAGES.DAT";
-  replace_file(path, "old letters\r\n");
+  files.replace(path, "old letters\r\n");
   ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {16, 16};
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
   try {
-    replace_file(path, std::string(40, 'x'));
+    files.replace(path, std::string(40, 'x'));
     return 2;
   } catch (const RuntimeError& e) {
     if (e.number() != 61) return 3;
   }
-  if (append_file(path, "a letter cut short\r\n")) return 4;
+  if (files.append(path, "a letter cut short\r\n")) return 4;
   std::string all;
-  if (!read_file(path, all) || all != "old letters\r\n") return 5;
+  if (!files.read(path, all) || all != "old letters\r\n") return 5;
   auto entries = std::filesystem::directory_iterator(dir);
   if (std::distance(begin(entries), end(entries)) != 1) return 6;
   return 0;
@@ -93,19 +96,19 @@ struct stat stat_of(const std::string& path) {
 // of the new content whether that is shorter or longer.
 TEST_F(FilesTest, ARewriteInPlaceKeepsTheFile) {
   const std::string path = dir + "/DOOR.SYS";
-  replace_file(path, "COM1:\r\n19200\r\nJOHN DOE\r\n");
+  files.replace(path, "COM1:\r\n19200\r\nJOHN DOE\r\n");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   ASSERT_EQ(::link(path.c_str(), (dir + "/linked").c_str()), 0);
   ASSERT_EQ(::symlink(path.c_str(), (dir + "/door.sys").c_str()), 0);
   const struct stat before = stat_of(path);
   for (const std::string& contents : {std::string("COM1:\r\n"), std::string(5000, 'x'), std::string()}) {
-    rewrite_file(dir + "/door.sys", contents);
+    files.rewrite(dir + "/door.sys", contents);
     const struct stat after = stat_of(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_uid, before.st_uid);
     std::string all;
-    ASSERT_TRUE(read_file(dir + "/linked", all));
+    ASSERT_TRUE(files.read(dir + "/linked", all));
     EXPECT_EQ(all, contents);
   }
   auto entries = std::filesystem::directory_iterator(dir);
@@ -117,9 +120,10 @@ TEST_F(FilesTest, ARewriteInPlaceKeepsTheFile) {
 // and leaves the old bytes. Exits with the number of the first check that
 // fails, 0 when all hold.
 int short_write_checks(const std::string& dir) {
+  posix::PosixFiles files;
   const std::string path = dir + "/DOOR.SYS";
   const std::string old = "COM1:\r\n19200\r\nJOHN DOE\r\n60\r\n";  // past the limit already
-  replace_file(path, old);
+  files.replace(path, old);
   ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {16, 16};
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
@@ -127,13 +131,13 @@ int short_write_checks(const std::string& dir) {
   // Longer: the room cannot be had, nothing is written at all.
   for (const std::string& contents : {std::string(old.size(), 'x'), std::string(80, 'y')}) {
     try {
-      rewrite_file(path, contents);
+      files.rewrite(path, contents);
       return 2;
     } catch (const RuntimeError& e) {
       if (e.number() != 61 || e.file() != path || e.system_error() != EFBIG) return 3;
     }
     std::string all;
-    if (!read_file(path, all) || all != old) return 4;
+    if (!files.read(path, all) || all != old) return 4;
   }
   return 0;
 }
@@ -150,16 +154,16 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
   for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{002, 0664}, {022, 0644}, {077, 0600}}) {
     ::umask(mask);
     const std::string name = dir + "/NEW" + std::to_string(mask);
-    replace_file(name, "x");
+    files.replace(name, "x");
     EXPECT_EQ(stat_of(name).st_mode & 07777, mode) << "replaced, umask " << mask;
-    ASSERT_TRUE(append_file(name + ".LOG", "x"));
+    ASSERT_TRUE(files.append(name + ".LOG", "x"));
     EXPECT_EQ(stat_of(name + ".LOG").st_mode & 07777, mode) << "appended, umask " << mask;
-    rewrite_file(name + ".SYS", "x");
+    files.rewrite(name + ".SYS", "x");
     EXPECT_EQ(stat_of(name + ".SYS").st_mode & 07777, mode) << "rewritten, umask " << mask;
   }
   ::umask(022);
   const std::string users = dir + "/USERS.DAT";
-  replace_file(users, "old");
+  files.replace(users, "old");
   ASSERT_EQ(::chmod(users.c_str(), 0660), 0);
   // A group of the user's other than his own, where he has one (root may
   // give the file any group).
@@ -173,7 +177,7 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
       if (groups[i] != group) group = groups[i];
   }
   ASSERT_EQ(::chown(users.c_str(), static_cast<uid_t>(-1), group), 0);
-  replace_file(users, "new");
+  files.replace(users, "new");
   EXPECT_EQ(stat_of(users).st_mode & 07777, 0660u);
   EXPECT_EQ(stat_of(users).st_gid, group);
   ::umask(saved);
@@ -182,9 +186,9 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
 // What a writer killed part-way left is swept; nothing else is touched.
 TEST_F(FilesTest, SweepRemovesOnlyLeftTemporaryFiles) {
   for (const char* name : {".dvtmpAb3xYz", ".dvtmp123456", ".dvtmpshort", "USERS.DAT", ".hidden"})
-    ASSERT_TRUE(append_file(dir + "/" + name, "x"));
+    ASSERT_TRUE(files.append(dir + "/" + name, "x"));
   std::filesystem::create_directory(dir + "/.dvtmpFolder");
-  sweep_temporary_files(dir);
+  files.sweep_temporary_files(dir);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     left.push_back(e.path().filename().string());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace dv::testing {
 
@@ -134,7 +135,9 @@ struct FakePlatform {
   FakeEnv env;
   FakeWaiter waiter{clock, line, keyboard};
   FakeDiagnostics diagnostics;
-  platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, "", 6, 22, &diagnostics};
+  platform::posix::PosixFiles files;  // the current directory's
+  platform::Platform p{clock, screen, keyboard, line,      shell, env,
+                       waiter, files, "",       6,  22, &diagnostics};
 };
 
 // Makes control characters visible in failure messages: "\x1b[0m" reads

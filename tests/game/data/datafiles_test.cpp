@@ -1,40 +1,34 @@
 #include "game/data/datafiles.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/files.h"
-#include "tests/testing/tempdir.h"
+#include "platform/posix/posix_files.h"
+#include "tests/testing/fake_files.h"
 
 namespace dv::game {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
+std::string fixture(const std::string& name) {
+  const std::string path = std::string(DV_FIXTURES) + "/datafiles/" + name;
   std::string s;
-  EXPECT_TRUE(platform::read_file(path, s)) << path;
+  EXPECT_TRUE(platform::posix::PosixFiles().read(path, s)) << path;
   return s;
 }
 
-std::string fixture(const std::string& name) {
-  return slurp(std::string(DV_FIXTURES) + "/datafiles/" + name);
-}
-
-// Runs each test in a fresh empty directory, the game's current directory.
+// Each test starts with an empty game directory, in memory.
 class DataFiles : public ::testing::Test {
  protected:
-  void put(const std::string& name, const std::string& bytes) {
-    platform::replace_file(name, bytes);
+  void put(const std::string& name, const std::string& bytes) { files.put(name, bytes); }
+  std::string slurp(const std::string& name) {
+    EXPECT_TRUE(files.has(name)) << name;
+    return files.get(name);
   }
 
- private:
-  dv::testing::TempDir dir_;
+  dv::testing::FakeFiles files;
 };
 
 God new_god(const std::string& name, const std::string& player, const std::string& faith) {
@@ -54,11 +48,11 @@ PlayerTable golden_players() {
 }
 
 TEST_F(DataFiles, PlayersGoldenFileAndRoundTrip) {
-  save_players(golden_players());
+  save_players(files, golden_players());
   EXPECT_EQ(slurp("USERS.DAT"), fixture("USERS.DAT"));
 
   PlayerTable t;
-  EXPECT_TRUE(load_players(t));
+  EXPECT_TRUE(load_players(files, t));
   EXPECT_EQ(t.USERS, 3);
   EXPECT_EQ(t.slot[1].FGOD, "Olympians");
   EXPECT_EQ(t.slot[2].FOLLOWER, -1);
@@ -76,12 +70,12 @@ TEST_F(DataFiles, PrintedNumbersCarryATrailingBlank) {
   PlayerTable t;
   t.slot[1] = new_god("Zeus", "JOHN", "Olympians");
   t.USERS = 1;
-  save_players(t, NumberStyle::kPrinted);
+  save_players(files, t, NumberStyle::kPrinted);
   EXPECT_EQ(slurp("USERS.DAT"),
             "Zeus\r\nJOHN\r\n 1000 \r\n 1 \r\n 5 \r\n 5 \r\nNone\r\nNone\r\n\r\nOlympians\r\n"
             " 1 \r\n 1 \r\n 1 \r\n");
   PlayerTable back;
-  EXPECT_TRUE(load_players(back));
+  EXPECT_TRUE(load_players(files, back));
   EXPECT_EQ(back.slot[1].FOLLOWER, 1000);
   EXPECT_EQ(back.slot[1].FGOD, "Olympians");
 }
@@ -107,11 +101,11 @@ TEST_F(DataFiles, PlayerCountRules) {
       {"bytes after the end-of-file mark", true, god + "\x1a" "Odin\r\nBOB\r\n", 1, true},
   };
   for (const auto& c : cases) {
-    fs::remove("USERS.DAT");
+    files.remove("USERS.DAT");
     if (c.present) put("USERS.DAT", c.bytes);
     PlayerTable t;
     t.slot[2].ENERGY = 42;  // a slot keeps what it had where no field was read
-    EXPECT_EQ(load_players(t), c.complete) << c.what;
+    EXPECT_EQ(load_players(files, t), c.complete) << c.what;
     EXPECT_EQ(t.USERS, c.count) << c.what;
     if (c.count >= 1 && c.present && !c.bytes.empty()) {
       EXPECT_EQ(t.slot[1].UNAME, "Zeus") << c.what;
@@ -122,7 +116,7 @@ TEST_F(DataFiles, PlayerCountRules) {
   }
   PlayerTable t;
   put("USERS.DAT", god + "Odin\r\nBOB\r\n 7\r\n");
-  load_players(t);
+  load_players(files, t);
   EXPECT_EQ(t.slot[2].UNAME, "Odin");
   EXPECT_EQ(t.slot[2].FOLLOWER, 7);
   EXPECT_EQ(t.slot[2].FGOD, "");
@@ -136,10 +130,10 @@ TEST_F(DataFiles, RecordsPastTheTableAreKeptAndWrittenBack) {
   file += "odd\nlast line";  // the tail goes back byte for byte, as found
   put("USERS.DAT", file);
   PlayerTable t;
-  EXPECT_TRUE(load_players(t));
+  EXPECT_TRUE(load_players(files, t));
   EXPECT_EQ(t.USERS, 100);
   EXPECT_EQ(t.slot[100].UNAME, "G100");
-  save_players(t);
+  save_players(files, t);
   EXPECT_EQ(slurp("USERS.DAT"), file);
 }
 
@@ -148,8 +142,8 @@ TEST_F(DataFiles, PlayersEndingInAnEndOfFileMarkAreRewrittenWithoutIt) {
                           " 1\r\n 1\r\n 1\r\n";
   put("USERS.DAT", god + "\x1a");
   PlayerTable t;
-  EXPECT_TRUE(load_players(t));
-  save_players(t);
+  EXPECT_TRUE(load_players(files, t));
+  save_players(files, t);
   EXPECT_EQ(slurp("USERS.DAT"), god);  // no blank god made of the mark
 }
 
@@ -163,11 +157,11 @@ TEST_F(DataFiles, MessagesGoldenFileWithADeletedLetter) {
   t.slot[2] = letter("Loki", "", "Never!");
   t.slot[3] = letter("Ra", "Zeus", "Hello");
   t.CHK = 3;
-  save_messages(t);
+  save_messages(files, t);
   EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("MESSAGES.DAT"));
 
   MessageTable back;
-  EXPECT_TRUE(load_messages(back));
+  EXPECT_TRUE(load_messages(files, back));
   EXPECT_EQ(back.CHK, 3);
   EXPECT_EQ(back.slot[2].TOGOD, "");
   EXPECT_EQ(back.slot[2].LINE[1], "Never!");
@@ -181,11 +175,11 @@ TEST_F(DataFiles, MoreThan500LettersLoseNone) {
     file += "From" + std::to_string(i) + "\r\nTo\r\na\r\n\r\n\r\n\r\nz\r\n";
   put("MESSAGES.DAT", file);
   MessageTable t;
-  EXPECT_TRUE(load_messages(t));
+  EXPECT_TRUE(load_messages(files, t));
   EXPECT_EQ(t.CHK, 500);
   EXPECT_EQ(t.slot[500].FROMGOD, "From500");
   t.slot[1].TOGOD = "";  // the addressee deletes letter 1
-  save_messages(t);
+  save_messages(files, t);
   std::string expected = file;
   expected.replace(expected.find("To"), 2, "");
   EXPECT_EQ(slurp("MESSAGES.DAT"), expected);
@@ -193,19 +187,19 @@ TEST_F(DataFiles, MoreThan500LettersLoseNone) {
 
 TEST_F(DataFiles, MissingMessageBaseLoadsNothingAndIsCreatedEmpty) {
   MessageTable t;
-  EXPECT_FALSE(load_messages(t));
+  EXPECT_FALSE(load_messages(files, t));
   EXPECT_EQ(t.CHK, 0);
-  save_messages(t);
+  save_messages(files, t);
   EXPECT_EQ(slurp("MESSAGES.DAT"), "");
 }
 
 TEST_F(DataFiles, AppendCreatesTheFileAndStartsOnAFreshLine) {
-  append_message(letter("Zeus", "Loki", "one"));
+  append_message(files, letter("Zeus", "Loki", "one"));
   EXPECT_EQ(slurp("MESSAGES.DAT"), "Zeus\r\nLoki\r\none\r\n\r\nsecond, \"quoted\"\r\n\r\nend\r\n");
   put("MESSAGES.DAT", "A\nB\n1\n2\n3\n4\n5");  // last line without its line end
-  append_message(letter("Ra", "Zeus", "two"));
+  append_message(files, letter("Ra", "Zeus", "two"));
   MessageTable t;
-  EXPECT_TRUE(load_messages(t));
+  EXPECT_TRUE(load_messages(files, t));
   EXPECT_EQ(t.CHK, 2);
   EXPECT_EQ(t.slot[1].LINE[5], "5");
   EXPECT_EQ(t.slot[2].FROMGOD, "Ra");
@@ -227,12 +221,12 @@ TEST_F(DataFiles, LettersEndAtAnEndOfFileMarkAndAnAppendWritesOverIt) {
   for (const auto& c : cases) {
     put("MESSAGES.DAT", c.before);
     MessageTable t;
-    EXPECT_TRUE(load_messages(t)) << c.what;
+    EXPECT_TRUE(load_messages(files, t)) << c.what;
     EXPECT_EQ(t.CHK, 1) << c.what;
-    append_message(letter("Ra", "Zeus", "one"));
+    append_message(files, letter("Ra", "Zeus", "one"));
     EXPECT_EQ(slurp("MESSAGES.DAT"), c.after) << c.what;
     MessageTable back;
-    EXPECT_TRUE(load_messages(back)) << c.what;
+    EXPECT_TRUE(load_messages(files, back)) << c.what;
     EXPECT_EQ(back.CHK, 2) << c.what;
     EXPECT_EQ(back.slot[2].FROMGOD, "Ra") << c.what;
     EXPECT_EQ(back.slot[2].TOGOD, "Zeus") << c.what;
@@ -248,10 +242,10 @@ std::string miracles_file(int records) {
 TEST_F(DataFiles, MiraclesLoadExactly25) {
   put("MIRACLE.DAT", miracles_file(26));
   MiracleTable t;
-  load_miracles(t);
+  load_miracles(files, t);
   EXPECT_EQ(t.slot[25].MNAME, "M25");
   EXPECT_EQ(t.slot[25].MDEFENSE, -2);
-  save_miracles(t, NumberStyle::kPrinted);
+  save_miracles(files, t, NumberStyle::kPrinted);
   EXPECT_EQ(slurp("MIRACLE.DAT").substr(0, 21), "M1\r\n 1 \r\n-2 \r\n 3 \r\nM2");
   EXPECT_EQ(slurp("MIRACLE.DAT").size(), miracles_file(25).size() + 25 * 3);
 }
@@ -269,11 +263,11 @@ TEST_F(DataFiles, DamagedMiracleTablesAreErrors) {
       {"last number missing", true, miracles_file(25).substr(0, miracles_file(25).size() - 4), 62},
   };
   for (const auto& c : cases) {
-    fs::remove("MIRACLE.DAT");
+    files.remove("MIRACLE.DAT");
     if (c.present) put("MIRACLE.DAT", c.bytes);
     MiracleTable t;
     try {
-      load_miracles(t);
+      load_miracles(files, t);
       ADD_FAILURE() << c.what << ": no error";
     } catch (const platform::RuntimeError& e) {
       EXPECT_EQ(e.number(), c.error) << c.what;

@@ -1,0 +1,379 @@
+// A replace writes a temporary file in the same directory, flushes it and
+// renames it over the old one, then flushes the directory. The lock is
+// flock(2) on a descriptor of its own: it belongs to this open of the file, so
+// two holders conflict whether they are two processes or two objects of one,
+// and the kernel drops it when the process dies, so a killed session never
+// leaves the game locked. The lock file is opened read-only: flock needs no
+// write access, so nodes whose users may only read it still lock.
+#include "platform/posix/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace dv::platform::posix {
+
+namespace {
+
+constexpr std::chrono::milliseconds kRetry{50};
+
+// The mode a new file is created with; the umask takes its bits away.
+constexpr mode_t kNewFileMode = 0666;
+// Temporary files of replace(): the prefix and six letters.
+constexpr std::string_view kTempPrefix = ".dvtmp";
+constexpr size_t kTempLetters = 6;
+
+int open_retry(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates a new temporary file in `dir` with the usual mode less the umask
+// (so a group's shared directory stays shared); its name goes to `name`.
+int create_temporary(const std::string& dir, std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937_64 draw(std::random_device{}() ^
+                              static_cast<uint64_t>(::getpid()) << 32 ^
+                              static_cast<uint64_t>(std::chrono::steady_clock::now()
+                                                        .time_since_epoch()
+                                                        .count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = dir + "/" + std::string(kTempPrefix);
+    for (size_t i = 0; i < kTempLetters; ++i) name += kLetters[draw() % (sizeof kLetters - 1)];
+    int fd = open_retry(name, O_WRONLY | O_CREAT | O_EXCL, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives the new file `fd` the owner (where the system allows it), the group
+// (where the user belongs to it) and then the mode of the file `old`.
+void keep_owner_and_mode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not of that group: the file keeps the user's own, the mode still kept.
+    }
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+// Flushes directory `dir`, so that a rename in it lasts through a power cut.
+void sync_directory(const std::string& dir) {
+  int fd = open_retry(dir, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
+
+// Reads `size` bytes from the start of `fd`; false when they cannot be read.
+bool read_all_at(int fd, size_t size, std::string& out) {
+  out.assign(size, '\0');
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes `data` from the start of `fd`; `written` tells how far it got.
+bool write_all_at(int fd, std::string_view data, size_t& written) {
+  written = 0;
+  while (written < data.size()) {
+    ssize_t n = ::pwrite(fd, data.data() + written, data.size() - written,
+                         static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The error a failed write is reported as: a disk, a quota or a file-size
+// limit that leaves no room is 61 "Disk Full", anything else 75.
+int write_error(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
+
+// Cuts the file open as `fd` back to `size` bytes, as far as it can.
+void cut_back(int fd, off_t size) {
+  while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+  }
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The descriptor a held lock keeps open; closing the only descriptor of this
+// open drops the lock.
+struct HeldLock : FileLock::Held {
+  explicit HeldLock(int fd_in) : fd(fd_in) {}
+  ~HeldLock() override {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+}  // namespace
+
+std::string PosixFiles::at(const std::string& path) const {
+  if (dir_.empty() || path.empty() || path[0] == '/') return path;
+  return dir_ + "/" + path;
+}
+
+std::string PosixFiles::directory(const std::string& dir) const {
+  if (dir.empty()) return dir_.empty() ? "." : dir_;
+  return at(dir);
+}
+
+void PosixFiles::replace(const std::string& path, std::string_view contents) {
+  const std::string real = at(path);
+  const std::string dir = directory_of(real);
+  std::string temp;
+  int fd = create_temporary(dir, temp);
+  if (fd < 0) {
+    const int err = errno;
+    throw RuntimeError(write_error(err), 0, path, err);
+  }
+  struct stat old;
+  if (::stat(real.c_str(), &old) == 0) keep_owner_and_mode(fd, old);
+  bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
+  int err = errno;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(temp.c_str(), real.c_str()) != 0) {
+    if (ok) err = errno;
+    ::unlink(temp.c_str());
+    throw RuntimeError(write_error(err), 0, path, err);
+  }
+  sync_directory(dir);
+}
+
+void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
+  // Read and write, so that the old bytes can be put back after a failure;
+  // a file the door may write but not read is still rewritten.
+  int fd = open_retry(at(path), O_RDWR | O_CREAT, kNewFileMode);
+  if (fd < 0 && errno == EACCES) fd = open_retry(at(path), O_WRONLY | O_CREAT, kNewFileMode);
+  if (fd < 0) {
+    const int err = errno;
+    throw RuntimeError(write_error(err), 0, path, err);
+  }
+  auto fail = [&](int err) {
+    ::close(fd);
+    throw RuntimeError(write_error(err), 0, path, err);
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(errno);
+  const off_t old_size = st.st_size;
+  std::string old;
+  const bool readable = read_all_at(fd, static_cast<size_t>(old_size), old);
+  const off_t size = static_cast<off_t>(contents.size());
+  // A disk too full for the longer content says so before a byte changes.
+  if (size > old_size) {
+    int r;
+    while ((r = ::fallocate(fd, 0, 0, size)) != 0 && errno == EINTR) {
+    }
+    if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+      const int err = errno;
+      cut_back(fd, old_size);
+      fail(err);
+    }
+  }
+  size_t written = 0;
+  bool ok = write_all_at(fd, contents, written);
+  int err = errno;
+  if (ok) {
+    while (::ftruncate(fd, size) != 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      err = errno;
+      break;
+    }
+  }
+  if (!ok) {
+    // Back to the old bytes over the stretch that was overwritten.
+    if (readable) {
+      size_t put = 0;
+      write_all_at(fd, std::string_view(old).substr(0, std::min(written, old.size())), put);
+    }
+    cut_back(fd, old_size);
+    fail(err);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    const int e = errno;
+    throw RuntimeError(write_error(e), 0, path, e);
+  }
+}
+
+void PosixFiles::sweep_temporary_files(const std::string& dir_in) {
+  const std::string dir = directory(dir_in);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == kTempPrefix.size() + kTempLetters &&
+        name.substr(0, kTempPrefix.size()) == kTempPrefix)
+      stale.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) {
+    const std::string full = dir + "/" + name;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+  }
+}
+
+bool PosixFiles::exists(const std::string& path) {
+  struct stat st;
+  return ::stat(at(path).c_str(), &st) == 0;
+}
+
+std::vector<std::string> PosixFiles::names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(directory(dir).c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
+bool PosixFiles::read(const std::string& path, std::string& contents) {
+  int fd = open_retry(at(path), O_RDONLY, 0);
+  if (fd < 0) return false;
+  contents.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    if (n == 0) break;
+    contents.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool PosixFiles::append(const std::string& path, std::string_view bytes) {
+  int fd = open_retry(at(path), O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
+  if (fd < 0) return false;
+  // An append cut short (the disk filled part-way) is taken back, so that the
+  // file never ends in half a record.
+  struct stat st;
+  const bool sized = ::fstat(fd, &st) == 0;
+  if (!write_all(fd, bytes)) {
+    const int err = errno;
+    if (sized) cut_back(fd, st.st_size);
+    ::close(fd);
+    errno = err;
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
+bool PosixFiles::remove(const std::string& path) { return std::remove(at(path).c_str()) == 0; }
+
+bool PosixFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+  int fd = ::open(at(path).c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  out.assign(size, '\0');
+  size_t got = 0;
+  bool ok = true;
+  while (got < size) {
+    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  ::close(fd);
+  return ok;
+}
+
+bool PosixFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+  int fd = open_retry(at(path), O_WRONLY, 0);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) ok = false;
+    else {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += n;
+    }
+  }
+  if (ok && ::fsync(fd) == 0) return ::close(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return false;
+}
+
+FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {
+  const int fd = open_retry(at(path), O_RDONLY | O_CREAT, kNewFileMode);
+  if (fd < 0) {
+    const int err = errno;
+    throw RuntimeError(err == ENOSPC ? 61 : 75, 0, path, err);
+  }
+  auto held = std::make_unique<HeldLock>(fd);
+  const std::chrono::milliseconds start = clock.monotonic();
+  for (;;) {
+    if (::flock(held->fd, LOCK_EX | LOCK_NB) == 0) return FileLock(std::move(held));
+    if (errno == EINTR) continue;
+    const int err = errno;
+    const bool busy = err == EWOULDBLOCK;
+    const std::chrono::milliseconds waited = clock.monotonic() - start;
+    if (!busy || waited >= wait) {
+      held.reset();
+      if (busy) throw LockBusy(path);
+      throw RuntimeError(75, 0, path, err);
+    }
+    clock.sleep(std::min(kRetry, wait - waited));
+  }
+}
+
+}  // namespace dv::platform::posix

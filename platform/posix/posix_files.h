@@ -1,0 +1,43 @@
+// The real files: POSIX calls on the files of one game directory. Replaces go
+// through a temporary file in the same directory, flushed and renamed over the
+// old one, then the directory flushed; rewrites in place reserve their room
+// first; the lock is flock(2) on a descriptor of its own.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace dv::platform::posix {
+
+class PosixFiles : public Files {
+ public:
+  // Relative paths are taken in `game_dir`; "" is the current directory, the
+  // programs' default, so they name their files exactly as spelt.
+  explicit PosixFiles(std::string game_dir = {}) : dir_(std::move(game_dir)) {}
+
+  const std::string& game_dir() const { return dir_; }
+
+  bool exists(const std::string& path) override;
+  std::vector<std::string> names_in(const std::string& dir) override;
+  bool read(const std::string& path, std::string& contents) override;
+  bool read_at(const std::string& path, int64_t offset, size_t size, std::string& out) override;
+  void replace(const std::string& path, std::string_view contents) override;
+  bool append(const std::string& path, std::string_view bytes) override;
+  bool remove(const std::string& path) override;
+  void rewrite(const std::string& path, std::string_view contents) override;
+  bool write_at(const std::string& path, int64_t offset, std::string_view bytes) override;
+  FileLock lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) override;
+  void sweep_temporary_files(const std::string& dir) override;
+
+ private:
+  // Where the system finds `path`: in the game directory unless absolute.
+  std::string at(const std::string& path) const;
+  // Where the system finds directory `dir` ("" the game directory itself).
+  std::string directory(const std::string& dir) const;
+
+  std::string dir_;
+};
+
+}  // namespace dv::platform::posix

@@ -1,0 +1,167 @@
+#include "tests/testing/fake_files.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/errors.h"
+
+namespace dv::testing {
+
+namespace {
+
+// The error a failed write is reported as, as the real files report it.
+int write_error(int err) { return err == EFBIG || err == ENOSPC ? 61 : 75; }
+
+// Counts itself in and out of the fake's held locks.
+struct FakeHeld : platform::FileLock::Held {
+  explicit FakeHeld(std::shared_ptr<int> held) : held_(std::move(held)) { ++*held_; }
+  ~FakeHeld() override { --*held_; }
+  std::shared_ptr<int> held_;
+};
+
+}  // namespace
+
+std::string FakeFiles::clean(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
+  if (p == ".") p.clear();
+  return p;
+}
+
+bool FakeFiles::is_directory(const std::string& path) const {
+  if (path.empty() || dirs_.count(path)) return true;
+  const std::string prefix = path + "/";
+  auto inside = [&](const std::string& p) { return p.compare(0, prefix.size(), prefix) == 0; };
+  for (const auto& [name, bytes] : files_)
+    if (inside(name)) return true;
+  for (const std::string& d : dirs_)
+    if (inside(d)) return true;
+  return false;
+}
+
+int FakeFiles::write_fault(size_t size) const {
+  if (read_only) return EACCES;
+  return size > max_file_size ? EFBIG : 0;
+}
+
+std::string FakeFiles::get(const std::string& path) const {
+  auto it = files_.find(clean(path));
+  return it == files_.end() ? "" : it->second;
+}
+
+bool FakeFiles::exists(const std::string& path) {
+  const std::string p = clean(path);
+  return !path.empty() && (files_.count(p) != 0 || is_directory(p));
+}
+
+std::vector<std::string> FakeFiles::names_in(const std::string& dir) {
+  std::string prefix = clean(dir);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::set<std::string> names;
+  auto add = [&](const std::string& p) {
+    if (p.compare(0, prefix.size(), prefix) != 0 || p.size() == prefix.size()) return;
+    names.insert(p.substr(prefix.size(), p.find('/', prefix.size()) - prefix.size()));
+  };
+  for (const auto& [name, bytes] : files_) add(name);
+  for (const std::string& d : dirs_) add(d);
+  return {names.begin(), names.end()};
+}
+
+bool FakeFiles::read(const std::string& path, std::string& contents) {
+  const std::string p = clean(path);
+  auto it = files_.find(p);
+  if (it == files_.end()) {
+    errno = is_directory(p) && !path.empty() ? EISDIR : ENOENT;
+    return false;
+  }
+  if (unreadable.count(p)) {
+    errno = EACCES;
+    return false;
+  }
+  contents = it->second;
+  return true;
+}
+
+bool FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+  std::string all;
+  if (!read(path, all)) return false;
+  out = static_cast<size_t>(offset) < all.size() ? all.substr(static_cast<size_t>(offset), size)
+                                                 : std::string();
+  return true;
+}
+
+void FakeFiles::replace(const std::string& path, std::string_view contents) {
+  log.push_back("replace " + path);
+  if (const int err = write_fault(contents.size()))
+    throw platform::RuntimeError(write_error(err), 0, path, err);
+  if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
+  files_[clean(path)] = contents;
+}
+
+bool FakeFiles::append(const std::string& path, std::string_view bytes) {
+  log.push_back("append " + path);
+  const std::string p = clean(path);
+  if (is_directory(p)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (const int err = write_fault(get(p).size() + bytes.size())) {
+    errno = err;
+    return false;
+  }
+  files_[p] += bytes;
+  return true;
+}
+
+bool FakeFiles::remove(const std::string& path) {
+  log.push_back("remove " + path);
+  if (read_only || files_.erase(clean(path)) == 0) {
+    errno = read_only ? EACCES : ENOENT;
+    return false;
+  }
+  return true;
+}
+
+void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
+  log.push_back("rewrite " + path);
+  if (const int err = write_fault(contents.size()))
+    throw platform::RuntimeError(write_error(err), 0, path, err);
+  if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
+  files_[clean(path)] = contents;
+}
+
+bool FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+  log.push_back("write " + path);
+  auto it = files_.find(clean(path));
+  if (it == files_.end()) {
+    errno = ENOENT;
+    return false;
+  }
+  const size_t at = static_cast<size_t>(offset);
+  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) {
+    errno = err;
+    return false;
+  }
+  if (it->second.size() < at + bytes.size()) it->second.resize(at + bytes.size(), '\0');
+  it->second.replace(at, bytes.size(), bytes);
+  return true;
+}
+
+platform::FileLock FakeFiles::lock(const std::string& path, platform::Clock& clock,
+                                   std::chrono::milliseconds wait) {
+  log.push_back("lock " + path);
+  if (lock_busy) {
+    clock.sleep(wait);
+    throw platform::LockBusy(path);
+  }
+  if (const int err = read_only && !has(path) ? EACCES : 0)
+    throw platform::RuntimeError(75, 0, path, err);
+  files_.emplace(clean(path), "");
+  return platform::FileLock(std::make_unique<FakeHeld>(held_));
+}
+
+void FakeFiles::sweep_temporary_files(const std::string& dir) { log.push_back("sweep " + dir); }
+
+}  // namespace dv::testing
