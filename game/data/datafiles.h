@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/data/tables.h"
 #include "platform/files.h"
@@ -37,5 +40,29 @@ bool load_messages(platform::Files& files, MessageTable& t);
 void save_messages(platform::Files& files, const MessageTable& t);
 // Appends one letter to MESSAGES.DAT (created when missing).
 void append_message(platform::Files& files, const Message& m);
+
+// The message base as the bytes of MESSAGES.DAT, each letter read from them
+// when it is asked for: what a session holds for its letter check instead of
+// the table, which takes about twice the room. Its letters, its count and
+// what it writes are those of load_messages and save_messages.
+class MessageFile {
+ public:
+  // Reads MESSAGES.DAT, by the rules and with the result of load_messages.
+  bool load(platform::Files& files);
+  // The letters read, at most kMessageSlots (the table's CHK).
+  int count() const { return static_cast<int>(starts_.size()); }
+  // Letter `k` (1 to count()), with no addressee once erased.
+  Message letter(int k) const;
+  // Deletes letter `k`: its addressee is cleared.
+  void erase(int k) { erased_[static_cast<size_t>(k - 1)] = true; }
+  // Writes letters 1..count(), then the bytes past the last of them.
+  void save(platform::Files& files) const;
+
+ private:
+  std::string data_;              // the file's bytes up to its end-of-file mark
+  std::vector<size_t> starts_;  // where letter k begins, at [k - 1]
+  std::vector<bool> erased_;
+  size_t tail_ = 0;  // where the bytes past the letters read begin
+};
 
 }  // namespace dv::game
