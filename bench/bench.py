@@ -10,7 +10,11 @@ One run measures, side by side:
     pauses: each is the span between two moments bytes reach the caller, less
     the nominal length of the one pause inside it (the title runs go under
     faketime as well, which shortens that pause a thousandfold);
-  - peak resident memory (VmHWM) of dvgame and dvconfig;
+  - what a dvgame session costs on its own (its private dirty memory, from
+    /proc/PID/smaps_rollup) at points of a whole session, and its peak
+    resident memory (VmHWM), for this build and a fully static one; the peak
+    resident memory of dvconfig;
+  - how often an idle session wakes;
   - many sessions idle at the menu at once, their total CPU over the window.
 
 Every session is a dvgame process with the caller's pty named in DV_COM1 and a
@@ -25,6 +29,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -409,7 +414,7 @@ class Bench:
         ran = [a[1] - b[1] if a[1] is not None else None for a, b in zip(after, before)]
         return ticks, ran, wakes
 
-    def idle_and_memory(self):
+    def idle(self):
         a = self.a
         game = self.game_copy('idle', True)
         cfg = add_nodes(game, 1)[0]
@@ -417,7 +422,6 @@ class Bench:
         try:
             drive([door], TO_MENU, MENU)
             pump([door], 2.0)
-            menu_kb = vm_hwm_kb(door.door_pid())
             ref, line, kind = self.reference_loop()
             try:
                 time.sleep(0.5)
@@ -439,13 +443,62 @@ class Bench:
                 ratio = ticks[0] / ticks[1] if ticks[1] else float('nan')
             self.row('idle session / reference', '%.6f (1 : %s)'
                      % (ratio, '%.0f' % (1 / ratio) if ratio > 0 else 'inf'))
-            hwm = {}
-            quit_session(
-                door, at_last_prompt=lambda: hwm.setdefault('kb', vm_hwm_kb(door.door_pid())))
-            self.row('dvgame VmHWM at the menu', '%d kB' % menu_kb)
-            self.row('dvgame VmHWM at the end (98 gods, 500 letters)', '%d kB' % hwm['kb'])
         finally:
             door.close()
+
+    def session_memory(self, bin_dir, build):
+        """A whole session in the full game: the private dirty memory at the
+        title, after the letters are read, at the menu and at the last
+        prompt; its highest value sampled as fast as the script can read it
+        from the title to the menu (the letter check's reading and rewrite);
+        and the peak resident size."""
+        game = self.game_copy('memory-' + build.split()[0], True)
+        cfg = add_nodes(game, 1)[0]
+        door = Door(bin_dir, [cfg], game)
+        try:
+            expect(door, PRESS)
+            pump([door], 0.5)
+            pid = door.door_pid()
+            points = {'title': private_dirty_kb(pid)}
+            peak = [points['title']]
+            sampling = [True]
+
+            def sample():
+                while sampling[0]:
+                    try:
+                        peak[0] = max(peak[0], private_dirty_kb(pid))
+                    except (OSError, BenchError):
+                        return
+
+            sampler = threading.Thread(target=sample)
+            sampler.start()
+            try:
+                door.send(b'\r')
+                expect(door, b'No messages for you today!')
+                pump([door], 0.3)
+                points['letters'] = private_dirty_kb(pid)
+                expect(door, PRESS)
+                door.send(b'\r')
+                expect(door, MENU)
+                pump([door], 0.5)
+            finally:
+                sampling[0] = False
+                sampler.join()
+            points['menu'] = private_dirty_kb(pid)
+            hwm = {}
+
+            def at_end():
+                points['end'] = private_dirty_kb(pid)
+                hwm['kb'] = vm_hwm_kb(pid)
+
+            quit_session(door, at_last_prompt=at_end)
+        finally:
+            door.close()
+        self.row('dvgame (%s) private dirty: title, letters, menu, end' % build,
+                 '%d, %d, %d, %d kB' % (points['title'], points['letters'], points['menu'],
+                                        points['end']))
+        self.row('  highest sampled over the letter check', '%d kB' % peak[0])
+        self.row('  VmHWM over the whole session', '%d kB' % hwm['kb'])
 
     def latency(self):
         a = self.a
@@ -554,7 +607,12 @@ class Bench:
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
         init_kb = self.fresh_game()
-        self.idle_and_memory()
+        self.idle()
+        self.session_memory(self.a.bin, 'shared libraries')
+        if os.path.exists(os.path.join(self.a.static_bin, 'dvgame')):
+            self.session_memory(self.a.static_bin, 'static')
+        else:
+            print('  (no static build in %s: configure one with -DDV_STATIC=ON)' % self.a.static_bin)
         self.latency()
         self.startup()
         self.rewrite()
@@ -598,6 +656,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     p.add_argument('--bin', default=os.path.join(ROOT, 'build', 'bin'),
                    help='where dvgame and dvconfig are (default build/bin)')
+    p.add_argument('--static-bin', default=os.path.join(ROOT, 'build-static', 'bin'),
+                   help='a build with -DDV_STATIC=ON, measured beside it (default build-static/bin)')
     p.add_argument('--seconds', type=int, default=60, help='idle window (default 60)')
     p.add_argument('--keys', type=int, default=2000, help='keystrokes timed (default 2000)')
     p.add_argument('--runs', type=int, default=5, help='start-up and rewrite runs (default 5)')
@@ -615,6 +675,9 @@ def main():
         p.error('--sessions is at most %d, one god each' % GODS)
     if a.speed > 1 and not shutil.which('faketime'):
         p.error('faketime is needed (Debian package faketime), or --speed 1')
+    # Pages of a program just built wait in the page cache to be written and
+    # count as its private dirty memory until they are: write them first.
+    os.sync()
     bench = Bench(a)
     try:
         bench.run()
