@@ -1,5 +1,6 @@
 // dvgame: the door a BBS starts for one caller.
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/data/random.h"
 #include "game/game.h"
 #include "game/startup.h"
+#include "league/game_link.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_platform.h"
 
@@ -40,8 +42,9 @@ Environment:
 
 Files, in the current directory (the game's): DV.CFG, USERS.DAT, MIRACLE.DAT,
 MIRACLE.1 to MIRACLE.25, MESSAGES.DAT, DV.BUL, DV.BLT, DVG.BLT, DV.LCK,
-LINTEL.ERR (the error log), HEAVENS.DOC and PLAYER.DOC; and the board's drop
-file, read at the start and written back at the end.
+LINTEL.ERR (the error log), HEAVENS.DOC and PLAYER.DOC; in a league also
+LEAGUE.CFG, LEAGUE.DAT, LEAGUE.LOG and LEAGUE.BLT (see dvleague(8)); and the
+board's drop file, read at the start and written back at the end.
 
 The manual page dvgame(6) tells more, and the sysop's guide all:
   )" + dv::apps::guide_path() + "\n";
@@ -77,5 +80,9 @@ int main(int argc, char** argv) {
   dv::door::Door d(host.platform());
   dv::game::SeededRandom random;
   dv::game::Game g(d, random);
+  // A board with LEAGUE.CFG plays in its league; without it the league
+  // layer is never asked anything.
+  std::unique_ptr<dv::game::LeagueLink> league = dv::league::open_game_link(host.platform().files, host.platform().clock);
+  g.league = league.get();
   return run(d, g);
 }

@@ -41,6 +41,7 @@ MENU = b'What do you wish to do? '
 PRESS = b'Press'  # every continue prompt, ANSI or plain
 GODS = 98
 LETTERS = 500
+LEAGUE_BOARDS = 50
 
 
 class BenchError(Exception):
@@ -604,6 +605,62 @@ class Bench:
             for d in doors:
                 d.close()
 
+    def league(self):
+        """A board of a league of 50 other boards, each with 98 gods: its
+        receive of one packet from every board, and its send to every link."""
+        a, boards = self.a, LEAGUE_BOARDS
+        root = os.path.join(self.root, 'league')
+        home = os.path.join(root, 'HOME')
+        inbound = os.path.join(root, 'inbound')
+        fresh = os.path.join(root, 'packets')
+        os.makedirs(inbound)
+        os.makedirs(fresh)
+        shutil.copytree(self.fresh, home)
+        users = players_file(GODS)
+        with open(os.path.join(home, 'USERS.DAT'), 'wb') as f:
+            f.write(users)
+        links = []
+        for n in range(1, boards + 1):
+            board = 'B%02d' % n
+            game = os.path.join(root, board)
+            os.makedirs(os.path.join(game, 'in'))
+            os.makedirs(os.path.join(root, 'to_' + board))
+            links.append('%s %s' % (board, os.path.join(root, 'to_' + board)))
+            with open(os.path.join(game, 'USERS.DAT'), 'wb') as f:
+                f.write(users)
+            with open(os.path.join(game, 'LEAGUE.CFG'), 'wb') as f:
+                f.write(crlf(['Bench League', board, os.path.join(game, 'in'), 'HOME ' + fresh]))
+            # Two letters for the receiving board, waiting as a session
+            # leaves them in the board's league state.
+            letters = []
+            for k in (1, 2):
+                letters += ['LETTER %s@HOME' % god_name(k), 'SENDER ' + god_name(n)]
+                letters += ['LINE Letter %d from %s, line %d.' % (k, board, i)
+                            for i in range(1, 6)]
+            with open(os.path.join(game, 'LEAGUE.DAT'), 'wb') as f:
+                f.write(crlf(['DVLEAGUE-STATE 1', 'SEQUENCE 0', 'SENT', 'SENDING 0', 'BOARDS 0',
+                              'QUEUED 2'] + letters + ['DELIVERING 0', 'DELIVERIES 0', 'END']))
+            league_run(a.bin, game, 'send')
+        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
+            f.write(crlf(['Bench League', 'HOME', inbound] + links))
+        packets = sorted(os.listdir(fresh))
+        if len(packets) != boards:
+            raise BenchError('%d packets made for %d boards' % (len(packets), boards))
+        receives, sends = [], []
+        for _ in range(max(a.runs, 3)):
+            for name in ('LEAGUE.DAT', 'LEAGUE.PKT'):
+                if os.path.exists(os.path.join(home, name)):
+                    os.remove(os.path.join(home, name))
+            for name in packets:
+                shutil.copy(os.path.join(fresh, name), inbound)
+            receives.append(league_run(a.bin, home, 'receive'))
+            if os.listdir(inbound):
+                raise BenchError('receive left %s' % os.listdir(inbound)[:3])
+            sends.append(league_run(a.bin, home, 'send'))
+        self.row('dvleague receive, %d boards x %d gods' % (boards, GODS), ms_stats(receives))
+        self.row('dvleague send to %d links, %d rosters held' % (boards, boards),
+                 ms_stats(sends))
+
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
         init_kb = self.fresh_game()
@@ -617,6 +674,7 @@ class Bench:
         self.startup()
         self.rewrite()
         self.utility_memory(init_kb)
+        self.league()
         if self.a.sessions > 0:
             self.many()
         print('load average at the end: %s' % load_average())
@@ -638,6 +696,18 @@ def bare_replace(directory, size, runs):
         os.rename(path + '.tmp', path)
         spans.append(time.monotonic() - start)
     return spans
+
+
+def league_run(bin_dir, cwd, command):
+    """Runs dvleague `command` in `cwd`; its wall-clock time in seconds."""
+    start = time.monotonic()
+    r = subprocess.run([os.path.join(bin_dir, 'dvleague'), command], cwd=cwd,
+                       capture_output=True)
+    span = time.monotonic() - start
+    if r.returncode != 0:
+        raise BenchError('dvleague %s ended with %d: %s' % (command, r.returncode,
+                                                            r.stderr.decode(errors='replace')))
+    return span
 
 
 def fmt(value, form):

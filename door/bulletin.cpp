@@ -77,8 +77,7 @@ std::string two(int v) {
   return buf;
 }
 
-std::string date_line(const Door& d) {
-  platform::DateTime t = d.p.clock.now();
+std::string date_line(const platform::DateTime& t) {
   return "Last updated on " + two(t.month) + "-" + two(t.day) + "-" + std::to_string(t.year) +
          " at " + two(t.hour) + ":" + two(t.minute);
 }
@@ -100,6 +99,8 @@ struct Paths {
   std::string colour;
 };
 
+}  // namespace
+
 // The colour twin's file name: "G" before the dot, or in place of the eighth
 // character of a full-length base name.
 std::string colour_name(const std::string& file) {
@@ -114,6 +115,8 @@ std::string colour_name(const std::string& file) {
   }
   return base + ext;
 }
+
+namespace {
 
 // An existing file under its own spelling, else the path as given with "/"
 // for "\".
@@ -141,9 +144,11 @@ Paths bulletin_paths(platform::Files& files, const std::string& bltpath) {
   return {resolve(files, dir + file), resolve(files, dir + colour_name(file))};
 }
 
-std::string plain_bulletin(const Door& d, const BltScores& scores, const BltNames& names) {
-  std::string title = d.s.PROGNAME + " Top Ten Scores";
-  std::string date = date_line(d);
+}  // namespace
+
+std::string plain_bulletin(const std::string& title, const platform::DateTime& when,
+                           const BltScores& scores, const BltNames& names) {
+  std::string date = date_line(when);
   std::string rule(79, '=');
   std::string s = blanks(centre_blanks(title)) + title + "\r\n" + blanks(centre_blanks(date)) +
                   date + "\r\n" + rule + "\r\n";
@@ -155,10 +160,10 @@ std::string plain_bulletin(const Door& d, const BltScores& scores, const BltName
   return s + rule + "\r\n";
 }
 
-std::string colour_bulletin(const Door& d, const BltScores& scores, const BltNames& names) {
+std::string colour_bulletin(const std::string& title, const platform::DateTime& when,
+                            const BltScores& scores, const BltNames& names) {
   const std::string esc = "\x1b";
-  std::string title = d.s.PROGNAME + " Top Ten Scores";
-  std::string date = date_line(d);
+  std::string date = date_line(when);
   std::string rule = esc + "[1;33;40m" + std::string(79, '\xCD') + "\r\n";
   std::string s = esc + "[1;37;40m" + esc + "[" + std::to_string(centre_blanks(title)) + "C" +
                   title + "\r\n" + esc + "[1;32;40m" + esc + "[" +
@@ -172,6 +177,8 @@ std::string colour_bulletin(const Door& d, const BltScores& scores, const BltNam
   }
   return s + rule;
 }
+
+namespace {
 
 std::string list_file(const std::string& bltpath, const BltScores& scores,
                       const BltNames& names) {
@@ -202,9 +209,11 @@ TopTen CHECKBLT(Door& d) {
 void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
               const BltScores& scores, const BltNames& names) {
   Paths paths = bulletin_paths(d.p.files, bltpath);
-  d.p.files.replace(paths.plain, plain_bulletin(d, scores, names));
+  const std::string title = d.s.PROGNAME + " Top Ten Scores";
+  const platform::DateTime when = d.p.clock.now();
+  d.p.files.replace(paths.plain, plain_bulletin(title, when, scores, names));
   d.p.files.replace(file, list_file(bltpath, scores, names));
-  d.p.files.replace(paths.colour, colour_bulletin(d, scores, names));
+  d.p.files.replace(paths.colour, colour_bulletin(title, when, scores, names));
 }
 
 void MAKE_BLT(Door& d, int32_t score) {
@@ -277,6 +286,10 @@ void SHOW_BLT(Door& d, const std::string& ask) {
   std::string bulletin;
   if (!d.p.files.read(bulletin_paths(d.p.files, d.s.BLTPATH).plain, bulletin))
     throw platform::RuntimeError(53, 0);
+  show_bulletin(d, bulletin);
+}
+
+void show_bulletin(Door& d, const std::string& bulletin) {
   CLRSCRN(d, 0);
   static const int kColour[15] = {0, 15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};
   std::vector<std::string> lines = split_lines(bulletin);

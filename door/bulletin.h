@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "platform/clock.h"
 
 namespace dv::door {
 
@@ -28,5 +29,18 @@ void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
 void MAKE_BLT(Door& d, int32_t score);
 void MAKE_BLT_CURRENT(Door& d, int32_t score);
 void SHOW_BLT(Door& d, const std::string& ask);
+
+// The plain bulletin and its colour twin of a top-ten table under `title`,
+// dated `when`: 14 lines each, as the list's own bulletins are laid out.
+std::string plain_bulletin(const std::string& title, const platform::DateTime& when,
+                           const BltScores& scores, const BltNames& names);
+std::string colour_bulletin(const std::string& title, const platform::DateTime& when,
+                            const BltScores& scores, const BltNames& names);
+// The colour twin's file name for a plain bulletin's file name (DV.BLT gives
+// DVG.BLT).
+std::string colour_name(const std::string& file);
+// Clears the screen and shows the lines of a plain bulletin in the list's
+// colours, then waits for Enter.
+void show_bulletin(Door& d, const std::string& bulletin);
 
 }  // namespace dv::door

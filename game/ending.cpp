@@ -33,6 +33,25 @@ God& own_slot(Game& g) {
   return g.players.slot[id];
 }
 
+// The league's top ten, offered the way the board's own list is.
+void offer_league_top_ten(Game& g) {
+  door::CLRSCRN(g.d, 0);
+  DIS_PLAY(g.d, "               Would you like to see the League Top Ten? [Y/n] > ",
+           {.fg = 14, .row = 11, .col = 1});
+  std::string answer =
+      door::IN_PUT(g.d, {.maxlen = 1, .echofg = 10, .autoenter = 1, .promptfg = 11});
+  if (platform::upper(answer) == "N") return;
+  std::string bulletin = g.league->bulletin();
+  if (bulletin.empty()) {
+    door::OUT_PUT(g.d, 2);
+    DIS_PLAY(g.d, "Sorry, couldn't find the League Top Ten List!",
+             {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    door::ENTER(g.d);
+    return;
+  }
+  door::show_bulletin(g.d, bulletin);
+}
+
 }  // namespace
 
 void quit_game(Game& g) {
@@ -79,6 +98,7 @@ void end_session(Game& g) {
   door::CLRSCRN(g.d, 0);
   post_score(g, high_score(g.god));
   door::SHOW_BLT(g.d, "Y");
+  if (g.league) offer_league_top_ten(g);
   door::EXIT_DOOR(g.d, "Y");
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/datafiles.h"
 #include "game/data/random.h"
 #include "game/data/tables.h"
+#include "game/league_link.h"
 
 namespace dv::game {
 
@@ -29,6 +30,8 @@ struct Game {
   float ID = 0;
   // The session's count of work with the ally.
   float WORKING = 0;
+  // The board's league, when LEAGUE.CFG turns one on; else none.
+  LeagueLink* league = nullptr;
   // The last numbered section entered, named by the error report.
   int section = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/letters.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,21 @@ std::string addressee(const Game& g, const std::string& typed) {
   return "";
 }
 
+// True when some god of this board, in any standing, is named `typed`.
+bool local_name(const Game& g, const std::string& typed) {
+  for (int n = 1; n <= gods(g); ++n)
+    if (same_name(g.players.slot[n].UNAME, typed)) return true;
+  return false;
+}
+
+// The league god the sender typed, when the board has a league: "God@BOARD",
+// or a name no god of this board bears and one board's god does.
+std::optional<LeagueLink::Addressee> league_addressee(const Game& g, const std::string& typed) {
+  if (!g.league) return std::nullopt;
+  if (typed.find('@') == std::string::npos && local_name(g, typed)) return std::nullopt;
+  return g.league->find(typed);
+}
+
 }  // namespace
 
 void send_messenger(Game& g) {
@@ -69,6 +85,9 @@ void send_messenger(Game& g) {
       int colour = list_colour(g);
       if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, other.UNAME, {.fg = colour});
     }
+    if (g.league)
+      for (const LeagueLink::Addressee& a : g.league->gods())
+        say(g, a.god + "@" + a.board, {.fg = list_colour(g)});
     rule(g, 17);
     std::string typed = ask(g, 40, 240, 1, "Who will you send it to (ENTER to abort)? ");
     if (typed.empty()) {
@@ -76,11 +95,17 @@ void send_messenger(Game& g) {
       return aborted(g);
     }
     std::string to = addressee(g, typed);
-    if (!to.empty()) {
+    std::optional<LeagueLink::Addressee> far;
+    if (to.empty()) far = league_addressee(g, typed);
+    if (!to.empty() || far) {
       g.section = 2920;
       m.FROMGOD = g.god.UNAME;
-      m.TOGOD = to;
-      post_letter(g, m);
+      if (far) {
+        queue_league_letter(g, m, *far);
+      } else {
+        m.TOGOD = to;
+        post_letter(g, m);
+      }
       g.section = 2930;
       say(g, "Message Sent!", {.fg = 14, .centre = 1});
       door::ENTER(g.d);

@@ -129,6 +129,11 @@ void post_letter(Game& g, const Message& m) {
   append_message(g.d.p.files, m);
 }
 
+void queue_league_letter(Game& g, const Message& m, const LeagueLink::Addressee& to) {
+  platform::FileLock lock = lock_for_session(g);
+  g.league->queue(m, to);
+}
+
 void post_score(Game& g, int32_t score) {
   platform::FileLock lock = lock_for_session(g);
   door::MAKE_BLT(g.d, score);

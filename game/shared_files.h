@@ -33,6 +33,9 @@ bool read_letters(Game& g);
 void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted);
 // Appends a letter under the lock.
 void post_letter(Game& g, const Message& m);
+// Queues a letter for a god of another board of the league, under the lock.
+// REQUIRES: g.league.
+void queue_league_letter(Game& g, const Message& m, const LeagueLink::Addressee& to);
 // The score into the top-ten list and its bulletins, under the lock.
 void post_score(Game& g, int32_t score);
 

@@ -232,6 +232,10 @@ void save_messages(platform::Files& files, const MessageTable& t) {
 }
 
 void append_message(platform::Files& files, const Message& m) {
+  append_messages(files, {m});
+}
+
+void append_messages(platform::Files& files, const std::vector<Message>& letters) {
   std::string old;
   const bool exists = files.read(kMessagesFile, old);
   const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
@@ -240,10 +244,10 @@ void append_message(platform::Files& files, const Message& m) {
   // A file whose last line lost its line end (an editor's doing) gets one
   // first, so the new record starts on a line of its own.
   if (!old.empty() && old.back() != '\n') out += "\r\n";
-  put_message(out, m);
+  for (const Message& m : letters) put_message(out, m);
   if (mark != std::string::npos) {
-    // The letter goes where the data ends, over the end-of-file mark, or the
-    // readers would stop before it. The file is replaced whole for that.
+    // The letters go where the data ends, over the end-of-file mark, or the
+    // readers would stop before them. The file is replaced whole for that.
     files.replace(kMessagesFile, old + out);
     return;
   }

@@ -40,6 +40,9 @@ bool load_messages(platform::Files& files, MessageTable& t);
 void save_messages(platform::Files& files, const MessageTable& t);
 // Appends one letter to MESSAGES.DAT (created when missing).
 void append_message(platform::Files& files, const Message& m);
+// Appends letters to MESSAGES.DAT in one write (created when missing); when
+// the write fails none of them is left in the file.
+void append_messages(platform::Files& files, const std::vector<Message>& letters);
 
 // The message base as the bytes of MESSAGES.DAT, each letter read from them
 // when it is asked for: what a session holds for its letter check instead of

@@ -154,11 +154,11 @@ struct HeldLock : FileLock::Held {
 
 std::string PosixFiles::at(const std::string& path) const {
   if (dir_.empty() || path.empty() || path[0] == '/') return path;
-  return dir_ + "/" + path;
+  return (dir_ / path).string();
 }
 
 std::string PosixFiles::directory(const std::string& dir) const {
-  if (dir.empty()) return dir_.empty() ? "." : dir_;
+  if (dir.empty()) return dir_.empty() ? "." : dir_.string();
   return at(dir);
 }
 

@@ -1,9 +1,10 @@
-// The real files: POSIX calls on the files of one game directory. Replaces go
-// through a temporary file in the same directory, flushed and renamed over the
-// old one, then the directory flushed; rewrites in place reserve their room
-// first; the lock is flock(2) on a descriptor of its own.
+// The real files: POSIX calls on the files of one game directory, held as a
+// path. Replaces go through a temporary file in the same directory, flushed
+// and renamed over the old one, then the directory flushed; rewrites in place
+// reserve their room first; the lock is flock(2) on a descriptor of its own.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -13,11 +14,12 @@ namespace dv::platform::posix {
 
 class PosixFiles : public Files {
  public:
-  // Relative paths are taken in `game_dir`; "" is the current directory, the
-  // programs' default, so they name their files exactly as spelt.
-  explicit PosixFiles(std::string game_dir = {}) : dir_(std::move(game_dir)) {}
+  // Relative paths are taken in `game_dir`; an empty one is the current
+  // directory, the programs' default, where they name their files exactly as
+  // spelt. Errors name a file as the program spelt it, without the directory.
+  explicit PosixFiles(std::filesystem::path game_dir = {}) : dir_(std::move(game_dir)) {}
 
-  const std::string& game_dir() const { return dir_; }
+  const std::filesystem::path& game_dir() const { return dir_; }
 
   bool exists(const std::string& path) override;
   std::vector<std::string> names_in(const std::string& dir) override;
@@ -37,7 +39,7 @@ class PosixFiles : public Files {
   // Where the system finds directory `dir` ("" the game directory itself).
   std::string directory(const std::string& dir) const;
 
-  std::string dir_;
+  std::filesystem::path dir_;
 };
 
 }  // namespace dv::platform::posix

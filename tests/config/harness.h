@@ -10,23 +10,17 @@
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fake_console.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/files.h"
 #include "tests/testing/scripted_random.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::config {
 
-inline std::string slurp(const std::string& path) {
-  std::string s;
-  if (!platform::posix::PosixFiles().read(path, s)) ADD_FAILURE() << "cannot read " << path;
-  return s;
-}
+using testing::fixture;
+using testing::slurp;
 
 inline void put(const std::string& path, const std::string& bytes) {
   platform::posix::PosixFiles().replace(path, bytes);
-}
-
-inline std::string fixture(const std::string& path) {
-  return slurp(std::string(DV_FIXTURES) + "/" + path);
 }
 
 // Each test runs in a fresh empty directory, the game's directory.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/posix/posix_files.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/files.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
@@ -21,11 +21,7 @@ using dv::testing::Not;
 
 using dv::testing::TempDir;
 
-std::string fixture(const std::string& name) {
-  std::string s;
-  platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/bulletin/" + name, s);
-  return s;
-}
+using dv::testing::fixture;
 
 // A list file from its first line and ten "score,name" lines.
 std::string list(const std::string& first, const std::vector<std::string>& entries) {
@@ -63,8 +59,10 @@ TEST_F(Bulletin, FirstRunCreatesTheListAndBothBulletins) {
   std::string expected = "DV.BLT\r\n 500 ,John Smith\r\n";
   for (int k = 2; k <= 10; ++k) expected += " 0 ,NO NAME\r\n";
   EXPECT_EQ(dir.get("DV.BUL"), expected);
-  EXPECT_EQ(dv::testing::visible(dir.get("DV.BLT")), dv::testing::visible(fixture("DV.BLT")));
-  EXPECT_EQ(dv::testing::visible(dir.get("DVG.BLT")), dv::testing::visible(fixture("DVG.BLT")));
+  EXPECT_EQ(dv::testing::visible(dir.get("DV.BLT")),
+            dv::testing::visible(fixture("bulletin/DV.BLT")));
+  EXPECT_EQ(dv::testing::visible(dir.get("DVG.BLT")),
+            dv::testing::visible(fixture("bulletin/DVG.BLT")));
 }
 
 TEST_F(Bulletin, MergeRules) {

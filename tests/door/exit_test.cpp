@@ -50,24 +50,13 @@ class Exit : public ::testing::Test {
     d.s.FIRST = "Bob";
     d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
   }
-  // Runs `f`, which must end the program; returns the exit code.
-  template <typename F>
-  int ends(F f) {
-    try {
-      f();
-    } catch (const platform::ProgramEnd& end) {
-      return end.exit_code;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
-  }
   dv::testing::TempDir dir;
   dv::testing::FakePlatform fp;
   Door d{fp.p};
 };
 
 TEST_F(Exit, GoodbyeCentredForAnsiCallers) {
-  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "y"); }), 0);
+  EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "y"); }), 0);
   EXPECT_EQ(
       visible(fp.line.sent),
       visible("\r\n" + E + "[2;26f" + E + "[1;33;40mThank you for using " + R + E +
@@ -82,7 +71,7 @@ TEST_F(Exit, GoodbyePaddedForPlainCallersHalvesToEven) {
   d.s.GRAPHICS = 0;
   d.s.PROGNAME = "Deivarr";   // 27 characters to centre: 26.5 blanks, 26
   d.s.BBSSYS = "Night Owls";  // 37 characters to centre: 21.5 blanks, 22
-  ends([&] { EXIT_DOOR(d, "Y"); });
+  exit_code([&] { EXIT_DOOR(d, "Y"); });
   EXPECT_EQ(fp.line.sent, "\r\n" + std::string(26, ' ') +
                               "Thank you for using Deivarr\r\n\r\n" + std::string(22, ' ') +
                               "Please wait while Night Owls reloads. \r\n");
@@ -90,7 +79,7 @@ TEST_F(Exit, GoodbyePaddedForPlainCallersHalvesToEven) {
 
 TEST_F(Exit, ForcedEndIsSilent) {
   d.s.SYSTEM_FILE = 9;
-  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "N"); }), 0);
+  EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "N"); }), 0);
   EXPECT_EQ(fp.line.sent, "");
   EXPECT_FALSE(fp.line.is_open());
   EXPECT_EQ(fp.clock.total_slept().count(), 0);
@@ -98,7 +87,7 @@ TEST_F(Exit, ForcedEndIsSilent) {
 
 TEST_F(Exit, HangUpLogsTheCallerOff) {
   d.s.TIMEUSED = 15;
-  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "G"); }), 62);
+  EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "G"); }), 62);
   EXPECT_EQ(d.s.HANGUP, 1);
   const std::string& sent = fp.line.sent;
   EXPECT_THAT(sent, HasText("Minutes Used: 15" + R + "\r\n")) << visible(sent);
@@ -110,7 +99,7 @@ TEST_F(Exit, HangUpLogsTheCallerOff) {
 
 TEST_F(Exit, UnknownFormatShowsTheWriteErrorAndCarriesOn) {
   d.s.SYSTEM_FILE = 0;
-  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "N"); }), 0);
+  EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "N"); }), 0);
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 27), "Error writing System File!!");
   EXPECT_EQ(fp.screen.cell(8, 20).attr, 207);
   EXPECT_EQ(fp.clock.total_slept().count(), 3955);
@@ -120,7 +109,7 @@ TEST_F(Exit, UnknownFormatShowsTheWriteErrorAndCarriesOn) {
 TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
   d.s.SYSTEM_FILE = 3;
   d.s.SYSLOC = "/nonexistent/dir/DOOR.SYS";
-  ends([&] { EXIT_DOOR(d, "N"); });
+  exit_code([&] { EXIT_DOOR(d, "N"); });
   EXPECT_EQ(dir.get("LINTEL.ERR").rfind("Lintel: ERROR # ", 0), 0u);
   EXPECT_EQ(fp.diagnostics.lines,
             std::vector<std::string>{"error 75 (Path/File access error) in section 0: "
@@ -130,9 +119,9 @@ TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
 // Every error report tells the sysop too: the error, its section, the file
 // it concerns and the system's reason, as far as each is known.
 TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
-  ends([&] { ERRORS(d, 9, 4200); });
-  ends([&] { ERRORS(d, platform::RuntimeError(61, 0, "USERS.DAT", ENOSPC), 10000); });
-  ends([&] { ERRORS(d, platform::RuntimeError(62, 0, "MIRACLE.DAT"), 20); });
+  exit_code([&] { ERRORS(d, 9, 4200); });
+  exit_code([&] { ERRORS(d, platform::RuntimeError(61, 0, "USERS.DAT", ENOSPC), 10000); });
+  exit_code([&] { ERRORS(d, platform::RuntimeError(62, 0, "MIRACLE.DAT"), 20); });
   EXPECT_EQ(fp.diagnostics.lines,
             (std::vector<std::string>{
                 "error 9 (Subscript out of range) in section 4200",
@@ -147,13 +136,13 @@ TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
 
 TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
   std::filesystem::create_directory(dir.path() / "LINTEL.ERR");  // no file can be made there
-  ends([&] { ERRORS(d, 53, 20); });
+  exit_code([&] { ERRORS(d, 53, 20); });
   d.st.error_resumed = true;
   d.st.resumed_errnum = 75;
   d.st.resumed_line = 142;
   d.st.resumed_file = "MESSAGES.DAT";
   d.st.resumed_system_error = EACCES;
-  ends([&] { EXIT_DOOR(d, "N"); });
+  exit_code([&] { EXIT_DOOR(d, "N"); });
   EXPECT_EQ(fp.diagnostics.lines,
             (std::vector<std::string>{
                 "error 53 (File not found) in section 20",
@@ -168,7 +157,7 @@ TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
 TEST_F(Exit, CarrierLossTellsTheSysop) {
   d.s.NODENUM = 3;
   d.s.AUTO_RECYCLE = 1;
-  ends([&] { CARRIER(d); });
+  exit_code([&] { CARRIER(d); });
   EXPECT_EQ(fp.diagnostics.lines,
             std::vector<std::string>{
                 "carrier lost on node 3: the session ends unsaved; the drop file is written "
@@ -180,7 +169,7 @@ TEST_F(Exit, LocalSessionReturnsToDosWithoutTheDropFile) {
   d.s.LOCALUSR = 1;
   d.s.SYSTEM_FILE = 3;  // would fail if it were written
   fp.screen.set_window(1, 23);
-  EXPECT_EQ(ends([&] { EXIT_DOOR(d, "Y"); }), 0);
+  EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "Y"); }), 0);
   EXPECT_EQ(fp.line.sent, "");
   EXPECT_EQ(fp.screen.row_text(fp.screen.cursor_row() - 1).substr(0, 20),
             "Returning you to DOS");
@@ -191,14 +180,14 @@ TEST_F(Exit, ResumedErrorIsLoggedAtTheEnd) {
   d.st.error_resumed = true;
   d.st.resumed_errnum = 62;
   d.st.resumed_line = 40;
-  ends([&] { EXIT_DOOR(d, "N"); });
+  exit_code([&] { EXIT_DOOR(d, "N"); });
   EXPECT_EQ(dir.get("LINTEL.ERR"),
             "Lintel: ERROR #  62  AT LINE  40  ON 01-15-1993 AT 09:05:00\r\n");
 }
 
 TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
   SETERROR(d, 3);
-  EXPECT_EQ(ends([&] { ERRORS(d, 53, 20); }), 3);
+  EXPECT_EQ(exit_code([&] { ERRORS(d, 53, 20); }), 3);
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 31), "File not found  Aborting.......");
   EXPECT_EQ(fp.screen.cell(20, 20).attr, 0x8C);
   EXPECT_EQ(fp.screen.cell(20, 36).attr, 0x0F);
@@ -208,7 +197,7 @@ TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
 
   fp.keyboard.press_at(fp.clock.monotonic() + std::chrono::milliseconds(300), "x");
   auto before = fp.clock.total_slept();
-  ends([&] { ERRORS(d, 8, 0); });
+  exit_code([&] { ERRORS(d, 8, 0); });
   EXPECT_LT((fp.clock.total_slept() - before).count(), 400);  // a key ends the wait
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 15), "Undefined error");
   const std::string log = dir.get("LINTEL.ERR");

@@ -11,6 +11,7 @@
 #include "door/startup.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_files.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -88,22 +89,9 @@ TEST(LineSetup, OptionsFromDropFileCommandLineAndSettings) {
   }
 }
 
-class ModernStartup : public ::testing::Test {
+class ModernStartup : public StartupTest {
  protected:
-  // Runs INITIALIZE with `tail`; true when it ended the program.
-  bool start(const std::string& tail) {
-    fp.p.command_tail = tail;
-    try {
-      INITIALIZE(d);
-    } catch (const platform::ProgramEnd&) {
-      return true;
-    }
-    return false;
-  }
   std::string door32() const { return (dir.path() / "node3/door32.sys").string(); }
-  TempDir dir;
-  dv::testing::FakePlatform fp;
-  Door d{fp.p};
 };
 
 const char kSocketDoor32[] =

@@ -11,6 +11,7 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -81,18 +82,8 @@ TEST(DropFileSelection, ByTheEndOfThePath) {
   for (const auto& c : cases) EXPECT_EQ(select_reader(c.path), c.reader) << c.path;
 }
 
-class Startup : public ::testing::Test {
+class Startup : public StartupTest {
  protected:
-  // Runs INITIALIZE with `tail`; true when it ended the program.
-  bool start(const std::string& tail) {
-    fp.p.command_tail = tail;
-    try {
-      INITIALIZE(d);
-    } catch (const platform::ProgramEnd&) {
-      return true;
-    }
-    return false;
-  }
   std::string screen_text(int row, int col, size_t n) {
     return fp.screen.row_text(row).substr(static_cast<size_t>(col - 1), n);
   }
@@ -100,9 +91,6 @@ class Startup : public ::testing::Test {
     auto it = std::filesystem::directory_iterator(dir.path());
     return static_cast<size_t>(std::distance(it, std::filesystem::directory_iterator()));
   }
-  TempDir dir;
-  dv::testing::FakePlatform fp;
-  Door d{fp.p};
 };
 
 TEST_F(Startup, LocalSessionReadsNoFileAndOpensNoLine) {

@@ -11,25 +11,23 @@
 #include "dropfile/session.h"
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/files.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::dropfile::testing {
 
 using dv::testing::TempDir;
 
-inline std::string slurp(const std::string& path) {
-  std::string s;
-  EXPECT_TRUE(platform::posix::PosixFiles().read(path, s)) << path;
-  return s;
-}
+using dv::testing::slurp;
 
 inline void spit(const std::string& path, const std::string& contents) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   platform::posix::PosixFiles().replace(path, contents);
 }
 
+// The bytes of the drop-file fixture `name`.
 inline std::string fixture(const std::string& name) {
-  return slurp(std::string(DV_FIXTURES) + "/dropfiles/" + name);
+  return dv::testing::fixture("dropfiles/" + name);
 }
 
 // Lines each ended by CR LF.

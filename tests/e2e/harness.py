@@ -166,6 +166,20 @@ def _clock(start, speed):
     return '%s x%d' % ('@' + start if start else '+0', speed)
 
 
+def fast_command(cmd, env=None, start=None, speed=50):
+    """`cmd` and its environment (`env` over the tests' own) with the
+    program's clock run `speed` times fast (from `start` when given): the
+    faketime library preloaded where it is installed, else the faketime
+    command in front."""
+    environ = dict(os.environ)
+    environ.update(env or {})
+    clock = faketime_env(start, speed)
+    if clock:
+        environ.update(clock)
+        return list(cmd), environ
+    return ['faketime', '-f', _clock(start, speed)] + list(cmd), environ
+
+
 def pump(programs, timeout):
     """Reads what the sides of any of `programs` have within `timeout` seconds."""
     owner = {side.master: (p, side) for p in programs for side in p.sides()
@@ -367,11 +381,7 @@ class Door(Program):
         environ.update(env or {})
         cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
         if fast or speed or start:
-            clock = faketime_env(start, speed or 50)
-            if clock:
-                environ.update(clock)
-            else:
-                cmd = ['faketime', '-f', _clock(start, speed or 50)] + cmd
+            cmd, environ = fast_command(cmd, environ, start, speed or 50)
         if user is not None and own_line:
             os.chown(self.caller.path, user, -1)
         super().__init__(cmd, cwd, environ, preexec=preexec, user=user, groups=groups,

@@ -8,67 +8,44 @@ after; the door's process state comes from /proc.
 """
 import os
 import re
-import select
-import subprocess
-import time
 import unittest
-import fcntl
-import termios
 
-from harness import BIN, DEADLINE, Door, Side, door_sys, new_game, write_all
+from harness import BIN, Door, Program, Side, door_sys, new_game, write_all
 
 PROMPT = 'READY> '
 
 
-class Terminal:
+class Terminal(Program):
     """An interactive bash on the sysop's pty, with a caller's pty for each
     of `callers` nodes (DV_COM1, DV_COM2, ... name them)."""
 
     def __init__(self, cwd, callers=1):
-        self.sysop = Side('sysop', 'utf-8')
         self.callers = [Side('caller%d' % (n + 1), 'cp437') for n in range(callers)]
-        env = dict(os.environ, TERM='xterm', PS1=PROMPT, DV_BIN=BIN)
+        env = {'TERM': 'xterm', 'PS1': PROMPT, 'DV_BIN': BIN}
         for n, caller in enumerate(self.callers, 1):
             env['DV_COM%d' % n] = caller.path
-        self.shell = subprocess.Popen(
-            ['bash', '--norc', '--noprofile', '-i'], cwd=cwd, env=env,
-            stdin=self.sysop.slave, stdout=self.sysop.slave, stderr=self.sysop.slave,
-            start_new_session=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        os.close(self.sysop.slave)
-        self.sysop.slave = None
         self.answered = [0] * callers
         self.watched = []  # processes that must never be stopped
+        super().__init__(['bash', '--norc', '--noprofile', '-i'], cwd, env, terminal='sysop')
+        self.sysop, self.shell = self.terminal, self.proc
         self.wait_for(lambda: PROMPT in self.sysop.text(), 'the shell prompt')
 
-    def pump(self, timeout=0.1):
-        sides = {s.master: s for s in [self.sysop] + self.callers if s.master is not None}
-        ready, _, _ = select.select(list(sides), [], [], timeout)
-        for fd in ready:
-            try:
-                data = os.read(fd, 65536)
-            except OSError:
-                data = b''
-            if data:
-                sides[fd].feed(data)
+    def sides(self):
+        return [self.terminal] + self.callers
+
+    def answer_position_queries(self):
         # Each caller's terminal answers the door's cursor-position question.
         for n, caller in enumerate(self.callers):
             while caller.master is not None and caller.raw.count(b'\x1b[6n') > self.answered[n]:
                 self.answered[n] += 1
                 write_all(caller.master, b'\x1b[1;1R')
+
+    def pump(self, timeout=0.1):
+        super().pump(timeout)
         for pid in self.watched:
             state = process_state(pid)
             assert state not in ('T', 't'), 'process %d stopped (%s)\n%s' % (
                 pid, state, self.sysop.text())
-
-    def wait_for(self, condition, what, deadline=DEADLINE):
-        end = time.monotonic() + deadline
-        while not condition():
-            if time.monotonic() > end:
-                raise AssertionError('timed out waiting for %s\n--- sysop ---\n%s\n%s' % (
-                    what, self.sysop.text(),
-                    '\n'.join('--- %s ---\n%s' % (c.name, c.text()) for c in self.callers)))
-            self.pump()
 
     def run(self, command):
         """Types `command` and returns its output, up to the next prompt."""
@@ -105,8 +82,7 @@ class Terminal:
                 os.kill(pid, 9)
             except OSError:
                 pass
-        for side in [self.sysop] + self.callers:
-            side.close()
+        super().close()
 
 
 def process_state(pid):

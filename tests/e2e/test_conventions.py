@@ -6,7 +6,7 @@ import re
 import subprocess
 import unittest
 
-from harness import BIN, GameDir
+from harness import BIN, GameDir, fast_command
 
 PROGRAMS = ('dvgame', 'dvconfig')
 
@@ -75,8 +75,8 @@ class Conventions(unittest.TestCase):
     def test_dvgame_takes_help_only_as_the_first_word(self):
         # Later on the line it is not a switch: the door starts as a board
         # would have it, finds no DV.CFG and logs that.
-        done = subprocess.run(['faketime', '-f', '+0 x50', os.path.join(BIN, 'dvgame'),
-                               'DV.CFG', '--help'], cwd=self.dir, stdin=subprocess.DEVNULL,
+        cmd, env = fast_command([os.path.join(BIN, 'dvgame'), 'DV.CFG', '--help'])
+        done = subprocess.run(cmd, cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               start_new_session=True, timeout=60)
         self.assertEqual(done.returncode, 0)

@@ -8,8 +8,9 @@ find its files as the format's writer leaves them: the time fields written
 anew, every other byte as the board wrote it.
 
 The door's clock starts at 10:05 and runs 50 times fast. Each session idles
-at a prompt until the status line shows 10:06, so the minutes left the door
-writes back are fewer than those it was given.
+at a prompt until the door's clock is past 10:06 and the status line shows
+it, so the minutes left the door writes back are fewer than those it was
+given.
 """
 import collections
 import datetime
@@ -17,6 +18,7 @@ import os
 import shutil
 import struct
 import subprocess
+import time
 import unittest
 
 from harness import BIN, FIXTURES, Door, GameDir, crlf_lines
@@ -186,6 +188,32 @@ def status_times(sysop):
                  int(hours) * 60 + int(minutes)), sysop.row(second - 1)
 
 
+def show_the_status_after(door, minute):
+    """Toggles the sysop's help line with HOME until the status line is shown
+    with a time of day from `minute` on. (A redraw of its own, due every half
+    minute, may come between two presses and show the status line early.)"""
+    sysop = door.sysop
+
+    def help_shown():
+        return 'F10=Chat' in sysop.row(25)
+
+    def status_shown():
+        return 'HOME=Help' in sysop.row(25)
+
+    def shown():
+        return status_shown() and sysop.text_at(25, 75, 5) >= at_minute(minute)
+
+    for _ in range(4):
+        if shown():
+            return
+        was_help = help_shown()
+        door.sysop_key('home')
+        door.wait_for(lambda: shown() or help_shown() != was_help,
+                      'the sysop\'s HOME to toggle the help line')
+    raise AssertionError('the status line never showed %s\n%s'
+                         % (at_minute(minute), sysop.numbered()))
+
+
 class DropFileFormatsTest(unittest.TestCase):
 
     @classmethod
@@ -226,8 +254,12 @@ class DropFileFormatsTest(unittest.TestCase):
             door.wait_text(caller, prompt)
             door.send('n')
         door.wait_text(caller, PLAY_PROMPT)
-        door.wait_for(lambda: sysop.text_at(25, 75, 5) >= at_minute(START + 1),
-                      'a minute to pass on the status line')
+        # The status line redraws itself only in the second a half minute
+        # turns, which a loaded machine can miss at 50 times speed: once the
+        # door's clock is past 10:06 the sysop's HOME shows the help line,
+        # and HOME again the status line, drawn at once.
+        door.idle(max(0.0, door.started + (60 + 15) / 50 - time.monotonic()))
+        show_the_status_after(door, START + 1)
         door.send('N')
         door.wait_text(caller, 'Would you like to see the Top Ten List? [Y/n] > ')
         door.send('n')

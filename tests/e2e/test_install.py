@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from harness import BIN, DEADLINE, FIXTURES, Door, GameDir, crlf_lines
+from harness import BIN, DEADLINE, FIXTURES, Door, GameDir, crlf_lines, fast_command
 
 SOURCE = os.path.join(os.path.dirname(__file__), '../..')
 DOCUMENTS = ('HEAVENS.DOC', 'PLAYER.DOC')
@@ -119,9 +119,9 @@ class InstallTest(unittest.TestCase):
         users = self.game.get('USERS.DAT')
 
         board, door_end = socket.socketpair()
-        proc = subprocess.Popen(['faketime', '-f', '+0 x50', wrapper, '2'], cwd='/',
-                                stdin=door_end, stdout=door_end, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+        cmd, env = fast_command([wrapper, '2'])
+        proc = subprocess.Popen(cmd, cwd='/', env=env, stdin=door_end, stdout=door_end,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
         door_end.close()
         try:
             seen = self.read_until(board, b'to Continue')

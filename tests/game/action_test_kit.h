@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/gods.h"
 #include "tests/testing/scripted_random.h"
 #include "tests/testing/tempdir.h"
 
@@ -77,17 +78,9 @@ inline ActionTest::ActionTest() {
   for (int n = 1; n <= kMiracles; ++n)
     g.miracles.slot[n] = {"Wonder" + std::to_string(n), 1, 1, 1};
   // The caller's own god, in slot 1 with his login values.
-  God zeus;
-  zeus.UNAME = "Zeus";
-  zeus.GNAME = "Sam Caller";
-  zeus.FOLLOWER = 5000;
+  God zeus = dv::testing::new_god("Zeus", "Sam Caller", "Zeusians", 5000);
   zeus.MIRACLE = 3;
   zeus.ENERGY = 20;
-  zeus.RESPECT = 5;
-  zeus.ENEMY = "None";
-  zeus.ALLY = "None";
-  zeus.FGOD = "Zeusians";
-  zeus.FPOWER = zeus.FDEFENSE = zeus.FIQ = 1;
   g.players.slot[1] = zeus;
   g.players.USERS = 1;
   g.god = zeus;
@@ -126,18 +119,7 @@ inline ActionTest::End ActionTest::run_with(void (*action)(Game&, int), int slot
 
 inline int ActionTest::add_god(const std::string& name, int32_t followers) {
   int i = static_cast<int>(g.players.USERS) + 1;
-  God& god = g.players.slot[i];
-  god = God{};
-  god.UNAME = name;
-  god.GNAME = name + " Player";
-  god.FOLLOWER = followers;
-  god.MIRACLE = 1;
-  god.ENERGY = 5;
-  god.RESPECT = 5;
-  god.ENEMY = "None";
-  god.ALLY = "None";
-  god.FGOD = name + "ites";
-  god.FPOWER = god.FDEFENSE = god.FIQ = 1;
+  g.players.slot[i] = dv::testing::new_god(name, name + " Player", name + "ites", followers);
   g.players.USERS = static_cast<float>(i);
   return i;
 }

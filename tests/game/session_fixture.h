@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/gods.h"
 #include "tests/testing/scripted_random.h"
 #include "tests/testing/tempdir.h"
 
@@ -127,13 +128,7 @@ inline void SessionTest::press(const std::string& keys) {
 }
 
 inline int SessionTest::run(const std::function<void()>& flow) {
-  try {
-    flow();
-  } catch (const platform::ProgramEnd& end) {
-    return end.exit_code;
-  }
-  ADD_FAILURE() << "the flow returned instead of ending the program";
-  return -1;
+  return door::exit_code(flow);
 }
 
 inline std::string SessionTest::caller_text() const {
@@ -168,8 +163,10 @@ inline void SessionTest::write_players(const std::vector<God>& gods) {
 
 inline God SessionTest::god(const std::string& uname, const std::string& gname,
                             int32_t followers, float respect, float energy) {
-  return God{uname,  gname, followers,           1, energy, respect, "None",
-             "None", "",    uname + " Faithful", 1, 1,      1};
+  God g = testing::new_god(uname, gname, uname + " Faithful", followers);
+  g.RESPECT = respect;
+  g.ENERGY = energy;
+  return g;
 }
 
 }  // namespace dv::game

@@ -114,7 +114,7 @@ TEST_F(Rewrite, ATemporaryFileLeftBehindIsSweptUnderTheLock) {
   dir.put(".dvtmpK1lled", "half a USERS.DAT");
   type("\rn");
   quit();
-  EXPECT_NE(caller_text().find("User database re-written."), std::string::npos);
+  EXPECT_THAT(caller_text(), HasText("User database re-written."));
   EXPECT_FALSE(dir.has(".dvtmpK1lled"));
 }
 

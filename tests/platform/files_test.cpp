@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/posix_files.h"
+#include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::platform {
@@ -195,6 +196,54 @@ TEST_F(FilesTest, SweepRemovesOnlyLeftTemporaryFiles) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".dvtmpFolder", ".dvtmpshort", ".hidden",
                                             "USERS.DAT"}));
+}
+
+// Files held in a game directory other than the current one: every relative
+// name is taken there (and only there), absolute ones stay as they are, and
+// names found or reported are spelt as the program spelt them.
+TEST_F(FilesTest, RelativeNamesAreTakenInTheGameDirectory) {
+  posix::PosixFiles game(dir);
+  const std::string name = "DVGAMEDIR.TST";
+  game.replace(name, "aaaa");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/" + name));
+  EXPECT_FALSE(std::filesystem::exists(name));  // nothing in the current directory
+  ASSERT_TRUE(game.write_at(name, 1, "b"));
+  ASSERT_TRUE(game.append(name, "c"));
+  std::string bytes;
+  ASSERT_TRUE(game.read_at(name, 0, 5, bytes));
+  EXPECT_EQ(bytes, "abaac");
+  ASSERT_TRUE(game.read(dir + "/" + name, bytes));  // an absolute path is itself
+  EXPECT_EQ(bytes, "abaac");
+
+  std::filesystem::create_directory(dir + "/node1");
+  game.rewrite("node1/Door.Sys", "COM1:\r\n");
+  EXPECT_EQ(find_file(game, "NODE1\\DOOR.SYS"), "node1/Door.Sys");
+  std::vector<std::string> names = game.names_in("");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", name, "node1"}));
+
+  try {
+    game.replace("missing/USERS.DAT", "x");
+    FAIL() << "replaced into a missing directory";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_EQ(e.file(), "missing/USERS.DAT");
+    EXPECT_EQ(e.system_error(), ENOENT);
+  }
+
+  testing::FakeClock clock;
+  {
+    FileLock lock = game.lock("DV.LCK", clock, std::chrono::milliseconds(0));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/DV.LCK"));
+    EXPECT_THROW(posix::PosixFiles(dir).lock("DV.LCK", clock, std::chrono::milliseconds(0)),
+                 LockBusy);
+  }
+  game.lock("DV.LCK", clock, std::chrono::milliseconds(0));  // given back
+  ASSERT_TRUE(game.append(".dvtmpAb3xYz", "x"));
+  game.sweep_temporary_files("");
+  EXPECT_FALSE(game.exists(".dvtmpAb3xYz"));
+  EXPECT_TRUE(game.remove(name));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/" + name));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A door context over the fake platform with a remote caller on COM1, the way
-// the door, game and utility tests set one up: `connect` gives any door the
-// caller; DoorTest is the door tests' fixture (output plain unless a test
-// switches ANSI on).
+// the door and game tests set one up: `connect` gives any door the caller;
+// DoorTest is the door tests' fixture (output plain unless a test switches
+// ANSI on); StartupTest a door about to start in a fresh current directory;
+// `exit_code` runs what must end the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <string>
 
 #include "door/door.h"
+#include "door/startup.h"
+#include "platform/errors.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::door {
 
@@ -77,5 +81,38 @@ class DoorTest : public ::testing::Test {
   testing::FakePlatform fp;
   Door d{fp.p};
 };
+
+// A door over the fake platform that has not started yet, in a fresh game
+// directory made the current directory.
+class StartupTest : public ::testing::Test {
+ protected:
+  // Runs INITIALIZE with `tail`; true when it ended the program.
+  bool start(const std::string& tail) {
+    fp.p.command_tail = tail;
+    try {
+      INITIALIZE(d);
+    } catch (const platform::ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+
+  testing::TempDir dir;
+  testing::FakePlatform fp;
+  Door d{fp.p};
+};
+
+// Runs `f`, which must end the program; its exit code, or -1 and a failure
+// when `f` returns.
+template <typename F>
+int exit_code(F&& f) {
+  try {
+    f();
+  } catch (const platform::ProgramEnd& end) {
+    return end.exit_code;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
 
 }  // namespace dv::door

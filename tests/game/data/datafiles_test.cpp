@@ -7,18 +7,14 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/posix/posix_files.h"
 #include "tests/testing/fake_files.h"
+#include "tests/testing/files.h"
+#include "tests/testing/gods.h"
 
 namespace dv::game {
 namespace {
 
-std::string fixture(const std::string& name) {
-  const std::string path = std::string(DV_FIXTURES) + "/datafiles/" + name;
-  std::string s;
-  EXPECT_TRUE(platform::posix::PosixFiles().read(path, s)) << path;
-  return s;
-}
+using dv::testing::fixture;
 
 // Each test starts with an empty game directory, in memory.
 class DataFiles : public ::testing::Test {
@@ -32,9 +28,7 @@ class DataFiles : public ::testing::Test {
   dv::testing::FakeFiles files;
 };
 
-God new_god(const std::string& name, const std::string& player, const std::string& faith) {
-  return God{name, player, 1000, 1, 5, 5, "None", "None", "", faith, 1, 1, 1};
-}
+using dv::testing::new_god;
 
 // The gods of the golden player file.
 PlayerTable golden_players() {
@@ -50,7 +44,7 @@ PlayerTable golden_players() {
 
 TEST_F(DataFiles, PlayersGoldenFileAndRoundTrip) {
   save_players(files, golden_players());
-  EXPECT_EQ(slurp("USERS.DAT"), fixture("USERS.DAT"));
+  EXPECT_EQ(slurp("USERS.DAT"), fixture("datafiles/USERS.DAT"));
 
   PlayerTable t;
   EXPECT_TRUE(load_players(files, t));
@@ -159,7 +153,7 @@ TEST_F(DataFiles, MessagesGoldenFileWithADeletedLetter) {
   t.slot[3] = letter("Ra", "Zeus", "Hello");
   t.CHK = 3;
   save_messages(files, t);
-  EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("MESSAGES.DAT"));
+  EXPECT_EQ(slurp("MESSAGES.DAT"), fixture("datafiles/MESSAGES.DAT"));
 
   MessageTable back;
   EXPECT_TRUE(load_messages(files, back));

@@ -10,23 +10,12 @@
 
 #include "tests/testing/case_name.h"
 #include "tests/testing/fake_files.h"
+#include "tests/testing/gods.h"
 
 namespace dv::game {
 namespace {
 
-God zeus() {
-  God g;
-  g.UNAME = "Zeus";
-  g.GNAME = "John Smith";
-  g.FOLLOWER = 1000;
-  g.MIRACLE = 1;
-  g.ENERGY = 5;
-  g.RESPECT = 5;
-  g.ENEMY = g.ALLY = "None";
-  g.FGOD = "Olympians";
-  g.FPOWER = g.FDEFENSE = g.FIQ = 1;
-  return g;
-}
+God zeus() { return dv::testing::new_god("Zeus", "John Smith", "Olympians"); }
 
 using Edit = std::function<void(God&)>;
 

@@ -1,0 +1,84 @@
+#include "league/config.h"
+
+#include "league/packet.h"
+#include "platform/basic.h"
+
+namespace dv::league {
+
+namespace {
+
+[[noreturn]] void error(int line, const std::string& what) {
+  throw ConfigError{std::string(kConfigFile) + " line " + std::to_string(line) + ": " + what};
+}
+
+// The file's lines without their line ends; a Ctrl-Z ends the text, and
+// blank lines at the end are dropped.
+std::vector<std::string> lines_of(std::string_view text) {
+  size_t eof = text.find('\x1A');
+  if (eof != std::string_view::npos) text = text.substr(0, eof);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    size_t end = lf == std::string_view::npos ? text.size() : lf;
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(platform::trim(line));
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+const Link* LeagueConfig::link(std::string_view id) const {
+  std::string want = platform::upper(id);
+  for (const Link& l : links)
+    if (l.id == want) return &l;
+  return nullptr;
+}
+
+LeagueConfig parse_config(std::string_view text) {
+  std::vector<std::string> lines = lines_of(text);
+  LeagueConfig c;
+  if (lines.size() < 3) error(static_cast<int>(lines.size()) + 1, "missing");
+  c.name = lines[0];
+  if (!valid_name(c.name))
+    error(1, "the league's name must be 1 to 30 characters without control characters");
+  std::string id_line = lines[1];
+  size_t blank = id_line.find(' ');
+  std::string id = id_line.substr(0, blank);
+  std::string word = blank == std::string::npos ? "" : platform::trim(id_line.substr(blank));
+  if (!valid_board_id(id)) error(2, "this board's id must be 1 to 8 letters or digits");
+  if (!word.empty() && platform::upper(word) != "HUB") error(2, "only HUB may follow the id");
+  c.board = platform::upper(id);
+  c.hub = !word.empty();
+  c.inbound = lines[2];
+  if (c.inbound.empty()) error(3, "the inbound directory is missing");
+  for (size_t i = 3; i < lines.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const std::string& line = lines[i];
+    size_t cut = line.find(' ');
+    if (line.empty() || cut == std::string::npos) error(n, "a link is a board id and a directory");
+    Link l{platform::upper(line.substr(0, cut)), platform::trim(line.substr(cut))};
+    if (!valid_board_id(l.id)) error(n, "a board id is 1 to 8 letters or digits");
+    if (l.id == c.board) error(n, "a link to this board itself");
+    if (c.link(l.id)) error(n, "board " + l.id + " is linked twice");
+    c.links.push_back(l);
+  }
+  if (c.links.empty()) error(4, "no link to another board");
+  return c;
+}
+
+LeagueConfig load_config(platform::Files& files) {
+  std::string text;
+  if (!files.read(kConfigFile, text))
+    throw ConfigError{std::string(kConfigFile) + " cannot be read"};
+  return parse_config(text);
+}
+
+bool league_configured(platform::Files& files) { return files.exists(kConfigFile); }
+
+}  // namespace dv::league

@@ -1,0 +1,179 @@
+#include "league/state.h"
+
+#include <algorithm>
+
+#include "league/records.h"
+#include "league/text_lines.h"
+#include "platform/errors.h"
+
+namespace dv::league {
+
+namespace {
+
+constexpr std::string_view kMagic = "DVLEAGUE-STATE 1";
+constexpr uint64_t kMax = 999999999999999999ull;
+
+uint64_t number(LineCursor& in, std::string_view key) {
+  try {
+    return parse_count(in.value(key), kMax, "number");
+  } catch (const FormFault& f) {
+    in.fault(f.what + " in " + std::string(key));
+  }
+}
+
+std::string time_field(LineCursor& in, std::string_view key) {
+  std::string_view v = in.value(key);
+  if (!v.empty() && !valid_time(v)) in.fault("bad time in " + std::string(key));
+  return std::string(v);
+}
+
+std::string join(const std::vector<uint64_t>& numbers) {
+  std::string s;
+  for (uint64_t n : numbers) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(n);
+  }
+  return s;
+}
+
+std::vector<uint64_t> split_numbers(LineCursor& in, std::string_view text) {
+  std::vector<uint64_t> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t blank = text.find(' ', start);
+    if (blank == std::string_view::npos) blank = text.size();
+    try {
+      out.push_back(parse_count(text.substr(start, blank - start), kMax, "number"));
+    } catch (const FormFault& f) {
+      in.fault(f.what);
+    }
+    start = blank + 1;
+  }
+  return out;
+}
+
+BoardState read_board(LineCursor& in) {
+  BoardState b;
+  b.id = std::string(in.value("BOARD"));
+  if (!valid_board_id(b.id)) in.fault("bad board id");
+  b.last_sequence = number(in, "LAST");
+  b.last_time = time_field(in, "LASTTIME");
+  b.received = time_field(in, "RECEIVED");
+  b.floor = number(in, "FLOOR");
+  b.seen = split_numbers(in, in.value("SEEN"));
+  if (!std::is_sorted(b.seen.begin(), b.seen.end())) in.fault("SEEN out of order");
+  b.roster_sequence = number(in, "ROSTER");
+  b.roster_time = time_field(in, "ROSTERTIME");
+  uint64_t gods = number(in, "GODS");
+  if (gods > kMaxGods) in.fault("too many gods");
+  for (uint64_t i = 0; i < gods; ++i) b.gods.push_back(read_god(in));
+  return b;
+}
+
+void put_board(std::string& out, const BoardState& b) {
+  put_line(out, "BOARD", b.id);
+  put_line(out, "LAST", std::to_string(b.last_sequence));
+  put_line(out, "LASTTIME", b.last_time);
+  put_line(out, "RECEIVED", b.received);
+  put_line(out, "FLOOR", std::to_string(b.floor));
+  put_line(out, "SEEN", join(b.seen));
+  put_line(out, "ROSTER", std::to_string(b.roster_sequence));
+  put_line(out, "ROSTERTIME", b.roster_time);
+  put_line(out, "GODS", std::to_string(b.gods.size()));
+  for (const RosterGod& g : b.gods) put_god(out, g);
+}
+
+Delivery read_delivery(LineCursor& in) {
+  Delivery d;
+  d.to_god = std::string(in.value("DELIVER"));
+  d.from = std::string(in.value("SENDER"));
+  for (std::string& line : d.line) line = std::string(in.value("LINE"));
+  return d;
+}
+
+void put_delivery(std::string& out, const Delivery& d) {
+  put_line(out, "DELIVER", d.to_god);
+  put_line(out, "SENDER", d.from);
+  for (const std::string& line : d.line) put_line(out, "LINE", line);
+}
+
+}  // namespace
+
+bool BoardState::has_seen(uint64_t sequence) const {
+  return sequence <= floor || std::binary_search(seen.begin(), seen.end(), sequence);
+}
+
+void BoardState::mark_seen(uint64_t sequence) {
+  if (has_seen(sequence)) return;
+  seen.insert(std::upper_bound(seen.begin(), seen.end(), sequence), sequence);
+  // The oldest numbers leave the window into the floor: a packet that old
+  // counts as applied.
+  while (seen.size() > kSeenWindow) {
+    floor = seen.front();
+    seen.erase(seen.begin());
+  }
+}
+
+BoardState& LeagueState::board(std::string_view id) {
+  for (BoardState& b : boards)
+    if (b.id == id) return b;
+  boards.push_back(BoardState{});
+  boards.back().id = std::string(id);
+  return boards.back();
+}
+
+const BoardState* LeagueState::find_board(std::string_view id) const {
+  for (const BoardState& b : boards)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+std::string encode_state(const LeagueState& s) {
+  std::string out;
+  put_line(out, kMagic);
+  put_line(out, "SEQUENCE", std::to_string(s.sequence));
+  put_line(out, "SENT", s.sent);
+  put_line(out, "SENDING", std::to_string(s.sending));
+  put_line(out, "BOARDS", std::to_string(s.boards.size()));
+  for (const BoardState& b : s.boards) put_board(out, b);
+  put_line(out, "QUEUED", std::to_string(s.queued.size()));
+  for (const LeagueLetter& l : s.queued) put_letter(out, l);
+  put_line(out, "DELIVERING", std::to_string(s.delivering_from));
+  put_line(out, "DELIVERIES", std::to_string(s.delivering.size()));
+  for (const Delivery& d : s.delivering) put_delivery(out, d);
+  put_line(out, "END");
+  return out;
+}
+
+LeagueState decode_state(std::string_view bytes) {
+  LineCursor in(bytes);
+  LeagueState s;
+  if (in.next() != kMagic) in.fault("not a league state file of version 1");
+  s.sequence = number(in, "SEQUENCE");
+  s.sent = time_field(in, "SENT");
+  s.sending = number(in, "SENDING");
+  uint64_t boards = number(in, "BOARDS");
+  for (uint64_t i = 0; i < boards; ++i) s.boards.push_back(read_board(in));
+  uint64_t queued = number(in, "QUEUED");
+  for (uint64_t i = 0; i < queued; ++i) s.queued.push_back(read_letter(in));
+  s.delivering_from = number(in, "DELIVERING");
+  uint64_t deliveries = number(in, "DELIVERIES");
+  for (uint64_t i = 0; i < deliveries; ++i) s.delivering.push_back(read_delivery(in));
+  if (in.next() != "END" || !in.at_end()) in.fault("the file does not end where it should");
+  return s;
+}
+
+LeagueState load_state(platform::Files& files) {
+  std::string bytes;
+  if (!files.read(kStateFile, bytes)) {
+    if (files.exists(kStateFile)) throw platform::RuntimeError(75, 0);
+    return LeagueState{};
+  }
+  return decode_state(bytes);
+}
+
+void save_state(platform::Files& files, const LeagueState& s) {
+  files.replace(kStateFile, encode_state(s));
+}
+
+}  // namespace dv::league

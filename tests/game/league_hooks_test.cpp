@@ -1,0 +1,159 @@
+// The game with a league: other boards' gods in the letter list and as
+// addressees, and the league top ten offered after the board's own.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/action_kit.h"
+#include "game/letters.h"
+#include "game/ending.h"
+#include "game/league_link.h"
+#include "tests/game/action_test_kit.h"
+
+namespace dv::game::testing {
+namespace {
+
+// A league of two other boards, recording the letters queued.
+class FakeLeague : public LeagueLink {
+ public:
+  std::vector<Addressee> gods() override { return gods_; }
+  std::optional<Addressee> find(const std::string& typed) override {
+    for (const Addressee& a : gods_)
+      if (same_name(a.god, typed) || same_name(a.god + "@" + a.board, typed)) return a;
+    return std::nullopt;
+  }
+  void queue(const Message& m, const Addressee& to) override { queued.push_back({m, to}); }
+  std::string bulletin() override { return bulletin_; }
+
+  std::vector<Addressee> gods_{{"Ares", "ALPHA"}, {"Hermes", "GAMMA"}};
+  std::string bulletin_;
+  struct Queued {
+    Message m;
+    Addressee to;
+  };
+  std::vector<Queued> queued;
+};
+
+class LeagueLetters : public ActionTest {
+ protected:
+  void SetUp() override {
+    add_god("Hermes", 300);
+    g.league = &league;
+    dir.put("MESSAGES.DAT", "");
+  }
+  FakeLeague league;
+};
+
+TEST_F(LeagueLetters, TheListShowsLeagueGodsAfterTheLocalOnesAndALetterIsQueued) {
+  keys("Hi there\r\rares@alpha\r\r");
+  rng.add(colours(4));  // two local slots, two league gods
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(rng.left(), 0u);
+  EXPECT_TRUE(in_order({"Send message to:\r\n" + std::string(17, '\xCD') +
+                            "\r\nHermes\r\nAres@ALPHA\r\nHermes@GAMMA\r\n" +
+                            std::string(17, '\xCD') + "\r\nWho will you send it to",
+                        "Message Sent!\r\n"}));
+  ASSERT_EQ(league.queued.size(), 1u);
+  EXPECT_EQ(league.queued[0].to.god, "Ares");
+  EXPECT_EQ(league.queued[0].to.board, "ALPHA");
+  EXPECT_EQ(league.queued[0].m.FROMGOD, "Zeus");
+  EXPECT_EQ(league.queued[0].m.LINE[1], "Hi there");
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), "");
+}
+
+TEST_F(LeagueLetters, ALocalGodsNameStaysLocalAndAFarNameAloneReachesItsBoard) {
+  const struct {
+    const char* typed;
+    bool local;
+    const char* board;
+  } kCases[] = {
+      {"hermes", true, ""},           // a god here and on GAMMA: the one here
+      {"Hermes@gamma", false, "GAMMA"},
+      {"ARES", false, "ALPHA"},       // no god here bears it
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    league.queued.clear();
+    dir.put("MESSAGES.DAT", "");
+    keys(std::string("note\r\r") + c.typed + "\r\r");
+    rng.add(colours(4));
+    ASSERT_EQ(run(send_messenger), End::kMenu);
+    EXPECT_EQ(dir.get("MESSAGES.DAT").empty(), !c.local);
+    ASSERT_EQ(league.queued.size(), c.local ? 0u : 1u);
+    if (!c.local) {
+      EXPECT_EQ(league.queued[0].to.board, c.board);
+    }
+  }
+}
+
+TEST_F(LeagueLetters, ABanishedLocalGodsNameIsNotSentToAFarNamesake) {
+  add_god("Ares", 0);
+  keys("note\r\rares\r\r\r\r");
+  rng.add(colours(5 + 5));
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_TRUE(league.queued.empty());
+  EXPECT_NE(sent().find("ares is an incorrect selection!"), std::string::npos);
+}
+
+// The end of a session with the board's own list declined.
+class LeagueTopTen : public ActionTest {
+ protected:
+  void SetUp() override {
+    colour_caller();
+    d.s.EXENAME = "DV";
+    d.s.NAME = "Sam Caller";
+    g.league = &league;
+  }
+  FakeLeague league;
+};
+
+// The bytes from the clear screen before `question` to its end.
+std::string question_bytes(const std::string& sent, const std::string& question) {
+  size_t at = sent.find(question);
+  if (at == std::string::npos) return "";
+  size_t clear = sent.rfind("\x1b[2J", at);
+  return sent.substr(clear, at + question.size() - clear);
+}
+
+TEST_F(LeagueTopTen, TheQuestionFollowsTheLocalOneInTheSameFormAndShowsTheBulletin) {
+  std::string bulletin;
+  for (int i = 1; i <= 14; ++i) bulletin += "line " + std::to_string(i) + "\r\n";
+  league.bulletin_ = bulletin;
+  keys("n\r\r");
+  ASSERT_EQ(run(end_session), End::kExit);
+  const std::string local = "                Would you like to see the Top Ten List? [Y/n] > ";
+  const std::string far = "               Would you like to see the League Top Ten? [Y/n] > ";
+  std::string local_form = question_bytes(sent(), local);
+  std::string far_form = question_bytes(sent(), far);
+  ASSERT_FALSE(local_form.empty());
+  ASSERT_FALSE(far_form.empty());
+  EXPECT_EQ(far_form.substr(0, far_form.size() - far.size()),
+            local_form.substr(0, local_form.size() - local.size()));
+  EXPECT_LT(sent().find(local), sent().find(far));
+  EXPECT_TRUE(in_order({far, in_colour(15, "line 1"), in_colour(10, "line 2"),
+                        in_colour(12, "line 4"), in_colour(11, "line 5"),
+                        in_colour(14, "line 14")}));
+}
+
+TEST_F(LeagueTopTen, NDeclinesAndAMissingBulletinIsSaidSo) {
+  keys("nn");
+  ASSERT_EQ(run(end_session), End::kExit);
+  EXPECT_EQ(sent().find("couldn't find"), std::string::npos);
+  reopen_line();
+  fp.line.sent.clear();
+  keys("n\r\r");
+  ASSERT_EQ(run(end_session), End::kExit);
+  EXPECT_NE(sent().find("Sorry, couldn't find the League Top Ten List!"), std::string::npos);
+}
+
+TEST_F(LeagueTopTen, WithoutALeagueNoQuestionIsAsked) {
+  g.league = nullptr;
+  keys("n");
+  ASSERT_EQ(run(end_session), End::kExit);
+  EXPECT_EQ(sent().find("League"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dv::game::testing

@@ -1,0 +1,53 @@
+// LEAGUE.CFG: what a sysop writes, and the mistakes that stop dvleague.
+#include "league/config.h"
+
+#include <gtest/gtest.h>
+
+namespace dv::league {
+namespace {
+
+TEST(LeagueConfig, ReadsNameBoardHubInboundAndLinks) {
+  LeagueConfig c = parse_config(
+      "Northern Realms\r\nhub1 hub\r\n/var/spool/in\r\nalpha /var/spool/out/alpha\r\n"
+      "BETA  /var/spool/out/my beta\r\n\r\n\x1A");
+  EXPECT_EQ(c.name, "Northern Realms");
+  EXPECT_EQ(c.board, "HUB1");
+  EXPECT_TRUE(c.hub);
+  EXPECT_EQ(c.inbound, "/var/spool/in");
+  ASSERT_EQ(c.links.size(), 2u);
+  EXPECT_EQ(c.links[0].id, "ALPHA");
+  EXPECT_EQ(c.links[1].directory, "/var/spool/out/my beta");
+  EXPECT_EQ(c.link("beta"), &c.links[1]);
+  EXPECT_EQ(c.link("GAMMA"), nullptr);
+  EXPECT_FALSE(parse_config("L\nA1\n/in\nB2 /out\n").hub);
+}
+
+TEST(LeagueConfig, MistakesNameTheirLine) {
+  const struct {
+    const char* text;
+    const char* line;
+  } kCases[] = {
+      {"", "line 1"},
+      {"L\r\nALPHA\r\n", "line 3"},
+      {"L\r\nALPHA\r\n/in\r\n", "line 4"},
+      {"L\r\nALPHA_1\r\n/in\r\nB /o\r\n", "line 2"},
+      {"L\r\nTOOLONGID\r\n/in\r\nB /o\r\n", "line 2"},
+      {"L\r\nALPHA HUBB\r\n/in\r\nB /o\r\n", "line 2"},
+      {"L\r\nALPHA\r\n/in\r\nB\r\n", "line 4"},
+      {"L\r\nALPHA\r\n/in\r\nB /o\r\nb /p\r\n", "line 5"},
+      {"L\r\nALPHA\r\n/in\r\nalpha /o\r\n", "line 4"},
+      {"L\r\nALPHA\r\n/in\r\nB.C /o\r\n", "line 4"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parse_config(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const ConfigError& e) {
+      EXPECT_NE(e.what.find(c.line), std::string::npos) << e.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dv::league
