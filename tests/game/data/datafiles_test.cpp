@@ -241,7 +241,7 @@ TEST_F(DataFiles, MessageFileReadsAndWritesAsTheTable) {
   } cases[] = {
       {"no file", false, ""},
       {"an empty file", true, ""},
-      {"the golden file", true, fixture("MESSAGES.DAT")},
+      {"the golden file", true, fixture("datafiles/MESSAGES.DAT")},
       {"bare line feeds, leading blanks, no last line end", true,
        "  Zeus\nLoki\n a\n\n\n\nz\nRa\nZeus\n1\n2\n3\n4\n5"},
       {"a record cut short", true, "A\r\nB\r\nc\r\nd\r\ne\r\nf\r\ng\r\nH\r\nI\r\nj\r\n"},
