@@ -37,6 +37,14 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
 
   waiter.wait(milliseconds(20));  // nothing comes: the timeout ends it
 
+  // The kernel reports a pty's hang-up: the slice that looks at a serial
+  // device's carrier does not cut a quiet wait short.
+  EXPECT_TRUE(line.reports_hangup());
+  PollWaiter sliced(line, keyboard, clock, milliseconds(5));
+  const milliseconds start = clock.monotonic();
+  sliced.wait(milliseconds(150));
+  EXPECT_GE(clock.monotonic() - start, milliseconds(150));
+
   std::thread typist([&] {
     std::this_thread::sleep_for(milliseconds(20));
     caller.write("ab");
@@ -55,45 +63,27 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
   EXPECT_TRUE(line.carrier_lost());
 }
 
-// On lines whose hang-up the kernel reports, nothing but the timeout or the
-// line ends a quiet wait: the slice that looks at a serial device's carrier
-// does not cut it short. The output, where it is a descriptor of its own, ends
-// a wait when its far end goes.
-TEST(PollWaiter, LinesThatReportTheirHangUpWaitWithoutSlices) {
-  constexpr milliseconds kSlice(5);
+// Standard input and output on descriptors of their own: the output's far
+// end going away ends a wait, though nothing comes in.
+TEST(PollWaiter, OutputHangingUpEndsTheWait) {
   PosixClock clock;
   NoKeyboard keyboard;
-  {
-    Pty caller;
-    testing::FakeEnv env;
-    env.vars["DV_COM1"] = caller.slave;
-    PosixLine line(env);
-    int16_t status = 0;
-    ASSERT_TRUE(line.open(1, 0, false, status));
-    EXPECT_TRUE(line.reports_hangup());
-    PollWaiter waiter(line, keyboard, clock, kSlice);
-    const milliseconds start = clock.monotonic();
-    waiter.wait(milliseconds(150));
-    EXPECT_GE(clock.monotonic() - start, milliseconds(150));
-  }
-  {
-    testing::FakeEnv env;
-    testing::Pipe in, out;
-    PosixLine line(env, in.fd[0], out.fd[1]);
-    int16_t status = 0;
-    ASSERT_TRUE(line.open(1, 0, true, status));
-    EXPECT_TRUE(line.reports_hangup());
-    EXPECT_EQ(line.hangup_fd(), out.fd[1]);
-    PollWaiter waiter(line, keyboard, clock, kHour);
-    std::thread board([&] {
-      std::this_thread::sleep_for(milliseconds(20));
-      ::close(out.fd[0]);
-      out.fd[0] = -1;
-    });
-    waiter.wait(kHour);
-    board.join();
-    EXPECT_TRUE(line.carrier_lost());
-  }
+  testing::FakeEnv env;
+  testing::Pipe in, out;
+  PosixLine line(env, in.fd[0], out.fd[1]);
+  int16_t status = 0;
+  ASSERT_TRUE(line.open(1, 0, true, status));
+  EXPECT_TRUE(line.reports_hangup());
+  EXPECT_EQ(line.hangup_fd(), out.fd[1]);
+  PollWaiter waiter(line, keyboard, clock, kHour);
+  std::thread board([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    ::close(out.fd[0]);
+    out.fd[0] = -1;
+  });
+  waiter.wait(kHour);
+  board.join();
+  EXPECT_TRUE(line.carrier_lost());
 }
 
 // A line that, like the real one, moves what the kernel holds into a buffer of
