@@ -657,9 +657,21 @@ class Bench:
             if os.listdir(inbound):
                 raise BenchError('receive left %s' % os.listdir(inbound)[:3])
             sends.append(league_run(a.bin, home, 'send'))
+        # The same board as the league's hub: each packet relayed to the 49
+        # other links as well.
+        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
+            f.write(crlf(['Bench League', 'HOME HUB', inbound] + links))
+        hub = []
+        for _ in range(max(a.runs, 3)):
+            os.remove(os.path.join(home, 'LEAGUE.DAT'))
+            for name in packets:
+                shutil.copy(os.path.join(fresh, name), inbound)
+            hub.append(league_run(a.bin, home, 'receive'))
         self.row('dvleague receive, %d boards x %d gods' % (boards, GODS), ms_stats(receives))
         self.row('dvleague send to %d links, %d rosters held' % (boards, boards),
                  ms_stats(sends))
+        self.row('  the same receive on a hub, %d relays' % (boards * (boards - 1)),
+                 ms_stats(hub))
 
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))

@@ -1,42 +1,32 @@
 #include "config/config_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "config/save_question.h"
+#include "dropfile/formats.h"
 #include "platform/basic.h"
 
 namespace dv::config {
 
 namespace {
 
-struct DropFile {
-  const char* line;
-  const char* name;  // "" for the DORINFO file, whose name holds the node digit
-};
+// The formats in the order of the list, by their answers.
+std::vector<const dropfile::DropFormat*> listed_formats() {
+  std::vector<const dropfile::DropFormat*> listed;
+  for (const dropfile::DropFormat& f : dropfile::drop_formats()) listed.push_back(&f);
+  std::sort(listed.begin(), listed.end(),
+            [](auto* a, auto* b) { return a->menu_answer < b->menu_answer; });
+  return listed;
+}
 
-constexpr std::array<DropFile, 11> kDropFiles = {{
-    {" (0) CALLINFO.BBS  --->  WildCat! systems prior to 3.0", "CALLINFO.BBS"},
-    {" (1) CHAIN.TXT     --->  WWIV systems", "CHAIN.TXT"},
-    {" (2) DOOR.SYS      --->  All systems supporting DOOR.SYS", "DOOR.SYS"},
-    {" (3) DORINFOx.DEF  --->  QBBS, RBBS, & RA (prior to 2.00)", ""},
-    {" (4) GTUSER.BBS    --->  GT Power systems", "GTUSER.BBS"},
-    {" (5) PCBOARD.SYS   --->  PCBoard systems using PCBOARD.SYS", "PCBOARD.SYS"},
-    {" (6) SFDOORS.DAT   --->  SpitFire systems", "SFDOORS.DAT"},
-    {" (7) TRIBBS.SYS    --->  TriBBS systems", "TRIBBS.SYS"},
-    {" (8) USERINFO.DAT  --->  WildCat! 3.x+ systems", "USERINFO.DAT"},
-    {" (9) USERS.SYS     --->  PCBoard systems using USERS.SYS", "USERS.SYS"},
-    {" (10) DOOR32.SYS   --->  All systems supporting DOOR32.SYS", "DOOR32.SYS"},
-}};
-
-// The list entry an answer chooses: "0" to "9", or "10".
-std::optional<size_t> drop_file_index(const std::string& answer) {
-  if (answer == "10") return 10;
-  if (answer.size() == 1 && answer[0] >= '0' && answer[0] <= '9') return answer[0] - '0';
-  return std::nullopt;
+// The format an answer chooses: its number exactly as the list shows it.
+const dropfile::DropFormat* chosen_format(const std::string& answer) {
+  for (const dropfile::DropFormat& f : dropfile::drop_formats())
+    if (answer == std::to_string(f.menu_answer)) return &f;
+  return nullptr;
 }
 
 // The words of DV.CFG line 7 the door knows. Line 5 and 6 come before it
@@ -172,7 +162,8 @@ void gtuser_numbers(Ui& ui, Config& cfg) {
   }
 }
 
-void path_entry(Ui& ui, Config& cfg, const std::string& name) {
+void path_entry(Ui& ui, Config& cfg, const dropfile::DropFormat& format,
+                const std::string& name) {
   ui.blank();
   ui.blank();
   ui.line(kYellow, "Enter the path to " + name + ".");
@@ -187,7 +178,7 @@ void path_entry(Ui& ui, Config& cfg, const std::string& name) {
   std::string ok = ui.ask(kLightCyan, "Is this correct (Y/n)");
   if (!(ok.empty() || ok == "Y" || ok == "y")) return;
   cfg.PATHNAME = path + name;
-  if (name == "GTUSER.BBS") gtuser_numbers(ui, cfg);
+  if (format.port_from_configuration) gtuser_numbers(ui, cfg);
 }
 
 void drop_file_choice(Ui& ui, game::Random& random, Config& cfg) {
@@ -198,22 +189,23 @@ void drop_file_choice(Ui& ui, game::Random& random, Config& cfg) {
   ui.line(kLightMagenta, " Please enter the number of the one you wish to use.");
   ui.blank();
   ui.blank();
-  for (const DropFile& f : kDropFiles) ui.line(random.draw(14, 2), f.line);
+  for (const dropfile::DropFormat* f : listed_formats())
+    ui.line(random.draw(14, 2), dropfile::menu_line(*f));
   ui.blank();
   std::string answer = ui.ask(kLightCyan, "Which file does your BBS support (ENTER aborts)");
   if (answer.empty()) return;
-  std::optional<size_t> chosen = drop_file_index(answer);
+  const dropfile::DropFormat* chosen = chosen_format(answer);
   if (!chosen) {
     invalid_selection(ui);
     return;
   }
-  std::string name = kDropFiles[*chosen].name;
-  if (name.empty()) {
+  std::string name = chosen->name;
+  if (chosen->node_in_name) {
     std::optional<std::string> dorinfo = dorinfo_name(ui);
     if (!dorinfo) return;
     name = *dorinfo;
   }
-  path_entry(ui, cfg, name);
+  path_entry(ui, cfg, *chosen, name);
 }
 
 // Line 7's words, each switched on or off by its number until the sysop

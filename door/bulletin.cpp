@@ -21,10 +21,10 @@ namespace {
 constexpr size_t kDamagedBelow = 10;
 constexpr int kScoreColumn = 57;
 
-std::string list_name(const Door& d) { return platform::trim(d.s.EXENAME) + ".BUL"; }
+std::string list_name(const Door& d) { return platform::trim(d.st.EXENAME) + ".BUL"; }
 
 std::string fresh_list(const Door& d) {
-  std::string s = platform::trim(d.s.EXENAME) + ".BLT\r\n";
+  std::string s = platform::trim(d.st.EXENAME) + ".BLT\r\n";
   for (int k = 1; k <= 10; ++k) s += "0,NO NAME\r\n";
   return s;
 }
@@ -219,7 +219,7 @@ void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
 void MAKE_BLT(Door& d, int32_t score) {
   TopTen list = CHECKBLT(d);
   auto& [file, bltpath, scores, names] = list;
-  d.s.BLTPATH = bltpath;
+  d.st.BLTPATH = bltpath;
   int found = find_player(d, names);
   if (found == 0 || scores[found] < score) {
     int p = found == 0 ? 10 : found;
@@ -234,13 +234,13 @@ void MAKE_BLT(Door& d, int32_t score) {
       names[g] = dropfile::NAMECASE2(d.s.NAME);
     }
   }
-  WRITEBLT(d, file, d.s.BLTPATH, scores, names);
+  WRITEBLT(d, file, d.st.BLTPATH, scores, names);
 }
 
 void MAKE_BLT_CURRENT(Door& d, int32_t score) {
   TopTen list = CHECKBLT(d);
   auto& [file, bltpath, scores, names] = list;
-  d.s.BLTPATH = bltpath;
+  d.st.BLTPATH = bltpath;
   int found = find_player(d, names);
   if (found != 0) {
     scores[found] = score;
@@ -258,7 +258,7 @@ void MAKE_BLT_CURRENT(Door& d, int32_t score) {
       }
     }
   }
-  WRITEBLT(d, file, d.s.BLTPATH, scores, names);
+  WRITEBLT(d, file, d.st.BLTPATH, scores, names);
 }
 
 void SHOW_BLT(Door& d, const std::string& ask) {
@@ -281,10 +281,10 @@ void SHOW_BLT(Door& d, const std::string& ask) {
       return;
     }
     std::vector<std::string> lines = split_lines(bytes);
-    d.s.BLTPATH = lines[0];
+    d.st.BLTPATH = lines[0];
   }
   std::string bulletin;
-  if (!d.p.files.read(bulletin_paths(d.p.files, d.s.BLTPATH).plain, bulletin))
+  if (!d.p.files.read(bulletin_paths(d.p.files, d.st.BLTPATH).plain, bulletin))
     throw platform::RuntimeError(53, 0);
   show_bulletin(d, bulletin);
 }

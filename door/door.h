@@ -6,20 +6,37 @@
 #include <cstdint>
 #include <string>
 
+#include "dropfile/formats.h"
 #include "dropfile/session.h"
 #include "platform/platform.h"
 
 namespace dv::door {
 
-// The library's state (besides the session record).
+// The library's settings and state (besides the session record).
 struct DoorState {
+  // Settings. The game gives the version, the bulletin base name and the
+  // inactivity limit before INITIALIZE; INITIALIZE sets the rest.
+  std::string VERSION;  // shown after PROGNAME on the status line
+  std::string EXENAME;  // base name of the top-ten list and its bulletins
+  int16_t TIMEOUT = 0;  // inactivity limit in seconds; below 60 counts as 300
+  std::string PARAM;    // the configuration file named on the command line
+  int16_t IRQ = 0;      // the line's interrupt from the command line
+  int16_t AUTO_RECYCLE = 0;  // nonzero: a lost carrier ends the door
+  int16_t HI_ASCII = 0;      // nonzero: typed characters 128 to 255 are taken
+  int16_t SYSOPKEYS = 0;     // 1: the caller's arrow keys answer as UP, DOWN ...
+  int16_t NO_STATUS = 0;     // nonzero: no status line on the local screen
+
+  // Top-ten bulletin: the bulletin path the top-ten list names.
+  std::string BLTPATH;
+
   // Output (cursor bookkeeping and the two fixed strings).
   int16_t CUR_ROW = 1;
   int16_t CUR_COL = 1;
   std::string ESC = "\x1b";
   std::string CRLF = "\r\n";
 
-  // Input.
+  // Input: the last answer (the library's line ends look at it).
+  std::string RESPONSE;
   int32_t LASTKEY_SECS = 0;
   int16_t NO_NEWLINE = 0;
 
@@ -43,6 +60,8 @@ struct DoorState {
   // True while a lost carrier is to be handled when a send or a data-waiting
   // check notices it.
   bool carrier_event_armed = false;
+  // 1: the carrier was lost and the door carries on without its caller.
+  int16_t NOCARRIER = 0;
   // DV.CFG line 7: how the line carries the caller's bytes (see line_setup.h).
   std::string LINE_SETTINGS;
 

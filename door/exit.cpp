@@ -11,7 +11,6 @@
 #include "door/error_log.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -66,52 +65,18 @@ void unknown_format(Door& d) {
 }
 
 void write_drop_file(Door& d) {
-  auto& s = d.s;
-  auto& p = d.p;
+  const dropfile::DropFormat& format = dropfile::format_coded(d.s.SYSTEM_FILE);
+  if (!format.known()) return unknown_format(d);
+  if (!format.write) return;  // the board's file stays as the board wrote it
   try {
-    switch (s.SYSTEM_FILE) {
-      case dropfile::kPcboardSys:
-        dropfile::PUTPCBSYS(s, p);
-        break;
-      case dropfile::kUsersSys:
-        dropfile::PUTUSERSYS(s, p);
-        break;
-      case dropfile::kDoorSys:
-        dropfile::PUTDOORSYS(s, p);
-        break;
-      case dropfile::kCallinfo:
-        dropfile::PUTCALLINFO(s, p);
-        break;
-      case dropfile::kChain:
-        break;
-      case dropfile::kDorinfo:
-        dropfile::PUTDORINFO(s, p);
-        break;
-      case dropfile::kSfdoors:
-        dropfile::PUTSFDOORS(s, p);
-        break;
-      case dropfile::kUserinfo:
-        if (s.HANGUP == 1) s.DOOR_LOGOFF = "Y";
-        dropfile::PUTUSERINFO(s, p);
-        break;
-      case dropfile::kGtuser:
-      case dropfile::kDoor32:
-        break;
-      case dropfile::kTribbs:
-        dropfile::PUTTRIBBS(s, p);
-        break;
-      default:
-        unknown_format(d);
-    }
+    format.write(d.s, d.p);
   } catch (const platform::RuntimeError& e) {
     ERRORS(d, e, e.line());
   }
 }
 
 void hang_up(Door& d) {
-  const bool wildcat =
-      d.s.SYSTEM_FILE == dropfile::kCallinfo || d.s.SYSTEM_FILE == dropfile::kUserinfo;
-  SETERROR(d, wildcat ? 1 : 62);
+  SETERROR(d, dropfile::format_coded(d.s.SYSTEM_FILE).hangup_exit_code);
   OUT_PUT(d, 1);
   DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), {.fg = 11, .newline = 1});
   OUT_PUT(d, 1);

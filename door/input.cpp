@@ -82,17 +82,17 @@ class LineInput {
       int byte = d_.p.line.read_byte();
       if (byte >= 0) remote.assign(1, static_cast<char>(byte));
     }
-    if (d_.s.AUTO_RECYCLE == 0 && d_.s.NOCARRIER == 1) return Pass::kReturn;
+    if (d_.st.AUTO_RECYCLE == 0 && d_.st.NOCARRIER == 1) return Pass::kReturn;
     std::string local = d_.p.keyboard.read_key();
     got_key_ = !remote.empty() || !local.empty();
 
-    if (d_.s.SYSOPKEYS == 1 && program_arrow(code_of(remote))) return answered_by_key();
+    if (d_.st.SYSOPKEYS == 1 && program_arrow(code_of(remote))) return answered_by_key();
     if (code_of(remote) == kKeyBackspace || code_of(local) == kKeyBackspace) {
       backspace();
     } else if (code_of(remote) == kKeyEnter || code_of(local) == kKeyEnter) {
       return Pass::kEnd;
     } else if (is_character(remote) || is_character(local)) {
-      if (d_.s.HI_ASCII != 0 || !(is_high(remote) || is_high(local))) {
+      if (d_.st.HI_ASCII != 0 || !(is_high(remote) || is_high(local))) {
         if (accept(is_character(local) ? local[0] : remote[0], now)) return Pass::kEnd;
       }
     }
@@ -107,7 +107,7 @@ class LineInput {
       if (code == kKeyF5 || code == kKeyF10) now = start_secs_ = TIMEX(d_);
     }
     if (timed_out(now)) {
-      d_.s.RESPONSE = "-1";
+      d_.st.RESPONSE = "-1";
       return Pass::kReturn;
     }
     return Pass::kGoOn;
@@ -140,7 +140,7 @@ class LineInput {
                          : code == 77 ? "RIGHT"
                                       : nullptr;
     if (answer == nullptr) return false;
-    d_.s.RESPONSE = answer;
+    d_.st.RESPONSE = answer;
     return true;
   }
 
@@ -150,7 +150,7 @@ class LineInput {
     return Pass::kEnd;
   }
 
-  int line_length() const { return wrapped_ + static_cast<int>(d_.s.RESPONSE.size()); }
+  int line_length() const { return wrapped_ + static_cast<int>(d_.st.RESPONSE.size()); }
 
   // Takes a typed character; true when the line is complete (auto-enter, or
   // the wrap store is full).
@@ -161,7 +161,7 @@ class LineInput {
       return false;
     }
     if (echo_ == 1) DIS_PLAY(d_, std::string(1, ch), {.fg = echofg_, .bg = echobg_});
-    d_.s.RESPONSE += ch;
+    d_.st.RESPONSE += ch;
     if (!wrap()) return true;
     return maxlen_ > 0 && autoenter_ == 1 && line_length() >= maxlen_;
   }
@@ -170,7 +170,7 @@ class LineInput {
   // is full and the line has to end instead.
   bool wrap() {
     if (d_.st.CUR_COL < 80) return true;
-    std::string& line = d_.s.RESPONSE;
+    std::string& line = d_.st.RESPONSE;
     size_t blank = line.rfind(' ');
     if (blank == std::string::npos) return true;
     if (parts_.size() >= kMaxWrappedParts) return false;
@@ -187,7 +187,7 @@ class LineInput {
   }
 
   void backspace() {
-    std::string& line = d_.s.RESPONSE;
+    std::string& line = d_.st.RESPONSE;
     if (!line.empty()) {
       line.pop_back();
       if (d_.s.DISPLAY == -1) {
@@ -210,11 +210,11 @@ class LineInput {
   // Brings the last wrapped part back onto the row above for editing.
   void take_back_part() {
     const bool first = parts_.size() == 1;
-    d_.s.RESPONSE = parts_.back();
+    d_.st.RESPONSE = parts_.back();
     parts_.pop_back();
     wrapped_ = 0;
     for (const std::string& part : parts_) wrapped_ += static_cast<int>(part.size());
-    int len = static_cast<int>(d_.s.RESPONSE.size());
+    int len = static_cast<int>(d_.st.RESPONSE.size());
     d_.st.CUR_COL = static_cast<int16_t>(len + (first ? start_col_ : 1));
     d_.st.CUR_ROW = static_cast<int16_t>(std::max(1, d_.st.CUR_ROW - 1));
     DIS_PLAY(d_, std::string(),
@@ -236,7 +236,7 @@ class LineInput {
     if (parts_.empty()) return;
     std::string whole;
     for (const std::string& part : parts_) whole += part;
-    d_.s.RESPONSE = whole + d_.s.RESPONSE;
+    d_.st.RESPONSE = whole + d_.st.RESPONSE;
   }
 
   // Waits for a byte or a key, but no longer than until the next moment
@@ -277,7 +277,7 @@ class LineInput {
 
 std::string IN_PUT(Door& d, const Question& q) {
   d.p.screen.show_cursor(true);
-  d.s.RESPONSE.clear();
+  d.st.RESPONSE.clear();
   // The inactivity watchdog and the timeout count from the same second.
   const int32_t start = TIMEX(d);
   d.st.LASTKEY_SECS = start;
@@ -288,7 +288,7 @@ std::string IN_PUT(Door& d, const Question& q) {
   // back with Backspace returns the cursor there.
   input.set_start_column(d.st.CUR_COL);
   input.run();
-  return d.s.RESPONSE;
+  return d.st.RESPONSE;
 }
 
 int16_t DFINKEY(const std::string& key) { return static_cast<int16_t>(code_of(key)); }

@@ -55,7 +55,7 @@ struct Question {
 
 // Shows the question's prompt and reads one line from the caller or the
 // sysop's keyboard; returns it, "-1" when the timeout ran out. The answer is
-// left in d.s.RESPONSE as well, where the library's line ends look at it.
+// left in d.st.RESPONSE as well, where the library's line ends look at it.
 std::string IN_PUT(Door& d, const Question& question);
 // The continue prompt at row 23.
 void ENTER(Door& d);

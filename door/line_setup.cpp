@@ -34,7 +34,7 @@ platform::LineOptions line_options(const Door& d) {
   if (tail.handle >= 0) {
     o.descriptor = tail.handle;
     socket = true;
-  } else if (d.s.SYSTEM_FILE == dropfile::kDoor32 && d.s.COMMHANDLE >= 0 &&
+  } else if (dropfile::format_coded(d.s.SYSTEM_FILE).hands_over_line && d.s.COMMHANDLE >= 0 &&
              (d.s.COMMTYPE == kSerial || d.s.COMMTYPE == kTelnet)) {
     o.descriptor = d.s.COMMHANDLE;
     socket = d.s.COMMTYPE == kTelnet;

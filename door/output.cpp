@@ -84,7 +84,7 @@ void OUT_PUT(Door& d, int count) {
       d.st.CUR_ROW = 23;
       // The caller's screen scrolls one line more than ours unless the last
       // answer was a lone Enter, which moved its cursor already.
-      if (d.s.RESPONSE != "\r") send_caller(d, d.st.CRLF);
+      if (d.st.RESPONSE != "\r") send_caller(d, d.st.CRLF);
     }
   }
   d.st.CUR_COL = 1;

@@ -9,13 +9,11 @@
 
 #include "door/clock.h"
 #include "door/command_tail.h"
-#include "door/dropfile_select.h"
 #include "door/exit.h"
 #include "door/line_setup.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/status_line.h"
-#include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -91,7 +89,7 @@ void local_setup(Door& d) {
 }
 
 [[noreturn]] void unknown_drop_file(Door& d) {
-  tell_sysop(d, "not started: " + d.s.PARAM + " names the drop file \"" + d.s.SYSLOC +
+  tell_sysop(d, "not started: " + d.st.PARAM + " names the drop file \"" + d.s.SYSLOC +
                     "\", which is none of the formats the door reads");
   d.p.screen.bell();
   local_lines(d,
@@ -102,7 +100,8 @@ void local_setup(Door& d) {
   end_program(d);
 }
 
-// Configuration lines 5 and 6, read for a GTUSER.BBS drop file.
+// Configuration lines 5 and 6, read for a drop file that carries no port
+// and node (GTUSER.BBS).
 void read_port_and_node(Door& d, const std::vector<std::string>& lines) {
   auto line = [&](size_t index) {
     return index < lines.size() ? platform::trim(lines[index]) : std::string();
@@ -115,58 +114,17 @@ void read_port_and_node(Door& d, const std::vector<std::string>& lines) {
 }
 
 void read_drop_file(Door& d, const std::vector<std::string>& lines) {
-  auto& s = d.s;
-  auto& p = d.p;
-  switch (select_reader(s.SYSLOC)) {
-    case DropReader::kPcboardSys:
-      dropfile::GETPCBSYS(s, p);
-      break;
-    case DropReader::kUsersSys:
-      dropfile::GETUSERSYS(s, p);
-      break;
-    case DropReader::kDoor32:
-      dropfile::GETDOOR32(s, p);
-      break;
-    case DropReader::kDoorSys:
-      dropfile::GETDOORSYS(s, p);
-      break;
-    case DropReader::kCallinfo:
-      dropfile::GETCALLINFO(s, p);
-      break;
-    case DropReader::kChain:
-      dropfile::GETCHAIN(s, p);
-      break;
-    case DropReader::kDorinfo:
-      dropfile::GETDORINFO(s, p);
-      break;
-    case DropReader::kSfdoors:
-      dropfile::GETSFDOORS(s, p);
-      break;
-    case DropReader::kUserinfo: {
-      const std::string userinfo = s.SYSLOC;
-      s.SYSLOC = userinfo.substr(0, userinfo.size() - 12) + "DOOR.SYS";
-      dropfile::GETDOORSYS(s, p);
-      s.SYSLOC = userinfo;
-      dropfile::GETUSERINFO(s, p);
-      break;
-    }
-    case DropReader::kGtuser:
-      read_port_and_node(d, lines);
-      dropfile::GETGTUSER(s, p);
-      break;
-    case DropReader::kTribbs:
-      dropfile::GETTRIBBS(s, p);
-      break;
-    case DropReader::kNone:
-      unknown_drop_file(d);
-  }
+  const dropfile::DropFormat* format = dropfile::format_for_path(d.s.SYSLOC);
+  if (!format) unknown_drop_file(d);
+  if (format->port_from_configuration) read_port_and_node(d, lines);
+  format->read(d.s, d.p);
 }
 
 // DV.CFG: the drop file, the board's name and the sysop's names.
 void read_configuration(Door& d) {
-  const std::string path = platform::find_file(d.p.files, d.s.PARAM);
+  const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
-  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.s.PARAM, ENOENT);
+  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.st.PARAM, ENOENT);
   if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
@@ -205,21 +163,21 @@ void start_up(Door& d) {
   platform::DateTime now = d.p.clock.now();
   d.st.DOOR_START_MIN = static_cast<int16_t>(now.hour * 60 + now.minute);
   d.st.LASTKEY_SECS = TIMEX(d);
-  d.s.SYSOPKEYS = 0;
-  d.s.AUTO_RECYCLE = 1;
-  d.s.NOCARRIER = 0;
+  d.st.SYSOPKEYS = 0;
+  d.st.AUTO_RECYCLE = 1;
+  d.st.NOCARRIER = 0;
   d.st.CUR_ROW = d.st.CUR_COL = 1;
   d.p.screen.set_window(1, 23);
 
   CommandTail tail = parse_command_tail(d.p.command_tail, d.p.env.get("IRQ"));
-  d.s.PARAM = tail.param;
-  d.s.IRQ = tail.irq;
+  d.st.PARAM = tail.param;
+  d.st.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
   d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
   if (tail.local) {
     local_setup(d);
   } else {
-    if (d.s.PARAM.empty()) no_configuration(d);
+    if (d.st.PARAM.empty()) no_configuration(d);
     read_configuration(d);
   }
 
@@ -245,7 +203,7 @@ void open_port(Door& d) {
   const platform::LineOptions options = line_options(d);
   d.p.line.set_options(options);
   errno = 0;  // what a failed open leaves here is its reason
-  const bool opened = d.p.line.open(d.s.COMPORT, d.s.IRQ, fossil, d.st.FOSSIL_STATUS);
+  const bool opened = d.p.line.open(d.s.COMPORT, d.st.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
     tell_sysop(d, "/FD: the standard input and output are not open, so there is no line "
                   "to the caller");

@@ -63,13 +63,16 @@ int put_node(Door& d) {
   return put(d.p.screen, kRow1, 1, node, kYellowOnRed);
 }
 
-bool pcboard_format(const Door& d) { return d.s.SYSTEM_FILE == 1 || d.s.SYSTEM_FILE == 2; }
+// PCBoard's sysop-next flag on the status line and its keys on the help line.
+bool carries_sysop_flag(const Door& d) {
+  return dropfile::format_coded(d.s.SYSTEM_FILE).sysop_next_flag;
+}
 
 // The program's name and version, centred at column c, or one blank past
 // the caller's name when the name reaches column c itself. A name that ends
 // just before c leaves the title in its place, the two touching.
 void put_title(Door& d, int after_name) {
-  std::string title = d.s.PROGNAME + d.s.VERSION;
+  std::string title = d.s.PROGNAME + d.st.VERSION;
   int col = platform::round_int16((79.0 - static_cast<double>(title.size())) / 2.0);
   if (after_name > col) col = after_name + 1;
   put(d.p.screen, kRow1, col, title);
@@ -83,7 +86,7 @@ void draw_status_rows(Door& d) {
   line += ") " + d.s.NAME;
   put_title(d, put(screen, kRow1, col, line));
   put_minutes(screen, kRow1, d.s.TIMEUSED);
-  if (pcboard_format(d)) put(screen, kRow1, 74, d.s.SYSOPFLAG, kBlinkingBlackOnWhite);
+  if (carries_sysop_flag(d)) put(screen, kRow1, 74, d.s.SYSOPFLAG, kBlinkingBlackOnWhite);
   put(screen, kRow1, 75, d.s.LOGONHRS);
 
   put(screen, kRow2, 1, d.s.GRAPHICS == -1 ? "G" : "A");
@@ -101,7 +104,7 @@ void draw_status_rows(Door& d) {
 void draw_help_rows(Door& d) {
   platform::Screen& screen = d.p.screen;
   int col = put_node(d);
-  if (pcboard_format(d)) {
+  if (carries_sysop_flag(d)) {
     put(screen, kRow1, col,
         "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1A = Level+   "
         "\x1B = Level-");
@@ -132,7 +135,7 @@ void draw_area(Door& d, Draw draw) {
   screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
 }
 
-bool area_shown(const Door& d) { return d.s.DISPLAY == -1 && d.s.NO_STATUS == 0; }
+bool area_shown(const Door& d) { return d.s.DISPLAY == -1 && d.st.NO_STATUS == 0; }
 
 }  // namespace
 

@@ -39,7 +39,7 @@ Interrupted interrupt(Door& d) {
   SCRSAVE(d, was.screen, 0, 1);
   was.row = d.st.CUR_ROW;
   was.col = d.st.CUR_COL;
-  was.response = d.s.RESPONSE;
+  was.response = d.st.RESPONSE;
   return was;
 }
 
@@ -52,7 +52,7 @@ void resume(Door& d, const Interrupted& was) {
   d.st.CUR_ROW = was.row;
   d.st.CUR_COL = was.col;
   d.p.screen.set_cursor(was.row, was.col);
-  d.s.RESPONSE = was.response;
+  d.st.RESPONSE = was.response;
 }
 
 // The local display switched off: the whole screen blank in white on black,
@@ -80,7 +80,7 @@ void unblank_local(Door& d) {
 
 // True when the input loop can no longer read anything: the carrier is gone
 // and the door carries on without its caller.
-bool input_dead(const Door& d) { return d.s.AUTO_RECYCLE == 0 && d.s.NOCARRIER == 1; }
+bool input_dead(const Door& d) { return d.st.AUTO_RECYCLE == 0 && d.st.NOCARRIER == 1; }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ void sysop_chat(Door& d) {
     d.p.screen.set_cursor(d.st.CUR_ROW, d.st.CUR_COL);
     line = IN_PUT(d, {.echofg = 10, .autoenter = 1, .promptfg = 11});
   } while (line != d.st.ESC && !input_dead(d));
-  d.s.RESPONSE.clear();
+  d.st.RESPONSE.clear();
   OUT_PUT(d, 2);
   DIS_PLAY(d, "Sysop CHAT ended at " + clock_text(d), {.fg = 15, .newline = 1});
 

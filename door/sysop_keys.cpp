@@ -11,7 +11,7 @@ namespace dv::door {
 namespace {
 
 KeyOutcome answer(Door& d, const char* text) {
-  d.s.RESPONSE = text;
+  d.st.RESPONSE = text;
   return KeyOutcome::kAnswer;
 }
 
@@ -38,7 +38,7 @@ KeyOutcome toggle(Door& d, int16_t& flag) {
 
 // Alt-X and Alt-N: the board's flag for the caller, on boards that read it.
 KeyOutcome sysop_flag(Door& d, const char* letter) {
-  if (d.s.SYSTEM_FILE == 1 || d.s.SYSTEM_FILE == 2) {
+  if (dropfile::format_coded(d.s.SYSTEM_FILE).sysop_next_flag) {
     d.s.SYSOPFLAG = d.s.SYSOPFLAG == letter ? " " : letter;
   }
   if (d.s.DISPLAY == -1) STATUSLINE(d);
@@ -48,7 +48,7 @@ KeyOutcome sysop_flag(Door& d, const char* letter) {
 // The arrows and the keys that take over their work when the program owns
 // the arrows (SYSOPKEYS 1).
 KeyOutcome time_and_level_key(Door& d, int code) {
-  const bool program_arrows = d.s.SYSOPKEYS == 1;
+  const bool program_arrows = d.st.SYSOPKEYS == 1;
   switch (code) {
     case kKeyUp: return program_arrows ? answer(d, "UP") : debit(d, -5);
     case kKeyDown: return program_arrows ? answer(d, "DOWN") : debit(d, 5);
@@ -68,7 +68,7 @@ KeyOutcome sysop_key(Door& d, int16_t code) {
   switch (code) {
     case kKeyEscape:
       if (d.st.CHAT_ACTIVE != 1) return KeyOutcome::kNone;
-      d.s.RESPONSE = d.st.ESC;
+      d.st.RESPONSE = d.st.ESC;
       return KeyOutcome::kReturn;
     case kKeyHome: HOME(d); return KeyOutcome::kNone;
     case kKeyF3: return toggle(d, d.s.PRINTER);

@@ -9,7 +9,7 @@ namespace dv::door {
 
 enum class KeyOutcome {
   kNone,    // the input goes on
-  kAnswer,  // the key is the answer (d.s.RESPONSE set); the input ends
+  kAnswer,  // the key is the answer (d.st.RESPONSE set); the input ends
   kReturn,  // the input returns at once (the sysop's Escape ends a chat)
 };
 

@@ -21,8 +21,8 @@ constexpr int32_t kRefreshWindows[][2] = {{50, 55}, {110, 115}};
 
 // The inactivity limit, a limit below a minute counting as five minutes.
 int32_t inactivity_limit(Door& d) {
-  if (d.s.TIMEOUT < 60) d.s.TIMEOUT = 300;
-  return d.s.TIMEOUT;
+  if (d.st.TIMEOUT < 60) d.st.TIMEOUT = 300;
+  return d.st.TIMEOUT;
 }
 
 // True when the session has a line to refresh (it is not a local one).
@@ -44,7 +44,7 @@ bool refreshed(const Door& d, int32_t lastkey, int w) {
 }
 
 void keyboard_timeout(Door& d) {
-  int16_t limit = d.s.TIMEOUT;
+  int16_t limit = d.st.TIMEOUT;
   OUT_PUT(d, 2);
   std::string text = "Keyboard timeout after" + platform::str(limit / 60) + "." +
                      platform::ltrim(platform::str(limit % 60 * 100 / 60)) + " minutes . . .";
@@ -101,7 +101,7 @@ std::chrono::milliseconds until_second(Door& d, int32_t second) {
 std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
   int32_t from = lastkey < 1 ? TIMEX(d) : lastkey;
   int32_t elapsed = elapsed_since(from, TIMEX(d));
-  int32_t limit = d.s.TIMEOUT < 60 ? 300 : d.s.TIMEOUT;
+  int32_t limit = d.st.TIMEOUT < 60 ? 300 : d.st.TIMEOUT;
   int32_t target = limit + 1;
   if (refreshes_line(d)) {
     for (int i = 0; i < static_cast<int>(std::size(kRefreshWindows)); ++i) {
@@ -134,7 +134,7 @@ void KEYTIMER(Door& d, int32_t& lastkey) { KEYTIMER(d, lastkey, TIMEX(d)); }
 void CARRIER(Door& d) {
   // Whatever is written from here on must not raise the event again.
   d.st.carrier_event_armed = false;
-  if (d.s.AUTO_RECYCLE != 0) {
+  if (d.st.AUTO_RECYCLE != 0) {
     if (d.s.DISPLAY == -1) {
       CLRSCRN(d, 0);
       DIS_PLAY(d, "Carrier lost ...", {.fg = 12, .row = 10, .col = 20});
@@ -144,7 +144,7 @@ void CARRIER(Door& d) {
                       ": the session ends unsaved; the drop file is written back");
     EXIT_DOOR(d, "N");
   }
-  d.s.NOCARRIER = 1;
+  d.st.NOCARRIER = 1;
   d.s.LOCALUSR = 1;
   d.p.line.close();
 }

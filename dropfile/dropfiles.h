@@ -1,7 +1,8 @@
 // The drop-file readers and writers, one format to a source file (doorsys.cpp,
 // dorinfo.cpp, callinfo.cpp, userinfo.cpp, chain.cpp, sfdoors.cpp, gtuser.cpp,
 // tribbs.cpp, pcbsys.cpp, userssys.cpp, door32.cpp), and the checks and name
-// rules they share (checks.cpp).
+// rules they share (checks.cpp). The door reaches them through the format
+// table (formats.h).
 //
 // Each reader reads the file named by session.SYSLOC (and the files derived
 // from it), stores its format code in SYSTEM_FILE and fills the record; each
@@ -17,6 +18,7 @@
 
 #include <string>
 
+#include "dropfile/formats.h"
 #include "dropfile/session.h"
 #include "platform/platform.h"
 

@@ -5,6 +5,11 @@
 // Field names follow the drop-file documentation: a dot becomes "_", the type
 // suffix is dropped, and a text whose name differs from a number's only by the
 // suffix keeps "_TEXT". Flags are -1/0 or 1/0 as noted.
+//
+// The record holds what the drop files carry and what their readers and
+// writers need; the library's own settings and state (the last answer, the
+// inactivity limit, the bulletin names, the carrier flags) live with the
+// library.
 #pragma once
 
 #include <array>
@@ -12,21 +17,6 @@
 #include <string>
 
 namespace dv::dropfile {
-
-// Format codes of SYSTEM_FILE.
-enum Format : int16_t {
-  kPcboardSys = 1,
-  kUsersSys = 2,
-  kDoorSys = 3,
-  kCallinfo = 4,
-  kChain = 5,
-  kDorinfo = 6,
-  kSfdoors = 7,
-  kUserinfo = 8,
-  kGtuser = 9,
-  kTribbs = 10,
-  kDoor32 = 11,  // DOOR32.SYS, not written back
-};
 
 struct DoorSession {
   // Caller.
@@ -89,7 +79,6 @@ struct DoorSession {
   int16_t TIMELEFT = 0;
   int16_t TIMENOW = 0;
   std::string TIMEOFF;
-  int16_t TIMEOUT = 0;
   int16_t TIMESON = 0;
   int16_t TIMEUSED = 0;
 
@@ -166,7 +155,7 @@ struct DoorSession {
   std::string SYSOPLAST;
   std::string SYSOPNAME;
   std::string SYSOPFLAG;
-  int16_t SYSTEM_FILE = 0;
+  int16_t SYSTEM_FILE = 0;  // the format's code (formats.h)
   std::string USERCOMMENT;
 
   // Sysop toggles shown on the help line (-1 true).
@@ -174,23 +163,15 @@ struct DoorSession {
   int16_t PAGEBELL = 0;
   int16_t CALLALARM = 0;
 
-  // Library control.
-  int16_t AUTO_RECYCLE = 0;
-  std::string BLTPATH;
-  std::string EXENAME;
+  // The door's settings the drop-file code reads or sets: the driver-owned
+  // line (DOOR32.SYS hands a telnet socket over as one), the line given on
+  // the command line, and the door's name, which the PCBoard caller log
+  // records.
   int16_t FOSSIL = 0;
-  int16_t IRQ = 0;
   // 1: the command line gives the caller's line ("/FD" or "/H"), so any port
   // but 0 in the drop file means that line, however high its number.
   int16_t LINE_GIVEN = 0;
-  int16_t HI_ASCII = 0;
-  int16_t SYSOPKEYS = 0;
-  int16_t NOCARRIER = 0;
-  int16_t NO_STATUS = 0;
-  std::string PARAM;
   std::string PROGNAME;
-  std::string VERSION;
-  std::string RESPONSE;
 
   // Used by the readers and writers.
   std::string PORTNAME;

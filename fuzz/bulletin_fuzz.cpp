@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::fuzz::put_file("DV.BUL", dv::fuzz::as_text(data, size));
   dv::testing::FakePlatform fake;
   door::Door d(fake.p);
-  d.s.EXENAME = "DV";
+  d.st.EXENAME = "DV";
   d.s.PROGNAME = "Deivarra";
   d.s.NAME = "JOHN SMITH";
   if (door::CHECKBLT(d).bltpath.find_first_of("/\\") == std::string::npos) {

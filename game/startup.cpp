@@ -27,9 +27,9 @@ using door::DIS_PLAY;
 
 void name_the_door(door::Door& d) {
   d.s.PROGNAME = "Deivarra";
-  d.s.VERSION = " v1.22";
-  d.s.EXENAME = kBulletinName;
-  d.s.TIMEOUT = 240;
+  d.st.VERSION = " v1.22";
+  d.st.EXENAME = kBulletinName;
+  d.st.TIMEOUT = 240;
 }
 
 // The draws start from the time of day, unless the setting DV_SEED fixes

@@ -172,7 +172,14 @@ std::string local_name(const game::PlayerTable& t, const std::string& name) {
 }
 
 // What one packet file amounts to.
-enum class Verdict { kApplied, kDuplicate, kOwn, kRejected, kKept };
+enum class Verdict { kAccepted, kDuplicate, kOwn, kRejected, kKept };
+
+// A packet that passed every check, to be relayed (on a hub) and applied.
+struct Taken {
+  const Inbound* file = nullptr;
+  Packet packet;
+  std::string origin, from;  // upper case
+};
 
 class Receiver {
  public:
@@ -180,7 +187,8 @@ class Receiver {
            const game::PlayerTable& players)
       : c_(c), s_(s), clock_(clock), report_(report), players_(players) {}
 
-  Verdict take(const Inbound& f, std::vector<Delivery>& letters) {
+  // Reads and checks one file; a packet to apply goes into `accepted`.
+  Verdict check(const Inbound& f, std::vector<Taken>& accepted) {
     if (f.size > kMaxPacketBytes) return reject(f, "over 1 MiB");
     std::string bytes;
     if (!platform::spool_read(f.path, kMaxPacketBytes, bytes)) {
@@ -200,45 +208,35 @@ class Receiver {
     }
     if (!c_.link(origin))
       return reject(f, "relayed from board " + origin + ", which LEAGUE.CFG does not link");
-    BoardState& b = s_.board(origin);
-    if (b.has_seen(p.sequence)) {
+    const BoardState* b = s_.find_board(origin);
+    bool seen = b && b->has_seen(p.sequence);
+    for (const Taken& t : accepted)
+      seen = seen || (t.origin == origin && t.packet.sequence == p.sequence);
+    if (seen) {
       report_.note(f.name + ": packet " + std::to_string(p.sequence) + " of " + origin +
                    " was applied before; removed");
       return Verdict::kDuplicate;
     }
-    if (c_.hub && !relay(p, origin, from)) {
-      report_.problem(f.name + " is left for the next run, as it could not be relayed");
-      return Verdict::kKept;
-    }
-    apply(p, origin, b, letters);
-    report_.note("applied " + f.name + ": packet " + std::to_string(p.sequence) + " of " +
-                 origin + (from != origin ? " by way of " + from : "") + ", " +
-                 std::to_string(p.gods.size()) + " gods, " + std::to_string(p.letters.size()) +
-                 " letters");
-    return Verdict::kApplied;
+    accepted.push_back({&f, std::move(p), origin, from});
+    return Verdict::kAccepted;
   }
 
- private:
-  Verdict reject(const Inbound& f, const std::string& why) {
-    move_to_bad(c_, f, why, report_);
-    return Verdict::kRejected;
-  }
-
-  bool relay(const Packet& p, const std::string& origin, const std::string& from) {
-    Packet copy = p;
+  // The relay of an accepted packet: this board as its writer.
+  std::string relayed(const Taken& t) const {
+    Packet copy = t.packet;
     copy.from = c_.board;
-    return deliver(link_directories(c_, {origin, from}), packet_file_name(origin, p.sequence),
-                   encode_packet(copy), report_);
+    return encode_packet(copy);
   }
 
-  void apply(const Packet& p, const std::string& origin, BoardState& b,
-             std::vector<Delivery>& letters) {
+  void apply(const Taken& t, std::vector<Delivery>& letters) {
+    const Packet& p = t.packet;
+    BoardState& b = s_.board(t.origin);
     if (p.sequence > b.roster_sequence) {
       b.roster_sequence = p.sequence;
       b.roster_time = p.time;
       b.gods = p.gods;
     } else {
-      report_.note("the roster of " + origin + " in packet " + std::to_string(p.sequence) +
+      report_.note("the roster of " + t.origin + " in packet " + std::to_string(p.sequence) +
                    " is older than the one held; ignored");
     }
     if (p.sequence > b.last_sequence) {
@@ -249,10 +247,20 @@ class Receiver {
     b.mark_seen(p.sequence);
     for (const LeagueLetter& l : p.letters) {
       if (platform::upper(l.to_board) != c_.board) continue;
-      Delivery d{local_name(players_, l.to_god), l.from_god + "@" + origin, {}};
+      Delivery d{local_name(players_, l.to_god), l.from_god + "@" + t.origin, {}};
       for (int i = 0; i < 5; ++i) d.line[i] = l.line[i];
       letters.push_back(d);
     }
+    report_.note("applied " + t.file->name + ": packet " + std::to_string(p.sequence) + " of " +
+                 t.origin + (t.from != t.origin ? " by way of " + t.from : "") + ", " +
+                 std::to_string(p.gods.size()) + " gods, " + std::to_string(p.letters.size()) +
+                 " letters");
+  }
+
+ private:
+  Verdict reject(const Inbound& f, const std::string& why) {
+    move_to_bad(c_, f, why, report_);
+    return Verdict::kRejected;
   }
 
   const LeagueConfig& c_;
@@ -261,6 +269,33 @@ class Receiver {
   Report& report_;
   const game::PlayerTable& players_;
 };
+
+// A hub's relays of the accepted packets, all written at once; returns, for
+// each packet, whether every link got it.
+std::vector<bool> relay_all(const LeagueConfig& c, const Receiver& receiver,
+                            const std::vector<Taken>& accepted, Report& report) {
+  std::vector<bool> relayed(accepted.size(), true);
+  if (!c.hub) return relayed;
+  std::vector<std::string> bytes;
+  bytes.reserve(accepted.size());
+  std::vector<platform::SpoolJob> jobs;
+  std::vector<size_t> packet_of;
+  for (size_t i = 0; i < accepted.size(); ++i) {
+    const Taken& t = accepted[i];
+    bytes.push_back(receiver.relayed(t));
+    const std::string name = packet_file_name(t.origin, t.packet.sequence);
+    for (const std::string& dir : link_directories(c, {t.origin, t.from})) {
+      jobs.push_back({dir, name, bytes.back()});
+      packet_of.push_back(i);
+    }
+  }
+  for (const platform::SpoolFailure& f : platform::spool_jobs(jobs)) {
+    report.problem("cannot write " + jobs[f.job].name + " into " + f.directory + " (error " +
+                   std::to_string(f.error) + ")");
+    relayed[packet_of[f.job]] = false;
+  }
+  return relayed;
+}
 
 LeagueState load_or_report(platform::Files& files, Report& report) {
   try {
@@ -322,12 +357,22 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   auto players = std::make_unique<game::PlayerTable>();
   game::load_players(files, *players);
   Receiver receiver(c, s, clock, report, *players);
-  std::vector<Delivery> letters;
+  std::vector<Taken> accepted;
   std::vector<const Inbound*> done;
   for (const Inbound& f : packets) {
-    Verdict v = receiver.take(f, letters);
-    if (v == Verdict::kApplied || v == Verdict::kDuplicate || v == Verdict::kOwn)
-      done.push_back(&f);
+    Verdict v = receiver.check(f, accepted);
+    if (v == Verdict::kDuplicate || v == Verdict::kOwn) done.push_back(&f);
+  }
+  std::vector<bool> relayed = relay_all(c, receiver, accepted, report);
+  std::vector<Delivery> letters;
+  for (size_t i = 0; i < accepted.size(); ++i) {
+    if (!relayed[i]) {
+      report.problem(accepted[i].file->name + " is left for the next run, as it could not be "
+                     "relayed to every link");
+      continue;
+    }
+    receiver.apply(accepted[i], letters);
+    done.push_back(accepted[i].file);
   }
   if (!letters.empty()) {
     // The letters are recorded with the base's size before them, then

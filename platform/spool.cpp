@@ -19,7 +19,7 @@ namespace dv::platform {
 
 namespace {
 
-constexpr size_t kWriters = 16;
+constexpr size_t kWriters = 32;
 
 std::string in_dir(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -44,43 +44,60 @@ int spool_one(const std::string& dir, const std::string& name, std::string_view 
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err == 0) {
-    // The directory too, so that the new name lasts through a power cut.
-    int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-      while (::fsync(d) != 0 && errno == EINTR) {
-      }
-      ::close(d);
-    }
-    return 0;
-  }
+  if (err == 0) return 0;
   ::unlink(temp.c_str());
   return error_number(err);
 }
 
+// Flushes directory `dir`, so that the new names in it last through a power cut.
+void sync_directory(const std::string& dir) {
+  int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return;
+  while (::fsync(d) != 0 && errno == EINTR) {
+  }
+  ::close(d);
+}
+
+// Runs `work(i)` for i from 0 to `count` - 1 on up to kWriters threads.
+template <typename Work>
+void in_parallel(size_t count, Work work) {
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < count;) work(i);
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < std::min(kWriters, count); ++t) workers.emplace_back(worker);
+  worker();
+  for (std::thread& t : workers) t.join();
+}
+
 }  // namespace
+
+std::vector<SpoolFailure> spool_jobs(const std::vector<SpoolJob>& jobs) {
+  std::vector<SpoolFailure> failures;
+  std::mutex failed;
+  in_parallel(jobs.size(), [&](size_t i) {
+    if (int e = spool_one(jobs[i].directory, jobs[i].name, jobs[i].bytes)) {
+      std::lock_guard<std::mutex> hold(failed);
+      failures.push_back({jobs[i].directory, e, i});
+    }
+  });
+  // Each directory once, after all its files.
+  std::vector<std::string> dirs;
+  for (const SpoolJob& j : jobs) dirs.push_back(j.directory);
+  std::sort(dirs.begin(), dirs.end());
+  dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
+  in_parallel(dirs.size(), [&](size_t i) { sync_directory(dirs[i]); });
+  std::sort(failures.begin(), failures.end(),
+            [](const SpoolFailure& a, const SpoolFailure& b) { return a.job < b.job; });
+  return failures;
+}
 
 std::vector<SpoolFailure> spool_files(const std::vector<std::string>& directories,
                                       const std::string& name, std::string_view bytes) {
-  std::vector<SpoolFailure> failures;
-  std::mutex failed;
-  std::atomic<size_t> next{0};
-  auto writer = [&] {
-    for (size_t i; (i = next++) < directories.size();) {
-      if (int e = spool_one(directories[i], name, bytes)) {
-        std::lock_guard<std::mutex> hold(failed);
-        failures.push_back({directories[i], e});
-      }
-    }
-  };
-  std::vector<std::thread> writers;
-  const size_t count = std::min(kWriters, directories.size());
-  for (size_t t = 1; t < count; ++t) writers.emplace_back(writer);
-  writer();
-  for (std::thread& t : writers) t.join();
-  std::sort(failures.begin(), failures.end(),
-            [](const SpoolFailure& a, const SpoolFailure& b) { return a.directory < b.directory; });
-  return failures;
+  std::vector<SpoolJob> jobs;
+  for (const std::string& dir : directories) jobs.push_back({dir, name, bytes});
+  return spool_jobs(jobs);
 }
 
 bool spool_directory(const std::string& path) {

@@ -18,6 +18,14 @@ namespace dv::platform {
 struct SpoolFailure {
   std::string directory;
   int error = 0;
+  size_t job = 0;  // for spool_jobs: which job failed
+};
+
+// One file for one directory.
+struct SpoolJob {
+  std::string directory;
+  std::string name;
+  std::string_view bytes;
 };
 
 // Writes `bytes` as `name` into every directory of `directories`, several at
@@ -28,6 +36,9 @@ struct SpoolFailure {
 // where it failed; the temporary is removed there.
 std::vector<SpoolFailure> spool_files(const std::vector<std::string>& directories,
                                       const std::string& name, std::string_view bytes);
+// The same for many files at once, each written as spool_files writes one.
+// REQUIRES: no two jobs name the same file. Returns the failed jobs in order.
+std::vector<SpoolFailure> spool_jobs(const std::vector<SpoolJob>& jobs);
 
 // A regular file of a spool directory (links and directories are not).
 struct SpoolEntry {

@@ -33,7 +33,7 @@ std::string list(const std::string& first, const std::vector<std::string>& entri
 class Bulletin : public ::testing::Test {
  protected:
   Bulletin() {
-    d.s.EXENAME = "DV";
+    d.st.EXENAME = "DV";
     d.s.PROGNAME = "Deivarra";
   }
   void make(const std::string& player, int32_t score) {

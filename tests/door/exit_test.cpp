@@ -97,6 +97,28 @@ TEST_F(Exit, HangUpLogsTheCallerOff) {
   EXPECT_EQ(fp.clock.total_slept().count(), 4 * 1977);
 }
 
+// The WildCat! formats tell their board with exit code 1 that the door ended
+// the call; the others with 62. The drop file is written back first, USERINFO.DAT
+// with its log-off line "Y".
+TEST_F(Exit, HangUpExitCodeByFormat) {
+  const struct {
+    int16_t format;
+    const char* file;
+    int code;
+  } cases[] = {{dropfile::kCallinfo, "CALLINFO.BBS", 1},
+               {dropfile::kUserinfo, "USERINFO.DAT", 1},
+               {dropfile::kTribbs, "TRIBBS.SYS", 62}};
+  for (const auto& c : cases) {
+    d.s.SYSTEM_FILE = c.format;
+    d.s.SYSLOC = c.file;
+    d.s.HANGUP = 0;
+    d.s.DOOR_LOGOFF.clear();
+    EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "G"); }), c.code) << c.file;
+    EXPECT_TRUE(dir.has(c.file)) << c.file;
+  }
+  EXPECT_THAT(dir.get("USERINFO.DAT"), HasText("\r\nY\r\n"));
+}
+
 TEST_F(Exit, UnknownFormatShowsTheWriteErrorAndCarriesOn) {
   d.s.SYSTEM_FILE = 0;
   EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "N"); }), 0);
@@ -156,7 +178,7 @@ TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
 
 TEST_F(Exit, CarrierLossTellsTheSysop) {
   d.s.NODENUM = 3;
-  d.s.AUTO_RECYCLE = 1;
+  d.st.AUTO_RECYCLE = 1;
   exit_code([&] { CARRIER(d); });
   EXPECT_EQ(fp.diagnostics.lines,
             std::vector<std::string>{

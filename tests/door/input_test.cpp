@@ -47,13 +47,13 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     fp.line.sent.clear();
-    d.s.HI_ASCII = static_cast<int16_t>(c.hi_ascii);
-    d.s.SYSOPKEYS = static_cast<int16_t>(c.sysopkeys);
+    d.st.HI_ASCII = static_cast<int16_t>(c.hi_ascii);
+    d.st.SYSOPKEYS = static_cast<int16_t>(c.sysopkeys);
     fp.line.type(c.typed);
     std::string answer =
         IN_PUT(d, {.maxlen = c.maxlen, .echofg = 15, .autoenter = c.autoenter, .promptfg = 14});
     EXPECT_EQ(visible(answer), visible(c.response));
-    EXPECT_EQ(d.s.RESPONSE, answer);  // where the library's line ends look
+    EXPECT_EQ(d.st.RESPONSE, answer);  // where the library's line ends look
     EXPECT_EQ(visible(fp.line.sent), visible(c.sent));
     fp.line.clear_input();
   }
@@ -124,7 +124,7 @@ TEST_F(InputTest, LineEndsWhenTheWrapStoreIsFull) {
 }
 
 TEST_F(InputTest, TimeoutAnswersMinusOneWithoutALineEnd) {
-  d.s.TIMEOUT = 300;  // the inactivity watchdog must not end the session first
+  d.st.TIMEOUT = 300;  // the inactivity watchdog must not end the session first
   fp.line.type_at(milliseconds(240'500), "a\r");
   EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "a")
       << "240 seconds are not more than 240";
@@ -135,7 +135,7 @@ TEST_F(InputTest, TimeoutAnswersMinusOneWithoutALineEnd) {
 }
 
 TEST_F(InputTest, TimeoutAcrossMidnight) {
-  d.s.TIMEOUT = 300;
+  d.st.TIMEOUT = 300;
   fp.clock.set({1993, 1, 15, 23, 58, 30, 0});
   d.st.DOOR_START_MIN = 23 * 60 + 58;
   auto start = fp.clock.monotonic();
@@ -144,7 +144,7 @@ TEST_F(InputTest, TimeoutAcrossMidnight) {
 }
 
 TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
-  d.s.TIMEOUT = 300;
+  d.st.TIMEOUT = 300;
   d.s.LOCALUSR = 1;
   d.s.BAUDCONN = "LOCAL";
   EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "-1");
@@ -153,7 +153,7 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
 }
 
 TEST_F(InputTest, IdleInputRefreshesTheLineOnceInEachWindow) {
-  d.s.TIMEOUT = 300;
+  d.st.TIMEOUT = 300;
   int opens = fp.line.opens;
   EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 130, .echofg = 15, .promptfg = 14}), "-1");
   EXPECT_EQ(fp.line.opens - opens, 2);  // at 50 and at 110 seconds
@@ -196,7 +196,7 @@ TEST_F(InputTest, InactivityWinsOverAnEqualTimeout) {
     EXPECT_THROW(IN_PUT(slow, {.maxlen = 40, .timeout = 240, .echofg = 15, .autoenter = 1,
                                .promptfg = 14}),
                  platform::ProgramEnd);
-    EXPECT_NE(slow.s.RESPONSE, "-1");
+    EXPECT_NE(slow.st.RESPONSE, "-1");
     EXPECT_THAT(fp.line.sent, HasText("Keyboard timeout after 4.0 minutes"))
         << visible(fp.line.sent);
   }
@@ -209,11 +209,11 @@ TEST_F(InputTest, CarrierLossWhileWaitingEndsTheSession) {
 }
 
 TEST_F(InputTest, CarrierLossWithoutRecycleReturnsWhatWasTyped) {
-  d.s.AUTO_RECYCLE = 0;
+  d.st.AUTO_RECYCLE = 0;
   fp.line.type("ab");
   fp.line.drop_carrier_at(milliseconds(5'000));
   EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14}), "ab");
-  EXPECT_EQ(d.s.NOCARRIER, 1);
+  EXPECT_EQ(d.st.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(fp.line.is_open());
 }
@@ -243,7 +243,7 @@ TEST_F(InputTest, SysopTimeAndLevelKeys) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    d.s.SYSOPKEYS = static_cast<int16_t>(c.sysopkeys);
+    d.st.SYSOPKEYS = static_cast<int16_t>(c.sysopkeys);
     d.s.TIME_DEBIT = 0;
     d.s.LEVEL = 10;
     fp.keyboard.press(c.key);

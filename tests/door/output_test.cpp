@@ -180,7 +180,7 @@ TEST_F(Output, LineEnds) {
   } at_bottom[] = {{"", "\r\n\r\n"}, {"Y", "\r\n\r\n"}, {"\r", "\r\n"}};
   for (const auto& c : at_bottom) {
     fp.line.sent.clear();
-    d.s.RESPONSE = c.response;
+    d.st.RESPONSE = c.response;
     d.st.CUR_ROW = 23;
     OUT_PUT(d, 1);
     EXPECT_EQ(sent(), visible(c.expected)) << visible(c.response);
@@ -213,7 +213,7 @@ TEST_F(Output, ClearScreenNormalisesTheBackground) {
 }
 
 TEST_F(Output, ClearScreenForPlainCallersAndTheLocalWindow) {
-  d.s.NO_STATUS = 1;  // the status rows keep what they hold
+  d.st.NO_STATUS = 1;  // the status rows keep what they hold
   fp.screen.put_cell(24, 1, 'S', 0x70);
   DIS_PLAY(d, "text", {.fg = 7, .row = 12, .col = 1});
   d.s.GRAPHICS = 0;
@@ -278,15 +278,15 @@ TEST_F(Output, NothingIsSentInALocalSession) {
 }
 
 TEST_F(Output, LostCarrierWhileSendingIsHandledOnceWhenArmed) {
-  d.s.AUTO_RECYCLE = 0;  // the handling returns, so the test can look on
+  d.st.AUTO_RECYCLE = 0;  // the handling returns, so the test can look on
   fp.line.drop_carrier_at(std::chrono::milliseconds(0));
   d.st.carrier_event_armed = false;
   DIS_PLAY(d, "unheard", {.fg = 7});
-  EXPECT_EQ(d.s.NOCARRIER, 0);  // not armed: nothing happens
+  EXPECT_EQ(d.st.NOCARRIER, 0);  // not armed: nothing happens
 
   d.st.carrier_event_armed = true;
   DIS_PLAY(d, "unheard", {.fg = 7, .newline = 1});
-  EXPECT_EQ(d.s.NOCARRIER, 1);
+  EXPECT_EQ(d.st.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(d.st.carrier_event_armed);
 }

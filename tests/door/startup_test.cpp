@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "door/command_tail.h"
-#include "door/dropfile_select.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -55,33 +54,6 @@ TEST(CommandTail, SwitchesAndTheConfigurationName) {
   }
 }
 
-TEST(DropFileSelection, ByTheEndOfThePath) {
-  const struct {
-    std::string path;
-    DropReader reader;
-  } cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", DropReader::kPcboardSys},
-      {"C:\\PCB\\USERS.SYS", DropReader::kUsersSys},
-      {"/home/bbs/node1/door.sys", DropReader::kDoorSys},
-      {"C:\\WC\\CALLINFO.BBS", DropReader::kCallinfo},
-      {"C:\\WWIV\\CHAIN.TXT", DropReader::kChain},
-      {"C:\\RA\\DORINFO1.DEF", DropReader::kDorinfo},
-      {"C:\\RA\\DORINFOA.DEF", DropReader::kDorinfo},
-      {"DORINFO.DEF", DropReader::kDorinfo},
-      {"C:\\SF\\SFDOORS.DAT", DropReader::kSfdoors},
-      {"c:\\wc\\userinfo.dat", DropReader::kUserinfo},
-      {"C:\\GT\\GTUSER.BBS", DropReader::kGtuser},
-      {"C:\\TRI\\TRIBBS.SYS", DropReader::kTribbs},
-      {"C:\\DORINFO\\DOOR.SYS", DropReader::kDoorSys},
-      {"/home/bbs/node2/door32.sys", DropReader::kDoor32},
-      {"C:\\BBS\\XDOOR32.SYS", DropReader::kDoor32},
-      {"C:\\DORINFO\\X.TXT", DropReader::kNone},  // not in the last 12 characters
-      {"C:\\BBS\\EXITINFO.BBS", DropReader::kNone},
-      {"", DropReader::kNone},
-  };
-  for (const auto& c : cases) EXPECT_EQ(select_reader(c.path), c.reader) << c.path;
-}
-
 class Startup : public StartupTest {
  protected:
   std::string screen_text(int row, int col, size_t n) {
@@ -108,7 +80,7 @@ TEST_F(Startup, LocalSessionReadsNoFileAndOpensNoLine) {
   EXPECT_EQ(d.s.LASTON, "011593");
   EXPECT_EQ(d.st.DOOR_START_MIN, 545);
   EXPECT_EQ(d.st.LASTKEY_SECS, 9 * 3600 + 5 * 60);
-  EXPECT_EQ(d.s.AUTO_RECYCLE, 1);
+  EXPECT_EQ(d.st.AUTO_RECYCLE, 1);
   EXPECT_EQ(d.s.TIMELEFT, 999);
   EXPECT_EQ(fp.line.opens, 0);
   EXPECT_FALSE(d.st.carrier_event_armed);

@@ -45,7 +45,7 @@ void door_sys_caller(Door& d) {
   s.ECC = 1;
   s.NAME = "John Smith";
   s.PROGNAME = "Deivarra";
-  s.VERSION = "v1";
+  d.st.VERSION = "v1";
   s.LOGONMINS = 7 * 60 + 38;
   s.LOGONHRS = "07:38";
   s.GRAPHICS = -1;
@@ -100,6 +100,7 @@ struct LayoutCase {
   int row;
   int col;
   std::string text;
+  const char* version = "v1";  // the door's version after its name
 };
 
 TEST_F(StatusTest, LayoutEdgeCases) {
@@ -110,7 +111,6 @@ TEST_F(StatusTest, LayoutEdgeCases) {
     return [length](S& s) {
       s.NAME = std::string(length, 'n');
       s.PROGNAME = "Deivarra ";
-      s.VERSION = "v1.22";
     };
   };
   const LayoutCase cases[] = {
@@ -127,9 +127,9 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"time used above 999 from column 70", [](S& s) { s.LOGONMINS = 751; }, 24, 69, " 1234 "},
       {"time used below 100 right-aligned at 71", [](S&) {}, 24, 70, "  87 "},
       {"title centred, 34.5 rounds to 34", [](S&) {}, 24, 33, " Deivarrav1 "},
-      {"title centred, 32.5 rounds to 32", [](S& s) { s.VERSION = "v1.0.0"; }, 24, 31,
-       " Deivarrav1.0.0 "},
-      {"title centred, 35.5 rounds to 36", [](S& s) { s.VERSION = ""; }, 24, 35, " Deivarra "},
+      {"title centred, 32.5 rounds to 32", [](S&) {}, 24, 31, " Deivarrav1.0.0 ",
+       "v1.0.0"},
+      {"title centred, 35.5 rounds to 36", [](S&) {}, 24, 35, " Deivarra ", ""},
       {"a long name pushes the title one blank past it",
        [](S& s) { s.NAME = "Bartholomew Fitzgerald-Smythe"; }, 24, 1,
        "1 (9600E) Bartholomew Fitzgerald-Smythe Deivarrav1"},
@@ -137,9 +137,9 @@ TEST_F(StatusTest, LayoutEdgeCases) {
        [](S& s) { s.NAME = "Johnathan Smithersonian"; }, 24, 11,
        "Johnathan SmithersonianDeivarrav1"},
       {"a 21-character name before the game's own title", named(21), 24, 31,
-       "nDeivarra v1.22 "},
+       "nDeivarra v1.22 ", "v1.22"},
       {"a 22-character name reaches column c: the title one blank past it", named(22), 24, 32,
-       "n Deivarra v1.22 "},
+       "n Deivarra v1.22 ", "v1.22"},
       {"ascii caller", [](S& s) { s.GRAPHICS = 0; }, 25, 1, "A (01/14/93)"},
       {"one-digit call count between blanks", [](S&) {}, 25, 27, "Times On= 5   Up:Dn="},
       {"two digits", [](S& s) { s.TIMESON = 42; }, 25, 27, "Times On=42  Up:Dn="},
@@ -159,6 +159,7 @@ TEST_F(StatusTest, LayoutEdgeCases) {
     SCOPED_TRACE(c.name);
     door_sys_caller(d);
     c.set(d.s);
+    d.st.VERSION = c.version;
     STATUSLINE(d);
     EXPECT_EQ(fp.screen.row_text(c.row).substr(c.col - 1, c.text.size()), c.text);
   }
@@ -188,7 +189,7 @@ TEST_F(StatusTest, SysopFlagBlinksOnPcboardFormatsOnly) {
 TEST_F(StatusTest, NotDrawnWhenSwitchedOffOrTheDisplayIsOff) {
   const std::pair<int16_t, int16_t> cases[] = {{1, -1}, {0, 0}};  // NO_STATUS, DISPLAY
   for (const auto& [no_status, display] : cases) {
-    d.s.NO_STATUS = no_status;
+    d.st.NO_STATUS = no_status;
     d.s.DISPLAY = display;
     d.st.HELP_SHOWN = 1;
     d.s.TIME_DEBIT = -5;
@@ -232,7 +233,7 @@ TEST_F(StatusTest, HomeShowsTheHelpLineAndBack) {
 }
 
 TEST_F(StatusTest, HelpLineNotDrawnWithoutStatus) {
-  d.s.NO_STATUS = 1;
+  d.st.NO_STATUS = 1;
   HOME(d);
   EXPECT_EQ(d.st.HELP_SHOWN, 1);
   EXPECT_EQ(row(24), "");
@@ -452,12 +453,12 @@ TEST_F(InterruptTest, ChatWhileTheDisplayWasOff) {
 }
 
 TEST_F(InterruptTest, ChatEndsWhenTheCallerIsGoneAndTheDoorCarriesOn) {
-  c.s.AUTO_RECYCLE = 0;
+  c.st.AUTO_RECYCLE = 0;
   press_at(secs(1), kF10);
   fp.line.drop_carrier_at(secs(20));
   menu_answer();
   EXPECT_EQ(c.st.CHAT_ACTIVE, 0);
-  EXPECT_EQ(c.s.NOCARRIER, 1);
+  EXPECT_EQ(c.st.NOCARRIER, 1);
 }
 
 TEST_F(InterruptTest, ShellAndBack) {

@@ -46,13 +46,13 @@ TEST_F(WatchdogTest, InactivityLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.timeout) + " after " + std::to_string(c.idle));
     reopen_line();  // the exit closed it
-    d.s.TIMEOUT = c.timeout;
+    d.st.TIMEOUT = c.timeout;
     EXPECT_EQ(keytimer_after(c.idle), c.ends);
     if (c.ends) {
       EXPECT_THAT(fp.line.sent, HasText(c.message)) << visible(fp.line.sent);
     }
   }
-  EXPECT_EQ(d.s.TIMEOUT, 300);
+  EXPECT_EQ(d.st.TIMEOUT, 300);
 }
 
 TEST_F(WatchdogTest, TimeoutMessageIsCentredForAnsiCallers) {
@@ -155,9 +155,9 @@ TEST_F(WatchdogTest, CarrierLostEndsTheSession) {
 }
 
 TEST_F(WatchdogTest, CarrierLostWithoutRecycleCarriesOnLocally) {
-  d.s.AUTO_RECYCLE = 0;
+  d.st.AUTO_RECYCLE = 0;
   CARRIER(d);
-  EXPECT_EQ(d.s.NOCARRIER, 1);
+  EXPECT_EQ(d.st.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(fp.line.is_open());
 }

@@ -29,6 +29,7 @@ import pyte
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = os.path.abspath(os.environ.get('DV_BIN', os.path.join(HERE, '../../build/bin')))
 FIXTURES = os.path.abspath(os.environ.get('DV_FIXTURES', os.path.join(HERE, '../fixtures')))
+DATA = os.path.abspath(os.path.join(HERE, '../../data'))  # the documents installed beside a game
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
 # The faketime library, preloaded straight into a program where it is found.
 FAKETIME_LIBRARY = next(iter(sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))), None)
@@ -190,9 +191,13 @@ def pump(programs, timeout):
     poller = select.poll()
     for fd in owner:
         poller.register(fd, select.POLLIN)
-    ready = poller.poll(max(0, int(timeout * 1000)))
+    ready = dict(poller.poll(max(0, int(timeout * 1000))))
     now = time.monotonic()
-    for fd, _ in ready:
+    # In the order of the sides, the caller's first: a terminal's answer to
+    # the door's position query goes before any other screen is drawn, as
+    # the door waits for it only briefly (on a fast clock, a few hundredths
+    # of a second).
+    for fd in (fd for fd in owner if fd in ready):
         try:
             data = os.read(fd, 65536)
         except (BlockingIOError, InterruptedError):
@@ -200,9 +205,9 @@ def pump(programs, timeout):
         except OSError:  # EIO: the other end is closed for now
             data = b''
         if data:
-            owner[fd][1].feed(data, now)
-    for p in programs:
-        p.answer_position_queries()
+            program, side = owner[fd]
+            side.feed(data, now)
+            program.answer_position_queries()
 
 
 class Program:
@@ -485,6 +490,16 @@ def door_sys(port='COM1:', name='JOHN DOE', minutes=60, mode='GR', lines=None):
     for number, value in (lines or {}).items():
         fields[number - 1] = value
     return ''.join(f + '\r\n' for f in fields)
+
+
+def initialise(path, bin_dir=None, documents=DATA, preexec=None):
+    """Initialises a game in directory `path` as a sysop does on dvconfig's
+    first run (Enter once DV.CFG is made, 5, Y, Enter, Q), and puts the
+    game's documents from `documents` beside it (none when None)."""
+    subprocess.run([os.path.join(bin_dir or BIN, 'dvconfig')], cwd=path, input=b'\n5\nY\n\nQ\n',
+                   stdout=subprocess.DEVNULL, timeout=30, check=True, preexec_fn=preexec)
+    for name in ('HEAVENS.DOC', 'PLAYER.DOC') if documents else ():
+        shutil.copy(os.path.join(documents, name), path)
 
 
 def new_game(drop_file_text=None):

@@ -19,7 +19,7 @@ import unittest
 
 from faultkit import (DROP_FILE, MENU, NOBODY, RETURNING, Session, fast_clock, hand_over,
                       new_game, running_as_root, stray_files, the_user)
-from harness import BIN, DEADLINE, Door, GameDir, Program, crlf_lines, door_sys
+from harness import BIN, DEADLINE, Door, GameDir, Program, crlf_lines, door_sys, initialise
 
 # The users of a board whose nodes run as different members of one group.
 SHARED_GROUP = 64000
@@ -85,10 +85,7 @@ class SharedGameDirectoryTest(unittest.TestCase):
         os.chown(game.path, SYSOP, SHARED_GROUP)
         os.chmod(game.path, 0o2775)  # new files take the group
         # The sysop sets the game up as his own user.
-        subprocess.run([os.path.abspath(os.path.join(BIN, 'dvconfig'))], cwd=game.path,
-                       input=b'\n5\nY\n\nQ\n', stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=30, check=True,
-                       preexec_fn=as_member(SYSOP))
+        initialise(game.path, documents=None, preexec=as_member(SYSOP))
         for name in ('USERS.DAT', 'MESSAGES.DAT', 'MIRACLE.DAT', 'DV.CFG'):
             st = os.stat(os.path.join(game.path, name))
             self.assertEqual((stat.S_IMODE(st.st_mode), st.st_uid, st.st_gid),

@@ -17,13 +17,11 @@ import datetime
 import os
 import shutil
 import struct
-import subprocess
 import time
 import unittest
 
-from harness import BIN, FIXTURES, Door, GameDir, crlf_lines
+from harness import FIXTURES, Door, GameDir, crlf_lines, initialise
 
-DATA = os.path.join(os.path.dirname(__file__), '../../data')
 DROPFILES = os.path.join(FIXTURES, 'dropfiles')
 START = 10 * 60 + 5  # the minute of the day the door starts at
 PLAY_PROMPT = 'Do you still want to play (Y/n)?'
@@ -220,11 +218,7 @@ class DropFileFormatsTest(unittest.TestCase):
     def setUpClass(cls):
         """One freshly initialised game, copied for each session."""
         cls.template = GameDir()
-        subprocess.run([os.path.abspath(os.path.join(BIN, 'dvconfig'))], cwd=cls.template.path,
-                       input=b'\n5\nY\n\nQ\n', stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=30, check=True)
-        for name in ('HEAVENS.DOC', 'PLAYER.DOC'):
-            shutil.copy(os.path.join(DATA, name), cls.template.path)
+        initialise(cls.template.path)
 
     @classmethod
     def tearDownClass(cls):

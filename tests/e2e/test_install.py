@@ -16,7 +16,8 @@ import tempfile
 import time
 import unittest
 
-from harness import BIN, DEADLINE, FIXTURES, Door, GameDir, crlf_lines, fast_command
+from harness import (BIN, DEADLINE, FIXTURES, Door, GameDir, crlf_lines, fast_command,
+                     initialise)
 
 SOURCE = os.path.join(os.path.dirname(__file__), '../..')
 DOCUMENTS = ('HEAVENS.DOC', 'PLAYER.DOC')
@@ -40,12 +41,7 @@ class InstallTest(unittest.TestCase):
     def setUp(self):
         self.game = GameDir()
         self.door = None
-        # First run: Enter after DV.CFG is created, 5 (initialise), Y, Enter, Q.
-        subprocess.run([os.path.join(self.bin, 'dvconfig')], cwd=self.game.path,
-                       input=b'\n5\nY\n\nQ\n', stdout=subprocess.DEVNULL, check=True,
-                       timeout=30)
-        for name in DOCUMENTS:
-            shutil.copy(os.path.join(self.share, name), self.game.path)
+        initialise(self.game.path, bin_dir=self.bin, documents=self.share)
 
     def tearDown(self):
         if self.door:

@@ -9,16 +9,13 @@ a pty as in the other end-to-end tests.
 """
 import codecs
 import os
-import shutil
 import socket
-import subprocess
 import unittest
 
 import pyte
 
-from harness import BIN, FIXTURES, Door, GameDir, crlf_lines, write_all
+from harness import FIXTURES, Door, GameDir, crlf_lines, initialise, write_all
 
-DATA = os.path.join(os.path.dirname(__file__), '../../data')
 PROMPT = 'What do you wish to do?'
 IAC, SB, SE, WILL, WONT, DO, DONT = 255, 250, 240, 251, 252, 253, 254
 TTYPE, NAWS, ECHO, SGA, BINARY = 24, 31, 1, 3, 0
@@ -111,11 +108,7 @@ class ModernLinesTest(unittest.TestCase):
     def setUp(self):
         self.game = GameDir()
         self.door = None
-        subprocess.run([os.path.abspath(os.path.join(BIN, 'dvconfig'))], cwd=self.game.path,
-                       input=b'\n5\nY\n\nQ\n', stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=30, check=True)
-        for name in ('HEAVENS.DOC', 'PLAYER.DOC'):
-            shutil.copy(os.path.join(DATA, name), self.game.path)
+        initialise(self.game.path)
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.bind(('127.0.0.1', 0))
         listener.listen(1)

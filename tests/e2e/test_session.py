@@ -5,13 +5,10 @@ documents beside it; faketime runs the pauses fast.
 """
 import os
 import re
-import shutil
-import subprocess
 import unittest
 
-from harness import BIN, FIXTURES, Door, GameDir, crlf_lines
+from harness import FIXTURES, Door, GameDir, crlf_lines, initialise
 
-DATA = os.path.join(os.path.dirname(__file__), '../../data')
 IMMORTAL = (b'The Immortal\r\nABC XYZ\r\n 1000000\r\n 10\r\n 10\r\n 10\r\nNone\r\nNone\r\n'
             b'\r\nBlind Masses\r\n 100\r\n 100\r\n 100\r\n')
 PROMPT = 'What do you wish to do?'
@@ -26,11 +23,7 @@ class SessionTest(unittest.TestCase):
     def setUp(self):
         self.game = GameDir()
         self.door = None
-        subprocess.run([os.path.abspath(os.path.join(BIN, 'dvconfig'))], cwd=self.game.path, input=b'\n5\nY\n\nQ\n',
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30,
-                       check=True)
-        for name in ('HEAVENS.DOC', 'PLAYER.DOC'):
-            shutil.copy(os.path.join(DATA, name), self.game.path)
+        initialise(self.game.path)
 
     def tearDown(self):
         if self.door:

@@ -102,7 +102,7 @@ class LeagueTopTen : public ActionTest {
  protected:
   void SetUp() override {
     colour_caller();
-    d.s.EXENAME = "DV";
+    d.st.EXENAME = "DV";
     d.s.NAME = "Sam Caller";
     g.league = &league;
   }

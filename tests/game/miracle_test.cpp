@@ -185,7 +185,7 @@ TEST_F(MiracleTest, AnswersThatNameNoRowReturnSilently) {
 TEST_F(MiracleTest, ATimedOutAnswerReturnsSilently) {
   rng.add(colours(3));
   ASSERT_EQ(run(perform_miracle), End::kMenu);
-  EXPECT_EQ(d.s.RESPONSE, "-1");
+  EXPECT_EQ(d.st.RESPONSE, "-1");
   EXPECT_THAT(sent_from("(ENTER aborts)? "), Not(HasText("Press (ENTER)")));
 }
 

@@ -108,16 +108,16 @@ inline const FrameRecorder::Frame* FrameRecorder::first_with(int r,
 
 inline SessionTest::SessionTest() {
   d.s.PROGNAME = "Deivarra";
-  d.s.VERSION = " v1.22";
-  d.s.EXENAME = "DV";
-  d.s.TIMEOUT = 240;
+  d.st.VERSION = " v1.22";
+  d.st.EXENAME = "DV";
+  d.st.TIMEOUT = 240;
 }
 
 inline void SessionTest::remote_caller(const std::string& name) {
   d.s.NAME = name;
   d.s.FIRST = name.substr(0, name.find(' '));
   d.s.BBSSYS = "Test BBS";
-  door::connect(d, {.ansi = true, .baud = "38400", .irq = 4, .timeout = d.s.TIMEOUT});
+  door::connect(d, {.ansi = true, .baud = "38400", .irq = 4, .timeout = d.st.TIMEOUT});
   d.s.LOGONMINS = d.st.DOOR_START_MIN;
   door::time_accounting(d);
   d.s.SYSTEM_FILE = dropfile::kChain;

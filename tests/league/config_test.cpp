@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/testing/matchers.h"
+
 namespace dv::league {
 namespace {
+
+using dv::testing::HasText;
 
 TEST(LeagueConfig, ReadsNameBoardHubInboundAndLinks) {
   LeagueConfig c = parse_config(
@@ -44,7 +48,7 @@ TEST(LeagueConfig, MistakesNameTheirLine) {
       parse_config(c.text);
       ADD_FAILURE() << "accepted";
     } catch (const ConfigError& e) {
-      EXPECT_NE(e.what.find(c.line), std::string::npos) << e.what;
+      EXPECT_THAT(e.what, HasText(c.line)) << e.what;
     }
   }
 }

@@ -17,10 +17,13 @@
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/lock_holder.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::league {
 namespace {
+
+using dv::testing::HasText;
 
 namespace fs = std::filesystem;
 
@@ -97,10 +100,10 @@ TEST_F(Exchange, ReceiveAppliesRosterAndLettersForThisBoardThenRemovesThePacket)
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->gods, p.gods);
   EXPECT_EQ(alpha->received, "2024-05-02 08:00:00");
-  EXPECT_NE(dir.get("LEAGUE.BLT").find("1. Zeus@ALPHA"), std::string::npos);
-  EXPECT_NE(dir.get("LEAGUE.BLT").find("2. Hermes@BETA"), std::string::npos);
+  EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("1. Zeus@ALPHA"));
+  EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("2. Hermes@BETA"));
   EXPECT_TRUE(dir.has("LEAGUEG.BLT"));
-  EXPECT_NE(dir.get("LEAGUE.LOG").find("applied ALPHA-5.dvl"), std::string::npos);
+  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("applied ALPHA-5.dvl"));
 }
 
 TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
@@ -122,8 +125,8 @@ TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
   EXPECT_EQ(s.find_board("ALPHA")->last_sequence, 7u);
   EXPECT_TRUE(inbound().empty());
   const std::string log = dir.get("LEAGUE.LOG");
-  EXPECT_NE(log.find("was applied before"), std::string::npos);
-  EXPECT_NE(log.find("older than the one held; ignored"), std::string::npos);
+  EXPECT_THAT(log, HasText("was applied before"));
+  EXPECT_THAT(log, HasText("older than the one held; ignored"));
 }
 
 TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
@@ -151,9 +154,9 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
                            "e-huge.dvl"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(dir.has(std::string("in/BAD/") + name));
-    EXPECT_NE(dir.get("LEAGUE.LOG").find(std::string("rejected ") + name), std::string::npos);
+    EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText(std::string("rejected ") + name));
   }
-  EXPECT_NE(errors[0].find("checksum"), std::string::npos);
+  EXPECT_THAT(errors[0], HasText("checksum"));
   std::vector<std::string> left = inbound();
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".h-partial.dvl", "g-notes.txt"}));
@@ -176,7 +179,7 @@ TEST_F(Exchange, APacketWithOneBadLetterIsNotAppliedAtAll) {
   deliver("ALPHA-4.dvl", bytes + "END " + seal + "\r\n");
   receive(files, config, clock, report);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("75 characters"), std::string::npos);
+  EXPECT_THAT(errors[0], HasText("75 characters"));
   EXPECT_EQ(new_letters(), "");
   EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
 }
@@ -197,6 +200,27 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   receive(files, config, clock, report);
   EXPECT_FALSE(dir.has("to_gamma/ALPHA-5.dvl"));
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
+  config.hub = true;
+  fs::remove("to_gamma");
+  deliver("ALPHA-5.dvl", packet("ALPHA", 5));
+  receive(files, config, clock, report);
+  ASSERT_EQ(errors.size(), 2u);  // the failed write, and the packet kept
+  EXPECT_EQ(inbound(), std::vector<std::string>{"ALPHA-5.dvl"});
+  EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
+  fs::create_directory("to_gamma");
+  Packet p = packet("ALPHA", 6);
+  p.letters = {letter("Hermes", "BETA", "once")};
+  deliver("ALPHA-6.dvl", p);
+  deliver("ALPHA-6.dvl.1", p);  // the mailer's second copy, in the same batch
+  receive(files, config, clock, report);
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(inbound().empty());
+  EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "once"));
+  EXPECT_TRUE(dir.has("to_gamma/ALPHA-5.dvl"));
+  EXPECT_TRUE(dir.has("to_gamma/ALPHA-6.dvl"));
 }
 
 TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
@@ -240,7 +264,7 @@ TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
   EXPECT_EQ(after.sequence, 20240502080001u);
   EXPECT_EQ(after.sending, 0u);
   EXPECT_TRUE(after.queued.empty());
-  EXPECT_NE(dir.get("LEAGUE.BLT").find("Hermes@BETA"), std::string::npos);
+  EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("Hermes@BETA"));
 }
 
 TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {

@@ -7,10 +7,13 @@
 #include "league/state.h"
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::league {
 namespace {
+
+using dv::testing::HasText;
 
 using Addressee = game::LeagueLink::Addressee;
 
@@ -66,7 +69,7 @@ TEST(GameLink, ListsLinkedBoardsActiveGodsAndQueuesCarriableLetters) {
   EXPECT_EQ(link->bulletin(), "");
   dir.put("LEAGUE.CFG", "Realms\r\nBETA\r\n");  // broken: the league goes quiet
   EXPECT_TRUE(link->gods().empty());
-  EXPECT_NE(dir.get("LEAGUE.LOG").find("LEAGUE.CFG line 3"), std::string::npos);
+  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("LEAGUE.CFG line 3"));
 }
 
 }  // namespace

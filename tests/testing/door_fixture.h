@@ -36,8 +36,8 @@ inline void connect(Door& d, const Caller& c = {}) {
   d.s.GRAPHICS = d.s.MODE = c.ansi ? -1 : 0;
   d.s.COMPORT = 1;
   d.s.BAUDCONN = c.baud;
-  d.s.AUTO_RECYCLE = 1;
-  d.s.TIMEOUT = c.timeout;
+  d.st.AUTO_RECYCLE = 1;
+  d.st.TIMEOUT = c.timeout;
   d.s.TIME_LIMIT = d.s.TIMELEFT = c.minutes;
   platform::DateTime now = d.p.clock.now();
   d.st.DOOR_START_MIN = static_cast<int16_t>(now.hour * 60 + now.minute);
