@@ -62,7 +62,7 @@ class MessageFile {
   void save(platform::Files& files) const;
 
  private:
-  std::string data_;              // the file's bytes up to its end-of-file mark
+  std::string data_;            // the file's bytes up to its end-of-file mark
   std::vector<size_t> starts_;  // where letter k begins, at [k - 1]
   std::vector<bool> erased_;
   size_t tail_ = 0;  // where the bytes past the letters read begin
