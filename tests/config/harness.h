@@ -1,4 +1,5 @@
-// Runs the utility in a fresh directory over a scripted console.
+// Runs the utility in a fresh game directory (not the current directory)
+// over a scripted console.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,15 +18,13 @@
 namespace dv::config {
 
 using testing::fixture;
-using testing::slurp;
-
-inline void put(const std::string& path, const std::string& bytes) {
-  platform::posix::PosixFiles().replace(path, bytes);
-}
 
 // Each test runs in a fresh empty directory, the game's directory.
 class InGameDir : public ::testing::Test {
  protected:
+  // The bytes of `name` in the game directory; "" and a failure when absent.
+  std::string slurp(const std::string& name) { return testing::slurp(dir / name); }
+  void put(const std::string& name, const std::string& bytes) { files.replace(name, bytes); }
 
   // Runs the whole utility on `answers`; the screen is left in `console`.
   int run_utility(std::vector<std::string> answers, std::vector<float> draws = {}) {
@@ -45,7 +44,7 @@ class InGameDir : public ::testing::Test {
   testing::TempDir dir;
   testing::FakeConsole console;
   testing::FakeClock clock;
-  platform::posix::PosixFiles files;  // the current directory, the game's
+  platform::posix::PosixFiles files{dir.path()};  // the game directory's
 };
 
 // `s` with its control bytes spelt out, for readable failures.

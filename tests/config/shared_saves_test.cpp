@@ -88,7 +88,7 @@ TEST_F(SharedSaves, ALockHeldByASessionLeavesEveryFileAndTheEditsKept) {
   // Held from the first save on; let go before the second. The busy
   // screen leads back to the editor, whose Q asks again.
   run_with({"2", "C", "5000", "Q", "Y", "", "Q", "Y", "", "Q"},
-           {{4, [&] { session.emplace("DV.LCK"); }}, {7, [&] { session.reset(); }}});
+           {{4, [&] { session.emplace(dir / "DV.LCK"); }}, {7, [&] { session.reset(); }}});
   EXPECT_TRUE(shows(text,
                     "The game files are locked (DV.LCK) by a game session on another "
                     "node\nor by another copy of this utility. Nothing was written; try "
@@ -102,7 +102,7 @@ TEST_F(SharedSaves, MaintenanceWaitsForTheLockAndWritesNothingWhenItStaysTaken) 
   for (int n = 1; n <= 260; ++n) base += "A\r\nB\r\nx\r\n\r\n\r\n\r\n\r\n";
   put("MESSAGES.DAT", base);
   std::optional<testing::LockHolder> session;
-  run_with({"4", "Y", "", "Q"}, {{1, [&] { session.emplace("DV.LCK"); }}});
+  run_with({"4", "Y", "", "Q"}, {{1, [&] { session.emplace(dir / "DV.LCK"); }}});
   EXPECT_TRUE(shows(text, "Nothing was written; try again."));
   EXPECT_EQ(slurp("MESSAGES.DAT"), base);
   EXPECT_GE(clock.total_slept(), std::chrono::seconds(30));

@@ -49,8 +49,9 @@ class Bulletin : public ::testing::Test {
     return out;
   }
 
-  TempDir dir;
-  dv::testing::FakePlatform fp;
+  dv::testing::TempDir dir;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  dv::testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 
@@ -235,7 +236,7 @@ TEST_F(ShowBulletin, ADamagedListIsDeletedAndReported) {
 }
 
 TEST_F(ShowBulletin, AMissingBulletinIsARuntimeError) {
-  std::remove("DV.BLT");
+  game.remove("DV.BLT");
   fp.line.type("\r");
   try {
     SHOW_BLT(d, "Y");

@@ -51,7 +51,8 @@ class Exit : public ::testing::Test {
     d.s.SYSTEM_FILE = 5;  // a format whose file is left as the BBS wrote it
   }
   dv::testing::TempDir dir;
-  dv::testing::FakePlatform fp;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  dv::testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 

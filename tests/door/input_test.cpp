@@ -187,7 +187,7 @@ TEST_F(InputTest, InactivityWinsOverAnEqualTimeout) {
     SCOPED_TRACE(std::to_string(step) + " ms per reading");
     CreepingClock creeping(fp.clock, milliseconds(step));
     platform::Platform loaded{creeping, fp.screen, fp.keyboard, fp.line, fp.shell,
-                              fp.env,   fp.waiter, fp.files,    "",      6,       22};
+                              fp.env,   fp.waiter, fp.p.files,  "",      6,       22};
     Door slow(loaded);
     slow.s = d.s;
     slow.st = d.st;

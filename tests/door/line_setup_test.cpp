@@ -156,7 +156,7 @@ TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
   } cases[] = {{"DV.CFG /FD", 0, 1}, {"DV.CFG /H 16", 0, 1}, {"DV.CFG", 1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    dv::testing::FakePlatform p;
+    dv::testing::FakePlatform p{&game};
     Door door{p.p};
     dir.put("DV.CFG", (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
     p.p.command_tail = c.tail;
@@ -177,7 +177,7 @@ TEST_F(ModernStartup, HeadlessOnLineSevenSwitchesTheSysopsScreenOff) {
   } cases[] = {{"HEADLESS", 1}, {"utf8 headless telnet", 1}, {"TELNET", 0}, {"", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line7);
-    dv::testing::FakePlatform p;
+    dv::testing::FakePlatform p{&game};
     int offs = 0;
     p.p.sysop_screen_off = [&] { ++offs; };
     Door door{p.p};

@@ -204,7 +204,7 @@ TEST_F(Startup, GtuserTakesPortAndNodeFromTheConfiguration) {
 
 TEST_F(Startup, RemoteCallerFromADoorSys) {
   std::string doorsys;
-  ASSERT_TRUE(fp.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
+  ASSERT_TRUE(fp.p.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
   dir.put("node1/door.sys", doorsys);  // a board writes lower-case names
   dir.put("DV.CFG",
           (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");

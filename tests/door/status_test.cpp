@@ -390,7 +390,7 @@ class InterruptTest : public StatusTest {
   ChatFrames frames;
   platform::Screen screen{&frames};
   platform::Platform p{fp.clock, screen,    fp.keyboard, fp.line, fp.shell,
-                       fp.env,   fp.waiter, fp.files,    "",      6,       22};
+                       fp.env,   fp.waiter, fp.p.files,  "",      6,       22};
   Door c{p};
 };
 

@@ -34,7 +34,7 @@ class TextFileTest : public DoorTest {
     return n;
   }
 
-  testing::TempDir dir_{testing::TempDir::kScratch};
+  testing::TempDir dir_;
 };
 
 const char kMorePlain[] = "Press (ENTER) to Continue or (E) to Exit";

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(FourBoards, Door32Test, ::testing::ValuesIn(kBoards),
 
 TEST(Door32, ShortAndOddFiles) {
   dv::testing::FakePlatform fp;
-  testing::TempDir dir{testing::TempDir::kScratch};
+  testing::TempDir dir;
   struct Case {
     const char* contents;
     int16_t COMMTYPE;

@@ -16,7 +16,7 @@ using testing::spit;
 
 struct DoorSysTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   DoorSession s;
 
   // Reads `contents` as the board's door.sys through the upper-case path.

@@ -16,7 +16,7 @@ using testing::spit;
 
 struct DorinfoTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   DoorSession s;
 
   void read(const std::string& name, const std::string& contents) {

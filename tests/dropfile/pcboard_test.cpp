@@ -21,7 +21,7 @@ using testing::spit;
 // holding one record already.
 struct PcboardTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   DoorSession s;
   const std::string old_log = std::string(62, '-') + "\r\n";
 

@@ -102,7 +102,7 @@ TEST(NumberRules, NumberPortAndLogonTime) {
 }
 
 TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   spit(dir / "node1/door.sys", "COM1:\r\n2400\r\n");
   // The configured path is upper-cased, the board wrote lower case.
   std::string upper = platform::upper(dir / "node1/door.sys");
@@ -119,7 +119,7 @@ TEST(ReadLines, FindsTheBoardsLowerCaseFile) {
 
 TEST(CheckSysloc, MissingFileShowsTheErrorAndStops) {
   dv::testing::FakePlatform fp;
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   try {
     CHECKSYSLOC(fp.p, dir / "DOOR.SYS", 30);
     FAIL();

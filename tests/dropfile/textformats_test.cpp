@@ -22,7 +22,7 @@ using Reader = void (*)(DoorSession&, platform::Platform&);
 
 struct TextFormatTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
-  TempDir dir{TempDir::kScratch};
+  TempDir dir;
   DoorSession s;
 
   // Puts `contents` in the board's lower-case file and reads it through the

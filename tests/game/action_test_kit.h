@@ -1,6 +1,6 @@
 // A game over the fake platform for driving one action: a caller whose keys
 // are scripted, draws handed out from a fixed list, tables set up in memory,
-// and a fresh game directory as the current directory.
+// and a fresh game directory in memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "tests/testing/fakes.h"
 #include "tests/testing/gods.h"
 #include "tests/testing/scripted_random.h"
-#include "tests/testing/tempdir.h"
+#include "tests/testing/fake_files.h"
 
 namespace dv::game::testing {
 
@@ -58,8 +58,8 @@ class ActionTest : public ::testing::Test {
   // Shows ANSI colour to the caller, so colours can be checked.
   void colour_caller();
 
-  dv::testing::TempDir dir;
-  dv::testing::FakePlatform fp;
+  dv::testing::FakeFiles dir;  // the game directory
+  dv::testing::FakePlatform fp{&dir};
   door::Door d{fp.p};
   ScriptedRandom rng{ScriptedRandom::kFailAfter};
   Game g{d, rng};

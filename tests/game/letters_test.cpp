@@ -1,10 +1,6 @@
 // Letters: writing and addressing one, and the check at login that shows and
 // deletes them and writes the base back without losing any.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <filesystem>
 
 #include "game/letters.h"
 #include "tests/game/action_test_kit.h"
@@ -109,7 +105,7 @@ TEST_F(SendTest, EnterAtTheAddresseeAbortsTheLetter) {
   rng.add(colours(3));
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_TRUE(in_order({"(ENTER to abort)? \r\n", "Message aborted!\r\n"}));
-  EXPECT_FALSE(std::filesystem::exists("MESSAGES.DAT"));
+  EXPECT_FALSE(dir.has("MESSAGES.DAT"));
 }
 
 TEST_F(SendTest, ALineLeftFor180SecondsIsStoredAsTheTimeoutAnswer) {
@@ -152,7 +148,7 @@ TEST_F(CheckTest, WithoutLettersTheRewriteCreatesTheBase) {
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
   EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!\r\n"));
-  EXPECT_TRUE(std::filesystem::exists("MESSAGES.DAT"));
+  EXPECT_TRUE(dir.has("MESSAGES.DAT"));
   EXPECT_EQ(dir.get("MESSAGES.DAT"), "");
 }
 
@@ -173,16 +169,8 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   const std::string base = record("Ares", "Zeus", {"Hi"});
   dir.put("MESSAGES.DAT", base);
   keys("y\r\r");
-  // Files may grow to no more than 16 bytes while the check runs.
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = {16, old.rlim_max};
-  setrlimit(RLIMIT_FSIZE, &small);
-  End end = run(check_letters);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, old_handler);
-  ASSERT_EQ(end, End::kMenu);
+  dir.max_file_size = 16;  // no file may grow past 16 bytes while the check runs
+  ASSERT_EQ(run(check_letters), End::kMenu);
   EXPECT_EQ(dir.get("MESSAGES.DAT"), base);
   EXPECT_TRUE(d.st.error_resumed);
   EXPECT_EQ(d.st.resumed_errnum, 61);  // "Disk Full": the file may grow no more
@@ -190,11 +178,12 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
 }
 
 TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {
-  std::filesystem::create_directory("MESSAGES.DAT");
+  dir.make_directory("MESSAGES.DAT");
   keys("\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
   EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!"));
-  EXPECT_TRUE(std::filesystem::is_directory("MESSAGES.DAT"));
+  EXPECT_TRUE(dir.exists("MESSAGES.DAT"));
+  EXPECT_FALSE(dir.has("MESSAGES.DAT"));  // still the directory, no file made
   EXPECT_FALSE(d.st.error_resumed);
 }
 

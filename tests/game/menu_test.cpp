@@ -138,7 +138,7 @@ TEST_F(Menu, TheScoreIsFollowersTimesRespectOverAHundredHalvesToEven) {
   };
   for (const auto& c : cases) {
     remote_caller();  // the exit closed the line
-    std::remove("DV.BUL");
+    files.remove("DV.BUL");
     g.god.FOLLOWER = c.followers;
     g.god.RESPECT = c.respect;
     type("n");

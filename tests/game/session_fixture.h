@@ -1,4 +1,5 @@
-// A game session over the fake platform in a fresh game directory: a caller
+// A game session over the fake platform in a fresh game directory (on disk,
+// not the current directory; or in memory for faults only a fake makes): a caller
 // on the scripted line (or the sysop at the scripted keyboard in a local
 // session), a scripted random source, and the game's files written through
 // the game's own writers.
@@ -17,6 +18,7 @@
 #include "game/game.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/gods.h"
 #include "tests/testing/scripted_random.h"
@@ -46,7 +48,8 @@ class FrameRecorder : public platform::Renderer {
 
 class SessionTest : public ::testing::Test {
  protected:
-  SessionTest();
+  enum class Where { kDisk, kMemory };
+  explicit SessionTest(Where where = Where::kDisk);
 
   // A remote caller with an ANSI terminal, already past the door's start-up;
   // the drop file in use is one the door writes nothing back to.
@@ -72,6 +75,9 @@ class SessionTest : public ::testing::Test {
                  float respect = 5, float energy = 5);
 
   testing::TempDir dir;
+  platform::posix::PosixFiles disk{dir.path()};
+  testing::FakeFiles memory;
+  platform::Files& files;  // the game directory: `disk` or `memory`
   testing::FakeClock clock;
   FrameRecorder recorder{clock};
   platform::Screen screen{&recorder};
@@ -80,7 +86,6 @@ class SessionTest : public ::testing::Test {
   testing::FakeShell shell;
   testing::FakeEnv env;
   testing::FakeWaiter waiter{clock, line, keyboard};
-  platform::posix::PosixFiles files;  // the current directory's
   platform::Platform p{clock, screen, keyboard, line, shell, env, waiter, files, "", 6, 22};
   door::Door d{p};
   testing::ScriptedRandom rng;
@@ -106,7 +111,8 @@ inline const FrameRecorder::Frame* FrameRecorder::first_with(int r,
   return nullptr;
 }
 
-inline SessionTest::SessionTest() {
+inline SessionTest::SessionTest(Where where)
+    : files(where == Where::kMemory ? static_cast<platform::Files&>(memory) : disk) {
   d.s.PROGNAME = "Deivarra";
   d.st.VERSION = " v1.22";
   d.st.EXENAME = "DV";

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -40,7 +38,7 @@ TEST_F(Session, TitleScreenAndLoadingDots) {
       {"no player file", false, {0x0E, 0x0C, 0x0B}},
   };
   for (const auto& c : cases) {
-    std::remove("USERS.DAT");
+    files.remove("USERS.DAT");
     if (c.players) write_players({god("Ares", "Someone"), god("Hera", "Another")});
     const std::string before = dir.get("USERS.DAT");
     recorder.frames.clear();
@@ -119,39 +117,32 @@ TEST_F(Session, TheCallerIsFoundByHisExactName) {
   }
 }
 
-// Writes to regular files fail past `bytes` while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit now = old_;
-    now.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &now);
+// The same sessions with the game's files in memory, where a full disk is a
+// flag.
+class SessionInMemory : public SessionTest {
+ protected:
+  SessionInMemory() : SessionTest(Where::kMemory) {}
+  void SetUp() override {
+    local_session();
+    write_miracles();
   }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
 };
 
-TEST_F(Session, AFailedRewriteIsReportedWithItsSectionAndKeepsTheOldFile) {
+TEST_F(SessionInMemory, AFailedRewriteIsReportedWithItsSectionAndKeepsTheOldFile) {
   write_players({god("Ares", "Someone"), god("Hera", "Another")});
-  const std::string before = dir.get("USERS.DAT");
+  const std::string before = memory.get("USERS.DAT");
   press("\rnn\rZeus\rLight\r\r");  // a newcomer enrols
   press("qy");                     // and quits at once
-  {
-    FileSizeLimit limit(before.size() - 1);
-    run([&] { run_session(g); });
-  }
-  EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_THAT(dir.get("LINTEL.ERR"), HasText("Lintel: ERROR #  61  in Line 10000  ON "))
-      << dir.get("LINTEL.ERR");
-  EXPECT_FALSE(dir.has("DV.BUL"));
+  memory.max_file_size = before.size() - 1;
+  run([&] { run_session(g); });
+  EXPECT_EQ(memory.get("USERS.DAT"), before);
+  EXPECT_THAT(memory.get("LINTEL.ERR"), HasText("Lintel: ERROR #  61  in Line 10000  ON "))
+      << memory.get("LINTEL.ERR");
+  EXPECT_FALSE(memory.has("DV.BUL"));
 }
 
 TEST_F(Session, AMissingMiracleTableStopsTheStartUp) {
-  std::remove("MIRACLE.DAT");
+  files.remove("MIRACLE.DAT");
   run([&] { run_session(g); });
   EXPECT_THAT(dir.get("LINTEL.ERR"), HasText(" in Line 20  ON ")) << dir.get("LINTEL.ERR");
   EXPECT_FALSE(dir.has("USERS.DAT"));

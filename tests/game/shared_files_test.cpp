@@ -123,7 +123,7 @@ TEST_F(Rewrite, ALockHeldElsewhereTimesOutWithAClearMessageAndNoSave) {
   const std::string before = dir.get("USERS.DAT");
   dir.put(".dvtmpWr1ter", "the other node's USERS.DAT being written");
   {
-    testing::LockHolder other_node("DV.LCK");
+    testing::LockHolder other_node(dir / "DV.LCK");
     quit();
   }
   EXPECT_THAT(caller_text(),
@@ -143,8 +143,8 @@ std::string letter(int n, const std::string& to) {
 
 TEST(LetterRewrite, ADeletionLandsOnItsLetterAndLettersSentMeanwhileStay) {
   // More letters than the table holds: those past it are kept as bytes.
-  testing::TempDir dir;
-  testing::FakePlatform fp;
+  testing::FakeFiles dir;
+  testing::FakePlatform fp(&dir);
   door::Door d(fp.p);
   testing::ScriptedRandom rng;
   auto g = std::make_unique<Game>(d, rng);
@@ -169,7 +169,8 @@ TEST(LetterRewrite, ADeletionLandsOnItsLetterAndLettersSentMeanwhileStay) {
 
 TEST(LetterRewrite, LettersAreReadEvenWhereNoLockFileCanBeMade) {
   testing::TempDir dir;
-  testing::FakePlatform fp;
+  platform::posix::PosixFiles game(dir.path());
+  testing::FakePlatform fp(&game);
   door::Door d(fp.p);
   testing::ScriptedRandom rng;
   auto g = std::make_unique<Game>(d, rng);

@@ -41,8 +41,8 @@ class Exchange : public ::testing::Test {
   Exchange() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
     dir.put("USERS.DAT", kUsers);
     dir.put("MESSAGES.DAT", message("Placeholder", "Nobody", "x"));
-    for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(d);
-    config = parse_config("Northern Realms\nBETA\nin\nALPHA to_alpha\nGAMMA to_gamma\n");
+    for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(dir / d);
+    config = parse_config(links());
   }
 
   static Packet packet(const std::string& origin, uint64_t sequence,
@@ -66,11 +66,17 @@ class Exchange : public ::testing::Test {
     l.line[0] = text;
     return l;
   }
+  // The league of the tests: BETA here, ALPHA and GAMMA linked, the mailer's
+  // directories in the test's directory; `more` adds link lines.
+  std::string links(const std::string& more = "") const {
+    return "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " + dir / "to_alpha" + "\nGAMMA " +
+           dir / "to_gamma" + "\n" + more;
+  }
   void deliver(const std::string& name, const Packet& p) { dir.put("in/" + name, encode_packet(p)); }
   void deliver(const std::string& name, const std::string& bytes) { dir.put("in/" + name, bytes); }
   std::vector<std::string> inbound() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator("in"))
+    for (const auto& e : fs::directory_iterator(dir / "in"))
       if (e.is_regular_file()) names.push_back(e.path().filename().string());
     return names;
   }
@@ -80,7 +86,7 @@ class Exchange : public ::testing::Test {
   }
 
   dv::testing::TempDir dir;
-  platform::posix::PosixFiles files;  // the test's directory, made current
+  platform::posix::PosixFiles files{dir.path()};  // the game directory's
   dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
   std::vector<std::string> errors;
   Report report;
@@ -195,7 +201,7 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   EXPECT_EQ(relayed.packet.from, "BETA");
   EXPECT_EQ(relayed.packet.origin, "ALPHA");
   EXPECT_EQ(relayed.packet.gods, p.gods);
-  fs::remove("to_gamma/ALPHA-5.dvl");
+  fs::remove(dir / "to_gamma/ALPHA-5.dvl");
   deliver("ALPHA-5.dvl", p);
   receive(files, config, clock, report);
   EXPECT_FALSE(dir.has("to_gamma/ALPHA-5.dvl"));
@@ -204,13 +210,13 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
 
 TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
   config.hub = true;
-  fs::remove("to_gamma");
+  fs::remove(dir / "to_gamma");
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
   receive(files, config, clock, report);
   ASSERT_EQ(errors.size(), 2u);  // the failed write, and the packet kept
   EXPECT_EQ(inbound(), std::vector<std::string>{"ALPHA-5.dvl"});
   EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
-  fs::create_directory("to_gamma");
+  fs::create_directory(dir / "to_gamma");
   Packet p = packet("ALPHA", 6);
   p.letters = {letter("Hermes", "BETA", "once")};
   deliver("ALPHA-6.dvl", p);
@@ -239,7 +245,7 @@ TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
 }
 
 TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
-  config = parse_config("Northern Realms\nBETA\nin\nALPHA to_alpha\nGAMMA to_gamma\nDELTA to_gamma\n");
+  config = parse_config(links("DELTA " + dir / "to_gamma" + "\n"));
   LeagueState s;
   s.queued = {letter("Zeus", "ALPHA", "to you")};
   save_state(files, s);
@@ -259,7 +265,7 @@ TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
     ASSERT_EQ(two.fault, Fault::kNone);
     EXPECT_TRUE(two.packet.letters.empty());
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator("to_gamma"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "to_gamma"), fs::directory_iterator()), 2);
   LeagueState after = load_state(files);
   EXPECT_EQ(after.sequence, 20240502080001u);
   EXPECT_EQ(after.sending, 0u);
@@ -296,7 +302,7 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
 
 TEST_F(Exchange, AStepWaitsForTheGameLockAndChangesNothingWhenItStaysTaken) {
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
-  dv::testing::LockHolder other(game::kLockFile);
+  dv::testing::LockHolder other(dir / game::kLockFile);
   EXPECT_THROW(receive(files, config, clock, report), platform::LockBusy);
   EXPECT_THROW(send(files, config, clock, report), platform::LockBusy);
   EXPECT_EQ(inbound().size(), 1u);

@@ -38,14 +38,14 @@ TEST(FindAddressee, GodAtBoardOrANameOnlyOneBoardHas) {
 
 TEST(GameLink, NoLeagueConfigurationNoLink) {
   dv::testing::TempDir dir;
-  platform::posix::PosixFiles files;
+  platform::posix::PosixFiles files{dir.path()};
   dv::testing::FakeClock clock;
   EXPECT_EQ(open_game_link(files, clock), nullptr);
 }
 
 TEST(GameLink, ListsLinkedBoardsActiveGodsAndQueuesCarriableLetters) {
   dv::testing::TempDir dir;
-  platform::posix::PosixFiles files;
+  platform::posix::PosixFiles files{dir.path()};
   dv::testing::FakeClock clock;
   dir.put("LEAGUE.CFG", "Realms\r\nBETA\r\nin\r\nALPHA out\r\n");
   LeagueState s;

@@ -20,14 +20,14 @@ class FileLockTest : public ::testing::Test {
  protected:
   testing::TempDir dir;
   testing::FakeClock clock;
-  posix::PosixFiles files;
+  posix::PosixFiles files{dir.path()};
   const std::string path = "DV.LCK";
 };
 
 TEST_F(FileLockTest, IsCreatedTakenAndGivenBack) {
   {
     FileLock lock = files.lock(path, clock, milliseconds(1000));
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(dir / path));
     EXPECT_EQ(clock.total_slept(), milliseconds(0));  // free: taken at once
     // A second open of the file is a second holder, even in this process.
     EXPECT_THROW(files.lock(path, clock, milliseconds(200)), LockBusy);
@@ -42,7 +42,7 @@ TEST_F(FileLockTest, IsCreatedTakenAndGivenBack) {
 }
 
 TEST_F(FileLockTest, WaitsTheWholeBoundForAnotherProcessThenGivesUp) {
-  testing::LockHolder other(path);
+  testing::LockHolder other(dir / path);
   try {
     FileLock lock = files.lock(path, clock, milliseconds(30000));
     FAIL() << "the lock was taken while another process held it";

@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/posix_files.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/tempdir.h"
 
@@ -23,7 +24,7 @@ namespace dv::platform {
 namespace {
 
 struct FilesTest : ::testing::Test {
-  dv::testing::TempDir scratch{dv::testing::TempDir::kScratch};
+  dv::testing::TempDir scratch;
   const std::string dir = scratch.path().string();
   posix::PosixFiles files;
 };
@@ -55,6 +56,27 @@ TEST_F(FilesTest, FindsAPathWhateverItsCase) {
   EXPECT_EQ(find_file(files, dir + "/NODE1/DOOR.SYS"), dir + "/node1/door.sys");
   EXPECT_EQ(find_file(files, dir + "\\Node1\\Door.Sys"), dir + "/node1/door.sys");
   EXPECT_EQ(find_file(files, dir + "/NODE2/DOOR.SYS"), "");
+}
+
+// The lookup is the same over the files in memory: the tests' fake finds what
+// the real files find.
+TEST(FindFile, OverTheFakeAsOverTheRealFiles) {
+  testing::FakeFiles fake;
+  fake.put("node1/door.sys", "x");
+  fake.put("NODE2/Door.Sys", "x");
+  fake.put("NODE2/DOOR.SYS", "x");
+  const struct {
+    const char* path;
+    const char* found;
+  } cases[] = {
+      {"NODE1/DOOR.SYS", "node1/door.sys"},
+      {"Node1\\Door.Sys", "node1/door.sys"},
+      {"node2/Door.Sys", "NODE2/Door.Sys"},  // of two that match, the exact spelling
+      {"node2/DOOR.SYS", "NODE2/DOOR.SYS"},
+      {"NODE3/DOOR.SYS", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find_file(fake, c.path), c.found) << c.path;
 }
 
 // In a child process whose files may not grow past 16 bytes (a full disk):

@@ -17,14 +17,14 @@ TEST(Spool, WritesEveryCopyAndNamesTheDirectoriesThatFailed) {
   dv::testing::TempDir dir;
   std::vector<std::string> dirs;
   for (int i = 0; i < 40; ++i) {
-    dirs.push_back("box" + std::to_string(i));
+    dirs.push_back(dir / ("box" + std::to_string(i)));
     fs::create_directory(dirs.back());
   }
   dir.put("box3/P.dvl", "old");
-  dirs.push_back("missing");
+  dirs.push_back(dir / "missing");
   std::vector<SpoolFailure> failed = spool_files(dirs, "P.dvl", "packet");
   ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].directory, "missing");
+  EXPECT_EQ(failed[0].directory, dir / "missing");
   EXPECT_EQ(failed[0].error, 75);
   for (int i = 0; i < 40; ++i) {
     SCOPED_TRACE(i);

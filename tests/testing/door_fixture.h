@@ -1,7 +1,7 @@
 // A door context over the fake platform with a remote caller on COM1, the way
 // the door and game tests set one up: `connect` gives any door the caller;
 // DoorTest is the door tests' fixture (output plain unless a test switches
-// ANSI on); StartupTest a door about to start in a fresh current directory;
+// ANSI on); StartupTest a door about to start in a fresh game directory;
 // `exit_code` runs what must end the program.
 #pragma once
 
@@ -98,7 +98,8 @@ class StartupTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  testing::FakePlatform fp;
+  platform::posix::PosixFiles game{dir.path()};  // the game directory's
+  testing::FakePlatform fp{&game};
   Door d{fp.p};
 };
 

@@ -32,7 +32,7 @@ std::string FakeFiles::clean(const std::string& path) {
 
 bool FakeFiles::is_directory(const std::string& path) const {
   if (path.empty() || dirs_.count(path)) return true;
-  const std::string prefix = path + "/";
+  const std::string prefix = path.back() == '/' ? path : path + "/";
   auto inside = [&](const std::string& p) { return p.compare(0, prefix.size(), prefix) == 0; };
   for (const auto& [name, bytes] : files_)
     if (inside(name)) return true;
@@ -92,12 +92,16 @@ bool FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, st
   return true;
 }
 
-void FakeFiles::replace(const std::string& path, std::string_view contents) {
-  log.push_back("replace " + path);
+void FakeFiles::write_whole(const std::string& path, std::string_view contents) {
   if (const int err = write_fault(contents.size()))
     throw platform::RuntimeError(write_error(err), 0, path, err);
   if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
   files_[clean(path)] = contents;
+}
+
+void FakeFiles::replace(const std::string& path, std::string_view contents) {
+  log.push_back("replace " + path);
+  write_whole(path, contents);
 }
 
 bool FakeFiles::append(const std::string& path, std::string_view bytes) {
@@ -126,10 +130,7 @@ bool FakeFiles::remove(const std::string& path) {
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   log.push_back("rewrite " + path);
-  if (const int err = write_fault(contents.size()))
-    throw platform::RuntimeError(write_error(err), 0, path, err);
-  if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
-  files_[clean(path)] = contents;
+  write_whole(path, contents);
 }
 
 bool FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {

@@ -64,6 +64,9 @@ class FakeFiles : public platform::Files {
   bool is_directory(const std::string& path) const;
   // The errno a write leaving a file `size` bytes long meets; 0 for none.
   int write_fault(size_t size) const;
+  // The whole of `path` becomes `contents`, or the fault throws as the real
+  // files would (the file then as it was).
+  void write_whole(const std::string& path, std::string_view contents);
 
   std::map<std::string, std::string> files_;
   std::set<std::string> dirs_;

@@ -135,9 +135,13 @@ struct FakePlatform {
   FakeEnv env;
   FakeWaiter waiter{clock, line, keyboard};
   FakeDiagnostics diagnostics;
-  platform::posix::PosixFiles files;  // the current directory's
-  platform::Platform p{clock, screen, keyboard, line,      shell, env,
-                       waiter, files, "",       6,  22, &diagnostics};
+  // The files the door is given: `files`, else the real ones, absolute paths
+  // as they are and relative ones in the current directory.
+  explicit FakePlatform(platform::Files* files = nullptr)
+      : p{clock,  screen, keyboard, line, shell, env,
+          waiter, files ? *files : disk, "", 6, 22, &diagnostics} {}
+  platform::posix::PosixFiles disk;
+  platform::Platform p;
 };
 
 // Makes control characters visible in failure messages: "\x1b[0m" reads

@@ -10,19 +10,14 @@ namespace dv::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir(Kind kind) {
+TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "dvtestXXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = tmpl;
-  if (kind == kCurrent) {
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  if (!old_.empty()) fs::current_path(old_, ec);
   fs::remove_all(dir_, ec);
 }
 

@@ -1,6 +1,6 @@
-// A fresh empty directory for one test, removed afterwards. By default it is
-// made the current directory (the game and the door name their files without
-// a path); a scratch directory leaves the current directory alone.
+// A fresh empty directory for one test, removed afterwards. The current
+// directory stays as it is: a test hands the directory to the files it makes
+// (posix::PosixFiles(dir.path()) for a game directory) or names paths in it.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +10,7 @@ namespace dv::testing {
 
 class TempDir {
  public:
-  enum Kind { kCurrent, kScratch };
-  explicit TempDir(Kind kind = kCurrent);
+  TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -25,7 +24,6 @@ class TempDir {
   bool has(const std::string& name) const;
 
  private:
-  std::filesystem::path old_;  // empty for a scratch directory
   std::filesystem::path dir_;
 };
 
