@@ -282,7 +282,7 @@ class LateWaiter : public platform::Waiter {
 TEST_F(StatusTest, RefreshDrawnWhenTheWaitWakesPastItsSecond) {
   LateWaiter late(fp.waiter, fp.clock, milliseconds(1500));
   platform::Platform busy{fp.clock, fp.screen, fp.keyboard, fp.line, fp.shell,
-                          fp.env,   late,      fp.files,    "",      6,       22};
+                          fp.env,   late,      fp.p.files,  "",      6,       22};
   Door slow(busy);
   slow.s = d.s;
   slow.st = d.st;
