@@ -60,6 +60,10 @@ struct DoorState {
   // True while a lost carrier is to be handled when a send or a data-waiting
   // check notices it.
   bool carrier_event_armed = false;
+  // True from a send that found the carrier gone (the event armed) until the
+  // next statement boundary runs the carrier-loss handling (check_carrier):
+  // nothing more is sent to the line meanwhile.
+  bool carrier_event_raised = false;
   // 1: the carrier was lost and the door carries on without its caller.
   int16_t NOCARRIER = 0;
   // DV.CFG line 7: how the line carries the caller's bytes (see line_setup.h).

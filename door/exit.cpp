@@ -11,6 +11,7 @@
 #include "door/error_log.h"
 #include "door/local_screen.h"
 #include "door/output.h"
+#include "door/watchdog.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -81,6 +82,7 @@ void hang_up(Door& d) {
   DIS_PLAY(d, "Minutes Used: " + std::to_string(d.s.TIMEUSED), {.fg = 11, .newline = 1});
   OUT_PUT(d, 1);
   DIS_PLAY(d, "Thanks for calling, " + d.s.FIRST + "!", {.fg = 10, .newline = 1});
+  check_carrier(d);
   if (d.s.LOCALUSR != 0) return;
   d.st.carrier_event_armed = false;
   DE_LAY(d, 2);
@@ -95,11 +97,15 @@ void hang_up(Door& d) {
 }  // namespace
 
 void EXIT_DOOR(Door& d, std::string mode) {
+  // A line found gone before the exit, or by its goodbye, ends the session
+  // the carrier's way ("N").
+  check_carrier(d);
   mode = platform::upper(mode);
   if (is_local_tail(d.p.command_tail)) {
     local_lines(d, "\r\nReturning you to DOS\r\n");
   } else {
     if (mode == "Y") goodbye(d);
+    check_carrier(d);
     if (mode == "G") d.s.HANGUP = 1;
     write_drop_file(d);
     if (d.s.HANGUP == 1) hang_up(d);
@@ -130,6 +136,8 @@ void tell_sysop(Door& d, const std::string& text) {
 namespace {
 
 void report(Door& d, int errnum, int line, const std::string& file, int system_error) {
+  // A send before the error found the line gone: that ends the session first.
+  check_carrier(d);
   tell_sysop(d, error_diagnostic(errnum, line, file, system_error));
   error_banner(d);
   const std::string text = error_text(errnum);

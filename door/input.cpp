@@ -59,11 +59,15 @@ class LineInput {
   // The column at which the typed text begins.
   void set_start_column(int col) { start_col_ = col; }
 
+  // Each pass begins at a statement boundary, and the answer leaves through
+  // one: a send since the last pass (the prompt, an echo, the line end) may
+  // have found the line gone.
   void run() {
     for (;;) {
+      check_carrier(d_);
       Pass pass = one_pass();
-      if (pass == Pass::kReturn) return;
-      if (pass == Pass::kEnd) return finish();
+      if (pass == Pass::kEnd) finish();
+      if (pass != Pass::kGoOn) return check_carrier(d_);
       if (!got_key_) wait_for_something();
     }
   }

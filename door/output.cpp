@@ -7,7 +7,6 @@
 
 #include "door/markup.h"
 #include "door/status_line.h"
-#include "door/watchdog.h"
 #include "platform/basic.h"
 
 namespace dv::door {
@@ -24,11 +23,12 @@ std::string position(const Door& d, int row, int col) {
 }  // namespace
 
 void send_caller(Door& d, const std::string& bytes) {
-  if (d.s.LOCALUSR != 0) return;
+  if (d.s.LOCALUSR != 0 || d.st.carrier_event_raised) return;
   if (!d.p.line.send(bytes) && d.st.carrier_event_armed) {
-    // The event is raised once: the handling writes to the line itself.
+    // The event is raised once and handled at the next statement boundary
+    // (check_carrier); the handling writes to the line itself.
     d.st.carrier_event_armed = false;
-    CARRIER(d);
+    d.st.carrier_event_raised = true;
   }
 }
 

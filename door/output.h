@@ -44,8 +44,10 @@ ColourParts GETCOLORS(Door& d, int fg, int bg);
 void BACK_SPACE(Door& d, int row, int col, int count);
 void MUSIC(Door& d, const std::string& notes);
 
-// Sends bytes to the caller when a caller is on the line; a lost carrier
-// noticed here runs the carrier-loss handling when it is armed.
+// Sends bytes to the caller when a caller is on the line. A lost carrier
+// noticed here raises the carrier-loss event when it is armed: from then on
+// nothing is sent, and the next statement boundary (check_carrier) runs the
+// handling.
 void send_caller(Door& d, const std::string& bytes);
 // Writes bytes to the local console device when the display is on.
 void write_console(Door& d, const std::string& bytes);

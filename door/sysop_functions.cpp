@@ -7,6 +7,7 @@
 #include "door/output.h"
 #include "door/screen_save.h"
 #include "door/status_line.h"
+#include "door/watchdog.h"
 
 namespace dv::door {
 
@@ -124,6 +125,8 @@ void sysop_shell(Door& d) {
   OUT_PUT(d, 1);
   DIS_PLAY(d, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
   OUT_PUT(d, 1);
+  // No shell for a caller who is gone: the session ends first.
+  check_carrier(d);
 
   platform::Screen& screen = d.p.screen;
   screen.set_window(1, platform::kScreenRows);

@@ -119,6 +119,7 @@ bool stop_key(Door& d) {
 void wait_for_stop_key(Door& d) {
   d.st.LASTKEY_SECS = TIMEX(d);
   for (;;) {
+    check_carrier(d);
     KEYTIMER(d, d.st.LASTKEY_SECS);
     if (d.s.LOCALUSR == 0 && d.p.line.carrier_lost()) CARRIER(d);
     if (stop_key(d)) return;
@@ -160,6 +161,7 @@ void DETECT_ANSI(Door& d) {
   send_caller(d, " ");
   send_caller(d, d.st.ESC + "[6n");
   DE_LAY(d, 2);
+  check_carrier(d);
   if (d.st.carrier_event_armed && d.p.line.carrier_lost()) CARRIER(d);
   while (d.p.line.data_waiting()) {
     if (d.p.line.read_byte() == '[') {

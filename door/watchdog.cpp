@@ -131,9 +131,14 @@ void KEYTIMER(Door& d, int32_t& lastkey, int32_t now) {
 
 void KEYTIMER(Door& d, int32_t& lastkey) { KEYTIMER(d, lastkey, TIMEX(d)); }
 
+void check_carrier(Door& d) {
+  if (d.st.carrier_event_raised) CARRIER(d);
+}
+
 void CARRIER(Door& d) {
   // Whatever is written from here on must not raise the event again.
   d.st.carrier_event_armed = false;
+  d.st.carrier_event_raised = false;
   if (d.st.AUTO_RECYCLE != 0) {
     if (d.s.DISPLAY == -1) {
       CLRSCRN(d, 0);

@@ -13,14 +13,14 @@
 #include "fuzz/support.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
-#include "platform/posix/posix_files.h"
+#include "tests/testing/fake_files.h"
 
 namespace {
 
 namespace game = dv::game;
 
-// The scratch directory, the current one.
-dv::platform::posix::PosixFiles files;
+// The game directory, in memory, fresh for each input.
+dv::testing::FakeFiles files;
 
 #if DV_FUZZ_DATAFILE == 1
 constexpr const char* kFile = game::kPlayersFile;
@@ -74,8 +74,8 @@ bool rewrite(game::NumberStyle style) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dv::fuzz::enter_scratch_dir();
-  dv::fuzz::put_file(kFile, dv::fuzz::as_text(data, size));
+  files = dv::testing::FakeFiles();
+  files.put(kFile, dv::fuzz::as_text(data, size));
   if (rewrite(game::NumberStyle::kText)) {
     const std::string first = file_bytes();
     if (!rewrite(game::NumberStyle::kText) || file_bytes() != first)
@@ -84,6 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file_bytes() != first)
       differs("the utility's rewrite reads back as a different table");
   }
-  dv::fuzz::clear_scratch_dir();
   return 0;
 }

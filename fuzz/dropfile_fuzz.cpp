@@ -2,8 +2,8 @@
 //
 // The input is cut at every "@@@@" into the files the reader opens, in the
 // order of the format's `files`; each is written (lower-case, as boards on
-// Linux write them) to the scratch directory, which is the current directory,
-// so that PCBOARD.DAT can name the users file "USERS". The reader runs, and
+// Linux write them) to the board's directory, in memory and the door's game
+// directory, so that PCBOARD.DAT can name the users file "USERS". The reader runs, and
 // after a read that succeeds the writer runs too, as the door's exit would.
 //
 // A drop file written back must settle: after a few sessions of reading what
@@ -19,7 +19,7 @@
 
 #include "dropfile/dropfiles.h"
 #include "fuzz/support.h"
-#include "platform/posix/posix_files.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 
 namespace {
@@ -57,20 +57,16 @@ const Format& format() {
 }
 
 // The bytes of the format's files, in order ("" for a file that is missing).
-std::vector<std::string> snapshot(const Format& f) {
-  std::vector<std::string> files;
-  for (const char* name : f.files) {
-    std::string bytes;
-    dv::platform::posix::PosixFiles().read(name, bytes);
-    files.push_back(bytes);
-  }
-  return files;
+std::vector<std::string> snapshot(const dv::testing::FakeFiles& files, const Format& f) {
+  std::vector<std::string> bytes;
+  for (const char* name : f.files) bytes.push_back(files.get(name));
+  return bytes;
 }
 
 // Reads the drop file into a fresh session and, when that worked and the
 // format has a writer, writes it back. True when the reader took the file.
-bool read_and_write(const Format& f) {
-  dv::testing::FakePlatform fake;
+bool read_and_write(dv::testing::FakeFiles& files, const Format& f) {
+  dv::testing::FakePlatform fake(&files);
   DoorSession s;
   s.SYSLOC = f.sysloc;
   s.PROGNAME = "Deivarra";
@@ -92,27 +88,26 @@ bool read_and_write(const Format& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dv::fuzz::enter_scratch_dir();
+  dv::testing::FakeFiles files;
   const Format& f = format();
   std::string_view in = dv::fuzz::as_text(data, size);
   for (const char* name : f.files) {
     size_t cut = in.find("@@@@");
     std::string_view part = in.substr(0, cut);
-    if (!part.empty() || cut != std::string_view::npos) dv::fuzz::put_file(name, part);
+    if (!part.empty() || cut != std::string_view::npos) files.put(name, part);
     in = cut == std::string_view::npos ? std::string_view() : in.substr(cut + 4);
   }
-  if (read_and_write(f) && f.writer) {
+  if (read_and_write(files, f) && f.writer) {
     constexpr int kSessions = 4;
-    std::vector<std::string> before = snapshot(f);
+    std::vector<std::string> before = snapshot(files, f);
     int n = 0;
     for (; n < kSessions; ++n) {
-      if (!read_and_write(f)) fail(f, "its reader refuses what its writer wrote");
-      std::vector<std::string> after = snapshot(f);
+      if (!read_and_write(files, f)) fail(f, "its reader refuses what its writer wrote");
+      std::vector<std::string> after = snapshot(files, f);
       if (after == before) break;
       before = std::move(after);
     }
     if (n == kSessions) fail(f, "it does not settle when read and written back");
   }
-  dv::fuzz::clear_scratch_dir();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "door/startup.h"
 #include "fuzz/support.h"
 #include "platform/posix/posix_files.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 
 namespace {
@@ -39,15 +40,14 @@ bool same(const dv::config::Config& a, const dv::config::Config& b) {
          a.SYSOPLAST == b.SYSOPLAST && a.more == b.more;
 }
 
-void start_door() {
-  dv::testing::FakePlatform fake;
+void start_door(dv::testing::FakeFiles& files) {
+  dv::testing::FakePlatform fake(&files);
   fake.p.command_tail = "DV.CFG";
   dv::door::Door d(fake.p);
   dv::fuzz::expecting_errors([&] { dv::door::INITIALIZE(d); });
 }
 
-void utility_round_trip() {
-  dv::platform::posix::PosixFiles files;  // the scratch directory, the current one
+void utility_round_trip(dv::testing::FakeFiles& files) {
   dv::config::Config first, again;
   if (!dv::config::read_config(files, first)) std::abort();
   dv::config::write_config(files, first);
@@ -61,11 +61,10 @@ void utility_round_trip() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::map<std::string, std::string> drops = drop_files();
-  dv::fuzz::enter_scratch_dir();
-  for (const auto& [name, bytes] : drops) dv::fuzz::put_file(name, bytes);
-  dv::fuzz::put_file("DV.CFG", dv::fuzz::as_text(data, size));
-  start_door();
-  utility_round_trip();
-  dv::fuzz::clear_scratch_dir();
+  dv::testing::FakeFiles files;  // the game directory, in memory
+  for (const auto& [name, bytes] : drops) files.put(name, bytes);
+  files.put("DV.CFG", dv::fuzz::as_text(data, size));
+  start_door(files);
+  utility_round_trip(files);
   return 0;
 }

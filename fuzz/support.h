@@ -1,5 +1,6 @@
-// What every fuzz target shares: a private scratch directory that is the
-// current directory for the whole run, and the outcomes a reader may end in.
+// What every fuzz target shares: the input as text and the outcomes a reader
+// may end in. The targets' files are in memory (testing::FakeFiles), so a run
+// writes nothing to the disk but its findings.
 #pragma once
 
 #include <cstddef>
@@ -10,16 +11,6 @@
 #include "platform/errors.h"
 
 namespace dv::fuzz {
-
-// Makes a fresh directory under the system's temporary directory the current
-// directory, once per process; it is removed when the process exits.
-void enter_scratch_dir();
-
-// Writes `bytes` to `name` in the current directory, replacing it.
-void put_file(const std::string& name, std::string_view bytes);
-
-// Removes every entry of the current directory (the scratch directory).
-void clear_scratch_dir();
 
 // The fuzzer's input as text.
 inline std::string_view as_text(const uint8_t* data, size_t size) {

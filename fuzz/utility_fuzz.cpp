@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fake_console.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 
@@ -53,13 +54,11 @@ std::vector<std::string> lines_of(std::string_view in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::map<std::string, std::string> game = new_game();
-  dv::fuzz::enter_scratch_dir();
-  for (const auto& [name, bytes] : game) dv::fuzz::put_file(name, bytes);
+  dv::testing::FakeFiles files;  // the game directory, in memory
+  for (const auto& [name, bytes] : game) files.put(name, bytes);
   dv::testing::FakeConsole console(lines_of(dv::fuzz::as_text(data, size)));
   dv::testing::ScriptedRandom random;
   dv::testing::FakeClock clock;
-  dv::platform::posix::PosixFiles files;  // the scratch directory, the current one
   dv::config::run(console, random, clock, files);
-  dv::fuzz::clear_scratch_dir();
   return 0;
 }

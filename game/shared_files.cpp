@@ -9,6 +9,7 @@
 
 #include "door/bulletin.h"
 #include "door/output.h"
+#include "door/watchdog.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
 #include "game/data/game_lock.h"
@@ -43,6 +44,9 @@ void heading(Game& g) {
 }  // namespace
 
 platform::FileLock lock_for_session(Game& g) {
+  // Nothing is written for a caller whose line a send found gone: the
+  // session ends here, before the lock is taken.
+  door::check_carrier(g.d);
   try {
     return lock_game_files(g.d.p.files, g.d.p.clock);
   } catch (const platform::LockBusy&) {

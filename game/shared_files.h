@@ -12,7 +12,9 @@
 namespace dv::game {
 
 // Takes the game directory's lock. When it stays taken, tells the caller and
-// the sysop so and throws platform::LockBusy (run-time error 24).
+// the sysop so and throws platform::LockBusy (run-time error 24). A caller's
+// line that a send found gone ends the session first (door::check_carrier):
+// no game file is written for him.
 platform::FileLock lock_for_session(Game& g);
 
 // The database rewrite: USERS.DAT re-read under the lock with this session's

@@ -38,7 +38,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-# Absolute, as the targets work in a scratch directory of their own.
 out=$PWD/build-fuzz
 cmake -S . -B "$out" -DDV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j "$jobs" >/dev/null

@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "door/clock.h"
 #include "door/error_log.h"
+#include "door/input.h"
+#include "door/output.h"
 #include "door/watchdog.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
@@ -20,6 +23,7 @@ namespace dv::door {
 namespace {
 
 using dv::testing::HasText;
+using dv::testing::Not;
 
 using dv::testing::visible;
 const std::string E = "\x1b";
@@ -185,6 +189,71 @@ TEST_F(Exit, CarrierLossTellsTheSysop) {
             std::vector<std::string>{
                 "carrier lost on node 3: the session ends unsaved; the drop file is written "
                 "back"});
+}
+
+// A send that finds the line gone only raises the carrier-loss event: the
+// session goes on to the next statement boundary without sending, pausing
+// or starting anything, and ends there the carrier's way.
+TEST_F(Exit, ALineFoundGoneBySendingEndsTheSessionAtTheNextBoundary) {
+  const std::string kF5("\0?", 2);
+  const struct {
+    const char* name;
+    const char* lost_at;  // the text whose sending finds the line gone
+    std::function<void()> flow;
+  } cases[] = {
+      {"the next input", "gone",
+       [&] {
+         DIS_PLAY(d, "gone", {});
+         DE_LAY(d, 3);
+         IN_PUT(d, {.maxlen = 10, .prompt = "Name? "});
+       }},
+      {"the line end of an answer: the answer goes nowhere", "\r\n",
+       [&] {
+         fp.line.type("a\r");
+         IN_PUT(d, {.maxlen = 10, .prompt = "Name? "});
+       }},
+      {"the sysop's shell", "Sysop has exited",
+       [&] {
+         fp.keyboard.press(kF5);
+         IN_PUT(d, {.maxlen = 10, .prompt = "Name? "});
+       }},
+      {"the keyboard timeout", "Keyboard timeout",
+       [&] {
+         int32_t lastkey = TIMEX(d) - 241;
+         KEYTIMER(d, lastkey);
+       }},
+      {"the goodbye", "Thank you for using", [&] { EXIT_DOOR(d, "Y"); }},
+      {"before an error report", "gone",
+       [&] {
+         DIS_PLAY(d, "gone", {});
+         ERRORS(d, 53, 20);
+       }},
+  };
+  d.s.NODENUM = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int16_t status = 0;
+    fp.line.open(1, 0, false, status);  // the exit closed it
+    d.s.LOCALUSR = 0;
+    d.st.carrier_event_armed = true;
+    fp.line.sent.clear();
+    fp.diagnostics.lines.clear();
+    fp.line.drop_carrier_at(std::chrono::milliseconds::max());
+    fp.line.drop_carrier_on_send(c.lost_at);
+    const auto slept = fp.clock.total_slept();
+
+    EXPECT_EQ(exit_code(c.flow), 0);
+    EXPECT_THAT(fp.line.sent, Not(HasText(c.lost_at))) << visible(fp.line.sent);
+    EXPECT_EQ(fp.clock.total_slept(), slept);
+    EXPECT_EQ(fp.shell.runs, 0);
+    EXPECT_EQ(fp.screen.row_text(10).substr(19, 33), "Carrier lost ... Loading  Night O");
+    EXPECT_EQ(fp.diagnostics.lines,
+              std::vector<std::string>{
+                  "carrier lost on node 3: the session ends unsaved; the drop file is written "
+                  "back"});
+    EXPECT_FALSE(dir.has("LINTEL.ERR"));
+    EXPECT_FALSE(d.st.carrier_event_raised);
+  }
 }
 
 TEST_F(Exit, LocalSessionReturnsToDosWithoutTheDropFile) {

@@ -95,6 +95,37 @@ class DroppedLineTest(unittest.TestCase):
                 if k <= REWRITE:
                     self.assertEqual(after['USERS.DAT'], original['USERS.DAT'])
 
+    def test_the_line_dropped_while_the_door_answers(self):
+        # The caller hangs up as soon as the door starts answering his keys,
+        # so that the door's next sends find the line gone: the session ends
+        # as at a prompt, every other file as at that prompt or the next.
+        for k, (texts, keys, _) in enumerate(NEWCOMER):
+            if keys is None:
+                continue
+            with self.subTest(prompt=k, text=texts[-1]):
+                game = fresh_game()
+                self.addCleanup(game.remove)
+                s = Session(game)
+                self.addCleanup(s.close)
+                s.play(NEWCOMER[:k])
+                s.expect(*texts)
+                sent = len(s.door.caller.raw)
+                s.door.send(keys)
+                s.door.wait_for(lambda: len(s.door.caller.raw) > sent, 'the door answering')
+                s.door.hang_up()
+                s.door.wait_exit()
+                after = snapshot(game)
+
+                written = after.pop(DROP_FILE)
+                self.assertEqual(len(crlf_lines(written)), 52)
+                seen = [dict(self.at_prompt[n]) for n in (k, k + 1)]
+                for versions in seen:
+                    versions.pop(DROP_FILE, None)
+                for name in set(after) | set(seen[0]) | set(seen[1]):
+                    self.assertIn(without_time(name, after[name]) if name in after else None,
+                                  [without_time(name, v[name]) if name in v else None
+                                   for v in seen], name)
+
 
 if __name__ == '__main__':
     unittest.main()

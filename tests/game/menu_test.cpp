@@ -16,6 +16,7 @@ namespace dv::game {
 namespace {
 
 using dv::testing::HasText;
+using dv::testing::Not;
 
 using std::chrono::seconds;
 
@@ -123,6 +124,19 @@ TEST_F(Menu, SessionsEndedByTheDoorLeaveThePlayerFileAlone) {
     EXPECT_EQ(dir.get("USERS.DAT"), before_) << c.what;
     EXPECT_FALSE(dir.has("DV.BUL")) << c.what;
   }
+}
+
+// The quit answered, and the line found gone as the rewrite is announced: the
+// session ends before the database is touched, as at any other loss.
+TEST_F(Menu, ALineFoundGoneAsTheRewriteIsAnnouncedLeavesThePlayerFileAlone) {
+  type("qy");
+  line.drop_carrier_on_send("Re-Indexing");
+  EXPECT_EQ(run([&] { command_menu(g); }), 0);
+  EXPECT_EQ(dir.get("USERS.DAT"), before_);
+  EXPECT_FALSE(dir.has("DV.BUL"));
+  EXPECT_THAT(caller_text(), HasText("Do you really wish to return to the BBS (Y/n)? "));
+  EXPECT_THAT(caller_text(), Not(HasText("Re-Indexing")));
+  EXPECT_THAT(screen.row_text(10), HasText("Carrier lost ... Loading Test BBS"));
 }
 
 TEST_F(Menu, TheScoreIsFollowersTimesRespectOverAHundredHalvesToEven) {

@@ -31,8 +31,9 @@ std::string FakeFiles::clean(const std::string& path) {
 }
 
 bool FakeFiles::is_directory(const std::string& path) const {
-  if (path.empty() || dirs_.count(path)) return true;
-  const std::string prefix = path.back() == '/' ? path : path + "/";
+  // A path ending in "/" names a directory, never a file.
+  if (path.empty() || path.back() == '/' || dirs_.count(path)) return true;
+  const std::string prefix = path + "/";
   auto inside = [&](const std::string& p) { return p.compare(0, prefix.size(), prefix) == 0; };
   for (const auto& [name, bytes] : files_)
     if (inside(name)) return true;

@@ -66,6 +66,10 @@ bool FakeLine::open(int, int, bool fossil, int16_t& fossil_status) {
 
 bool FakeLine::send(std::string_view bytes) {
   if (!open_) return true;
+  if (!drop_on_send_.empty() && bytes.find(drop_on_send_) != std::string_view::npos) {
+    drop_on_send_.clear();
+    drop_at_ = std::min(drop_at_, clock_.monotonic());
+  }
   if (carrier_lost()) return false;
   sent.append(bytes);
   return true;

@@ -58,6 +58,9 @@ class FakeLine : public platform::Line {
   void type(const std::string& bytes) { type_at(clock_.monotonic(), bytes); }
   // The carrier drops at time `at`.
   void drop_carrier_at(milliseconds at) { drop_at_ = at; }
+  // The carrier drops as the door sends bytes holding `text`: that send and
+  // every later one fail.
+  void drop_carrier_on_send(const std::string& text) { drop_on_send_ = text; }
   // The time the next scripted byte arrives, or max when none.
   milliseconds next_event() const;
 
@@ -75,6 +78,7 @@ class FakeLine : public platform::Line {
   std::multimap<milliseconds, std::string> script_;
   std::deque<uint8_t> buffer_;
   milliseconds drop_at_ = milliseconds::max();
+  std::string drop_on_send_;
   void arrive();
 };
 
