@@ -31,7 +31,7 @@ void time_accounting(Door& d) {
 void DE_LAY(Door& d, int seconds) {
   if (seconds <= 0) return;
   // A session whose lost carrier ends it at the next boundary pauses no more.
-  if (d.st.carrier_event_raised && d.st.AUTO_RECYCLE != 0) return;
+  if (d.st.carrier_event_raised) return;
   // 18 ticks for each second asked: a little under a second each.
   auto ms = std::llround(seconds * 18 * 1000.0 / kTicksPerSecond);
   d.p.clock.sleep(std::chrono::milliseconds(ms));

@@ -60,9 +60,9 @@ struct DoorState {
   // True while a lost carrier is to be handled when a send or a data-waiting
   // check notices it.
   bool carrier_event_armed = false;
-  // True from a send that found the carrier gone (the event armed) until the
-  // next statement boundary runs the carrier-loss handling (check_carrier):
-  // nothing more is sent to the line meanwhile.
+  // True from a send that found the carrier gone (the event armed, with
+  // AUTO_RECYCLE) until the next statement boundary runs the carrier-loss
+  // handling (check_carrier): nothing is sent to the line meanwhile.
   bool carrier_event_raised = false;
   // 1: the carrier was lost and the door carries on without its caller.
   int16_t NOCARRIER = 0;

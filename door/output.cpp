@@ -25,11 +25,22 @@ std::string position(const Door& d, int row, int col) {
 void send_caller(Door& d, const std::string& bytes) {
   if (d.s.LOCALUSR != 0 || d.st.carrier_event_raised) return;
   if (!d.p.line.send(bytes) && d.st.carrier_event_armed) {
-    // The event is raised once and handled at the next statement boundary
-    // (check_carrier); the handling writes to the line itself.
+    // The event comes once. A door that carries on without its caller goes
+    // local here and now; the ending of one that does not runs at the next
+    // statement boundary (check_carrier).
     d.st.carrier_event_armed = false;
-    d.st.carrier_event_raised = true;
+    if (d.st.AUTO_RECYCLE == 0) {
+      carry_on_locally(d);
+    } else {
+      d.st.carrier_event_raised = true;
+    }
   }
+}
+
+void carry_on_locally(Door& d) {
+  d.st.NOCARRIER = 1;
+  d.s.LOCALUSR = 1;
+  d.p.line.close();
 }
 
 void write_console(Door& d, const std::string& bytes) {

@@ -45,10 +45,14 @@ void BACK_SPACE(Door& d, int row, int col, int count);
 void MUSIC(Door& d, const std::string& notes);
 
 // Sends bytes to the caller when a caller is on the line. A lost carrier
-// noticed here raises the carrier-loss event when it is armed: from then on
-// nothing is sent, and the next statement boundary (check_carrier) runs the
-// handling.
+// noticed here, the carrier-loss event armed, makes a door without
+// AUTO_RECYCLE carry on locally; one with it raises the event: from then on
+// nothing is sent, and the next statement boundary (check_carrier) ends the
+// session.
 void send_caller(Door& d, const std::string& bytes);
+// The carrier is gone and the door carries on: NOCARRIER 1, the session
+// local from now on, the line closed.
+void carry_on_locally(Door& d);
 // Writes bytes to the local console device when the display is on.
 void write_console(Door& d, const std::string& bytes);
 

@@ -149,9 +149,7 @@ void CARRIER(Door& d) {
                       ": the session ends unsaved; the drop file is written back");
     EXIT_DOOR(d, "N");
   }
-  d.st.NOCARRIER = 1;
-  d.s.LOCALUSR = 1;
-  d.p.line.close();
+  carry_on_locally(d);
 }
 
 }  // namespace dv::door

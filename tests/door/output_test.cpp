@@ -7,7 +7,6 @@
 #include "door/blocks.h"
 #include "door/clock.h"
 #include "door/markup.h"
-#include "door/watchdog.h"
 #include "tests/testing/door_fixture.h"
 
 namespace dv::door {
@@ -283,20 +282,13 @@ TEST_F(Output, LostCarrierWhileSendingIsHandledOnceWhenArmed) {
   fp.line.drop_carrier_at(std::chrono::milliseconds(0));
   d.st.carrier_event_armed = false;
   DIS_PLAY(d, "unheard", {.fg = 7});
-  check_carrier(d);
   EXPECT_EQ(d.st.NOCARRIER, 0);  // not armed: nothing happens
 
   d.st.carrier_event_armed = true;
   DIS_PLAY(d, "unheard", {.fg = 7, .newline = 1});
-  // Sending only raises the event; the next statement boundary handles it.
-  EXPECT_TRUE(d.st.carrier_event_raised);
-  EXPECT_FALSE(d.st.carrier_event_armed);
-  EXPECT_EQ(d.st.NOCARRIER, 0);
-  check_carrier(d);
   EXPECT_EQ(d.st.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(d.st.carrier_event_armed);
-  EXPECT_FALSE(d.st.carrier_event_raised);
 }
 
 TEST_F(Output, DelayCountsEighteenTicksASecond) {

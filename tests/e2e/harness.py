@@ -160,7 +160,28 @@ def faketime_env(start=None, speed=50):
     a later wrapper of the same process id to fail to start on.)"""
     if not FAKETIME_LIBRARY:
         return None
+    _sweep_clock_leftovers()
     return {'LD_PRELOAD': FAKETIME_LIBRARY, 'FAKETIME': _clock(start, speed)}
+
+
+def _sweep_clock_leftovers():
+    """Removes the shared-memory objects that the faketime library of a
+    program killed outright (the fault tests' kill -9) left behind. They are
+    named by the process id, so a later program given the same id would fail
+    to start on them once process ids wrap."""
+    for path in glob.glob('/dev/shm/faketime_shm_*') + glob.glob('/dev/shm/sem.faketime_sem_*'):
+        pid = path.rsplit('_', 1)[1]
+        if not pid.isdigit():
+            continue
+        try:
+            os.kill(int(pid), 0)
+        except ProcessLookupError:
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
+        except OSError:
+            pass
 
 
 def _clock(start, speed):

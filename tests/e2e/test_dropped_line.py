@@ -61,6 +61,25 @@ class DroppedLineTest(unittest.TestCase):
             s.close()
             game.remove()
 
+    def session_at(self, k):
+        """A fresh game, its files before the session, and the session played
+        up to prompt `k` (its texts seen)."""
+        game = fresh_game()
+        self.addCleanup(game.remove)
+        original = snapshot(game)
+        s = Session(game)
+        self.addCleanup(s.close)
+        s.play(NEWCOMER[:k])
+        s.expect(*NEWCOMER[k][0])
+        return game, original, s
+
+    @staticmethod
+    def dropped(game, s):
+        """The caller drops the line; the game's files once the door ended."""
+        s.door.hang_up()
+        s.door.wait_exit()
+        return snapshot(game)
+
     def test_the_line_dropped_at_each_prompt(self):
         # The whole session writes both files, so "as it was" says something.
         for name in ('USERS.DAT', 'MESSAGES.DAT'):
@@ -69,16 +88,8 @@ class DroppedLineTest(unittest.TestCase):
             if keys is None:
                 continue
             with self.subTest(prompt=k, text=texts[-1]):
-                game = fresh_game()
-                self.addCleanup(game.remove)
-                original = snapshot(game)
-                s = Session(game)
-                self.addCleanup(s.close)
-                s.play(NEWCOMER[:k])
-                s.expect(*texts)
-                s.door.hang_up()
-                s.door.wait_exit()
-                after = snapshot(game)
+                game, original, s = self.session_at(k)
+                after = self.dropped(game, s)
 
                 written = after.pop(DROP_FILE)
                 self.assertNotEqual(written, original[DROP_FILE])  # written back
@@ -103,18 +114,11 @@ class DroppedLineTest(unittest.TestCase):
             if keys is None:
                 continue
             with self.subTest(prompt=k, text=texts[-1]):
-                game = fresh_game()
-                self.addCleanup(game.remove)
-                s = Session(game)
-                self.addCleanup(s.close)
-                s.play(NEWCOMER[:k])
-                s.expect(*texts)
+                game, _, s = self.session_at(k)
                 sent = len(s.door.caller.raw)
                 s.door.send(keys)
                 s.door.wait_for(lambda: len(s.door.caller.raw) > sent, 'the door answering')
-                s.door.hang_up()
-                s.door.wait_exit()
-                after = snapshot(game)
+                after = self.dropped(game, s)
 
                 written = after.pop(DROP_FILE)
                 self.assertEqual(len(crlf_lines(written)), 52)

@@ -63,7 +63,8 @@ class InstallTest(unittest.TestCase):
     def test_the_manual_pages_install_and_render(self):
         for program, section, name_line in (
                 ('dvgame', '6', 'dvgame - the Deivarra door'),
-                ('dvconfig', '8', 'dvconfig - the sysop\'s utility')):
+                ('dvconfig', '8', 'dvconfig - the sysop\'s utility'),
+                ('dvleague', '8', 'dvleague - links a board')):
             with self.subTest(program=program):
                 page = os.path.join(self.prefix, 'share', 'man', 'man' + section,
                                     program + '.' + section + '.gz')
@@ -84,7 +85,7 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual((checked.returncode, checked.stderr), (0, b''))
 
     def test_the_installed_usage_names_the_installed_guide(self):
-        for program in ('dvgame', 'dvconfig'):
+        for program in ('dvgame', 'dvconfig', 'dvleague'):
             usage = subprocess.run([os.path.join(self.bin, program), '--help'],
                                    stdout=subprocess.PIPE, check=True, timeout=30).stdout
             self.assertIn(('  %s\n' % os.path.join(self.share, 'README.md')).encode(), usage)

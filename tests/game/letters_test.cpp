@@ -41,6 +41,7 @@ TEST_F(SendTest, ALetterIsStoredToTheAddresseesStoredName) {
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_EQ(dir.get("MESSAGES.DAT"),
             record("Zeus", "Hermes", {"Hello there, \"friend\"", "Second"}));
+  EXPECT_TRUE(dir.unlocked_writes.empty()) << "the base appended to without the game lock";
   EXPECT_TRUE(in_order({"\x0C", std::string(72, '\xCD') + "\r\n",
                         "Enter message now, up to 5 lines.  [ENTER] on blank line to end.\r\n",
                         " 1:Hello there", " 2:Second\r\n", " 3:\r\n", "Message complete.\r\n",
@@ -136,6 +137,7 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
             record("Ares", "", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
                 record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
                 record("Apollo", "", {"bye"}));
+  EXPECT_TRUE(dir.unlocked_writes.empty()) << "the base rewritten without the game lock";
   EXPECT_TRUE(in_order_loose({"Checking for messages to you . . .\r\n",
                               "From: Ares\r\nHi\r\n\r\n\r\n\r\n\r\n\r\n\r\nDelete this message "
                               "(Y/n)? \r\n",
@@ -175,6 +177,20 @@ TEST_F(CheckTest, AFailedRewriteLeavesTheBaseAndIsLoggedAtTheExit) {
   EXPECT_TRUE(d.st.error_resumed);
   EXPECT_EQ(d.st.resumed_errnum, 61);  // "Disk Full": the file may grow no more
   EXPECT_EQ(d.st.resumed_line, 142);
+}
+
+TEST_F(CheckTest, ABaseAnotherNodeHoldsIsPassedOverAndLoggedAtTheExit) {
+  const std::string base = record("Ares", "Zeus", {"Hi"});
+  dir.put("MESSAGES.DAT", base);
+  dir.lock_busy = true;  // another node keeps the game lock the whole wait
+  keys("\r");
+  ASSERT_EQ(run(check_letters), End::kMenu);
+  EXPECT_THAT(sent(), HasText("Sorry...  No messages for you today!"));
+  EXPECT_THAT(sent(), Not(HasText("From: Ares")));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), base);
+  EXPECT_TRUE(d.st.error_resumed);
+  EXPECT_EQ(d.st.resumed_errnum, 24);  // "Device Timeout"
+  EXPECT_EQ(d.st.resumed_line, 141);
 }
 
 TEST_F(CheckTest, ABaseThatCannotBeReadIsNeitherShownNorRewritten) {

@@ -43,8 +43,12 @@ bool FakeFiles::is_directory(const std::string& path) const {
 }
 
 int FakeFiles::write_fault(size_t size) const {
-  if (read_only) return EACCES;
   return size > max_file_size ? EFBIG : 0;
+}
+
+void FakeFiles::note(const char* what, const std::string& path) {
+  log.push_back(std::string(what) + " " + path);
+  if (*held_ == 0) unlocked_writes.push_back(path);
 }
 
 std::string FakeFiles::get(const std::string& path) const {
@@ -101,12 +105,12 @@ void FakeFiles::write_whole(const std::string& path, std::string_view contents) 
 }
 
 void FakeFiles::replace(const std::string& path, std::string_view contents) {
-  log.push_back("replace " + path);
+  note("replace", path);
   write_whole(path, contents);
 }
 
 bool FakeFiles::append(const std::string& path, std::string_view bytes) {
-  log.push_back("append " + path);
+  note("append", path);
   const std::string p = clean(path);
   if (is_directory(p)) {
     errno = EISDIR;
@@ -121,21 +125,21 @@ bool FakeFiles::append(const std::string& path, std::string_view bytes) {
 }
 
 bool FakeFiles::remove(const std::string& path) {
-  log.push_back("remove " + path);
-  if (read_only || files_.erase(clean(path)) == 0) {
-    errno = read_only ? EACCES : ENOENT;
+  note("remove", path);
+  if (files_.erase(clean(path)) == 0) {
+    errno = ENOENT;
     return false;
   }
   return true;
 }
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
-  log.push_back("rewrite " + path);
+  note("rewrite", path);
   write_whole(path, contents);
 }
 
 bool FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
-  log.push_back("write " + path);
+  note("write", path);
   auto it = files_.find(clean(path));
   if (it == files_.end()) {
     errno = ENOENT;
@@ -158,8 +162,6 @@ platform::FileLock FakeFiles::lock(const std::string& path, platform::Clock& clo
     clock.sleep(wait);
     throw platform::LockBusy(path);
   }
-  if (const int err = read_only && !has(path) ? EACCES : 0)
-    throw platform::RuntimeError(75, 0, path, err);
   files_.emplace(clean(path), "");
   return platform::FileLock(std::make_unique<FakeHeld>(held_));
 }

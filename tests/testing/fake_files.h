@@ -1,7 +1,6 @@
 // The files in memory: a path's bytes, directories implied by the paths held
 // (or made), every write recorded. Faults are flags: a size no file may grow
-// past (a full disk), files that cannot be read, writes refused, a lock
-// another node holds.
+// past (a full disk), files that cannot be read, a lock another node holds.
 #pragma once
 
 #include <cstddef>
@@ -46,22 +45,23 @@ class FakeFiles : public platform::Files {
   size_t max_file_size = std::numeric_limits<size_t>::max();
   // Paths whose reads fail (EACCES), though the files exist.
   std::set<std::string> unreadable;
-  // Every write is refused (EACCES: "Path/File access error").
-  bool read_only = false;
   // Another holder keeps every lock: lock() waits the whole bound on the
   // clock and throws LockBusy.
   bool lock_busy = false;
 
-  // What happened, in order: "replace NAME", "append NAME", "remove NAME", "rewrite NAME",
-  // "write NAME" (in place at an offset), "lock NAME", "sweep DIR".
+  // What happened, in order: "replace NAME", "append NAME", "remove NAME",
+  // "rewrite NAME", "write NAME" (in place at an offset), "lock NAME",
+  // "sweep DIR".
   std::vector<std::string> log;
-  // How many locks are held now.
-  int locks_held() const { return *held_; }
+  // The paths written or removed while no lock of these files was held.
+  std::vector<std::string> unlocked_writes;
 
  private:
   // `path` without a leading "./" and with "/" for "\".
   static std::string clean(const std::string& path);
   bool is_directory(const std::string& path) const;
+  // Logs the write `what` of `path`, and notes it when no lock is held.
+  void note(const char* what, const std::string& path);
   // The errno a write leaving a file `size` bytes long meets; 0 for none.
   int write_fault(size_t size) const;
   // The whole of `path` becomes `contents`, or the fault throws as the real

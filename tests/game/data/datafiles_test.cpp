@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -316,6 +317,34 @@ TEST_F(DataFiles, DamagedMiracleTablesAreErrors) {
     } catch (const platform::RuntimeError& e) {
       EXPECT_EQ(e.number(), c.error) << c.what;
     }
+  }
+}
+
+// A file that is there but cannot be read is an error, never an empty table
+// that a later save would write over it.
+TEST_F(DataFiles, AFileThatCannotBeReadIsAnAccessError) {
+  const struct {
+    const char* file;
+    void (*load)(platform::Files&);
+  } cases[] = {
+      {"USERS.DAT", [](platform::Files& f) { load_players(f, *std::make_unique<PlayerTable>()); }},
+      {"MESSAGES.DAT",
+       [](platform::Files& f) { load_messages(f, *std::make_unique<MessageTable>()); }},
+      {"MIRACLE.DAT",
+       [](platform::Files& f) { load_miracles(f, *std::make_unique<MiracleTable>()); }},
+  };
+  for (const auto& c : cases) {
+    put(c.file, "old\r\n");
+    files.unreadable.insert(c.file);
+    try {
+      c.load(files);
+      ADD_FAILURE() << c.file << ": no error";
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.number(), 75) << c.file;
+      EXPECT_EQ(e.file(), c.file);
+      EXPECT_EQ(e.system_error(), EACCES) << c.file;
+    }
+    EXPECT_EQ(files.get(c.file), "old\r\n");
   }
 }
 
