@@ -217,7 +217,7 @@ void open_port(Door& d) {
     const int err = errno;
     const std::string line = options.descriptor >= 0
                                  ? "descriptor " + std::to_string(options.descriptor)
-                                 : "COM" + std::to_string(d.s.COMPORT);
+                                 : d.p.line.device_name(d.s.COMPORT);
     throw RuntimeError(kDeviceUnavailable, 0, line, err);
   }
 }

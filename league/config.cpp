@@ -1,5 +1,8 @@
 #include "league/config.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "league/packet.h"
 #include "platform/basic.h"
 
@@ -74,8 +77,12 @@ LeagueConfig parse_config(std::string_view text) {
 
 LeagueConfig load_config(platform::Files& files) {
   std::string text;
-  if (!files.read(kConfigFile, text))
-    throw ConfigError{std::string(kConfigFile) + " cannot be read"};
+  errno = 0;  // what a failed read leaves here is its reason
+  if (!files.read(kConfigFile, text)) {
+    const int err = errno;
+    throw ConfigError{std::string(kConfigFile) + " cannot be read" +
+                      (err != 0 ? std::string(": ") + std::strerror(err) : std::string())};
+  }
   return parse_config(text);
 }
 

@@ -40,6 +40,7 @@ class CodedLine : public Line {
   int hangup_fd() const override { return inner_.hangup_fd(); }
   bool reports_hangup() const override { return inner_.reports_hangup(); }
   bool is_socket(int fd) const override { return inner_.is_socket(fd); }
+  std::string device_name(int port) const override { return inner_.device_name(port); }
 
  private:
   // Moves received bytes through the filters until one comes out for the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dv::platform {
@@ -63,6 +64,9 @@ class Line {
     (void)fd;
     return false;
   }
+  // What the sysop knows port `port` by in an error line: the device open()
+  // tries for it, where the line has one.
+  virtual std::string device_name(int port) const { return "COM" + std::to_string(port); }
 };
 
 }  // namespace dv::platform

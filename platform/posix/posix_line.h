@@ -74,6 +74,9 @@ class PosixLine : public Line {
   bool reports_hangup() const override;
   void set_options(const LineOptions& options) override { descriptor_ = options.descriptor; }
   bool is_socket(int fd) const override;
+  std::string device_name(int port) const override {
+    return port < 1 ? Line::device_name(port) : device_path(env_, port);
+  }
 
   // `opened` is told the input and output descriptors each time the line opens.
   void on_open(std::function<void(int fd_in, int fd_out)> opened) { on_open_ = std::move(opened); }

@@ -158,6 +158,18 @@ class DiagnosticLineTest(unittest.TestCase):
                          rb'^Lintel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT '
                          rb'\d\d:\d\d:\d\d\r\n$')
 
+    def test_a_port_that_cannot_be_opened_names_its_device(self):
+        game = new_game()
+        self.addCleanup(game.remove)
+        device = os.path.join(game.path, 'no-such-tty')
+        proc = subprocess.run([os.path.join(BIN, 'dvgame'), 'DV.CFG'], cwd=game.path,
+                              env=dict(os.environ, DV_COM1=device, **fast_clock()),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=DEADLINE)
+        self.assertEqual(proc.stderr, b'dvgame: error 68 (Device unavailable) in section 0: %s: '
+                         b'No such file or directory\n' % device.encode())
+        self.assertRegex(game.get('LINTEL.ERR'), rb'^Lintel: ERROR #  68  in Line 0  ON ')
+
     def test_no_line_on_the_callers_line_or_the_sysops_screen(self):
         game, _ = self.game_without_its_drop_file()
         # "/FD": the caller's line is the standard input, output and error.

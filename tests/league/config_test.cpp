@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/posix/posix_files.h"
 #include "tests/testing/matchers.h"
+#include "tests/testing/tempdir.h"
 
 namespace dv::league {
 namespace {
@@ -49,6 +53,29 @@ TEST(LeagueConfig, MistakesNameTheirLine) {
       ADD_FAILURE() << "accepted";
     } catch (const ConfigError& e) {
       EXPECT_THAT(e.what, HasText(c.line)) << e.what;
+    }
+  }
+}
+
+TEST(LeagueConfig, AFileThatCannotBeReadIsNamedWithTheReason) {
+  dv::testing::TempDir dir;
+  platform::posix::PosixFiles files{dir.path()};  // the game directory's
+  const struct {
+    const char* name;
+    bool directory;  // LEAGUE.CFG made a directory, else left missing
+    const char* what;
+  } kCases[] = {
+      {"missing", false, "LEAGUE.CFG cannot be read: No such file or directory"},
+      {"a directory", true, "LEAGUE.CFG cannot be read: Is a directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.directory) std::filesystem::create_directory(dir.path() / "LEAGUE.CFG");
+    try {
+      load_config(files);
+      ADD_FAILURE() << "read";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(e.what, c.what);
     }
   }
 }
