@@ -109,7 +109,8 @@ TEST_F(Exchange, ReceiveAppliesRosterAndLettersForThisBoardThenRemovesThePacket)
   EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("1. Zeus@ALPHA"));
   EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("2. Hermes@BETA"));
   EXPECT_TRUE(dir.has("LEAGUEG.BLT"));
-  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("applied ALPHA-5.dvl"));
+  EXPECT_THAT(dir.get("LEAGUE.LOG"),
+              HasText("applied ALPHA-5.dvl: packet 5 of ALPHA, 1 god, 2 letters"));
 }
 
 TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
