@@ -10,7 +10,11 @@ One run measures, side by side:
     pauses: each is the span between two moments bytes reach the caller, less
     the nominal length of the one pause inside it (the title runs go under
     faketime as well, which shortens that pause a thousandfold);
-  - peak resident memory (VmHWM) of dvgame and dvconfig;
+  - what a dvgame session costs on its own (its private dirty memory, from
+    /proc/PID/smaps_rollup) at points of a whole session, and its peak
+    resident memory (VmHWM), for this build and a fully static one; the peak
+    resident memory of dvconfig;
+  - how often an idle session wakes;
   - many sessions idle at the menu at once, their total CPU over the window.
 
 Every session is a dvgame process with the caller's pty named in DV_COM1 and a
@@ -25,6 +29,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -69,6 +74,25 @@ def vm_hwm_kb(pid):
             if line.startswith('VmHWM:'):
                 return int(line.split()[1])
     raise BenchError('no VmHWM for %d' % pid)
+
+
+def status_field(pid, name):
+    """A number field of /proc/PID/status (the kB figures without their unit)."""
+    with open('/proc/%d/status' % pid) as f:
+        for line in f:
+            if line.startswith(name + ':'):
+                return int(line.split()[1])
+    raise BenchError('no %s for %d' % (name, pid))
+
+
+def private_dirty_kb(pid):
+    """What the process costs on its own: its private dirty pages, from
+    /proc/PID/smaps_rollup."""
+    with open('/proc/%d/smaps_rollup' % pid) as f:
+        for line in f:
+            if line.startswith('Private_Dirty:'):
+                return int(line.split()[1])
+    raise BenchError('no Private_Dirty for %d' % pid)
 
 
 def load_average():
@@ -377,17 +401,21 @@ class Bench:
         return subprocess.Popen(cmd), line, kind
 
     def window(self, pids, seconds, doors=()):
-        """CPU each of `pids` took over `seconds`, both ways of counting."""
+        """CPU each of `pids` took over `seconds`, both ways of counting, and
+        how often each woke: the times it gave up the CPU of its own accord
+        (voluntary_ctxt_switches), which an idle process does once per wait."""
         before = [cpu_seconds(p) for p in pids]
+        slept = [status_field(p, 'voluntary_ctxt_switches') for p in pids]
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             pump(list(doors), min(1.0, end - time.monotonic()))
         after = [cpu_seconds(p) for p in pids]
+        wakes = [status_field(p, 'voluntary_ctxt_switches') - w for p, w in zip(pids, slept)]
         ticks = [a[0] - b[0] for a, b in zip(after, before)]
         ran = [a[1] - b[1] if a[1] is not None else None for a, b in zip(after, before)]
-        return ticks, ran
+        return ticks, ran, wakes
 
-    def idle_and_memory(self):
+    def idle(self):
         a = self.a
         game = self.game_copy('idle', True)
         cfg = add_nodes(game, 1)[0]
@@ -395,17 +423,18 @@ class Bench:
         try:
             drive([door], TO_MENU, MENU)
             pump([door], 2.0)
-            menu_kb = vm_hwm_kb(door.door_pid())
             ref, line, kind = self.reference_loop()
             try:
                 time.sleep(0.5)
-                ticks, ran = self.window([door.door_pid(), ref.pid], a.seconds, [door])
+                ticks, ran, wakes = self.window([door.door_pid(), ref.pid], a.seconds, [door])
             finally:
                 ref.kill()
                 ref.wait()
                 line.close()
             self.row('idle CPU at the menu, %d s' % a.seconds,
                      '%.3f s (utime+stime), %s s on CPU' % (ticks[0], fmt(ran[0], '%.4f')))
+            self.row('idle wake-ups at the menu', '%d in %d s (%.1f a minute)'
+                     % (wakes[0], a.seconds, wakes[0] * 60.0 / a.seconds))
             self.row('reference busy-polling loop (%s), %d s' % (kind, a.seconds),
                      '%.2f s (utime+stime), %.0f%% of one core'
                      % (ticks[1], 100 * ticks[1] / a.seconds))
@@ -415,13 +444,62 @@ class Bench:
                 ratio = ticks[0] / ticks[1] if ticks[1] else float('nan')
             self.row('idle session / reference', '%.6f (1 : %s)'
                      % (ratio, '%.0f' % (1 / ratio) if ratio > 0 else 'inf'))
-            hwm = {}
-            quit_session(
-                door, at_last_prompt=lambda: hwm.setdefault('kb', vm_hwm_kb(door.door_pid())))
-            self.row('dvgame VmHWM at the menu', '%d kB' % menu_kb)
-            self.row('dvgame VmHWM at the end (98 gods, 500 letters)', '%d kB' % hwm['kb'])
         finally:
             door.close()
+
+    def session_memory(self, bin_dir, build):
+        """A whole session in the full game: the private dirty memory at the
+        title, after the letters are read, at the menu and at the last
+        prompt; its highest value sampled as fast as the script can read it
+        from the title to the menu (the letter check's reading and rewrite);
+        and the peak resident size."""
+        game = self.game_copy('memory-' + build.split()[0], True)
+        cfg = add_nodes(game, 1)[0]
+        door = Door(bin_dir, [cfg], game)
+        try:
+            expect(door, PRESS)
+            pump([door], 0.5)
+            pid = door.door_pid()
+            points = {'title': private_dirty_kb(pid)}
+            peak = [points['title']]
+            sampling = [True]
+
+            def sample():
+                while sampling[0]:
+                    try:
+                        peak[0] = max(peak[0], private_dirty_kb(pid))
+                    except (OSError, BenchError):
+                        return
+
+            sampler = threading.Thread(target=sample)
+            sampler.start()
+            try:
+                door.send(b'\r')
+                expect(door, b'No messages for you today!')
+                pump([door], 0.3)
+                points['letters'] = private_dirty_kb(pid)
+                expect(door, PRESS)
+                door.send(b'\r')
+                expect(door, MENU)
+                pump([door], 0.5)
+            finally:
+                sampling[0] = False
+                sampler.join()
+            points['menu'] = private_dirty_kb(pid)
+            hwm = {}
+
+            def at_end():
+                points['end'] = private_dirty_kb(pid)
+                hwm['kb'] = vm_hwm_kb(pid)
+
+            quit_session(door, at_last_prompt=at_end)
+        finally:
+            door.close()
+        self.row('dvgame (%s) private dirty: title, letters, menu, end' % build,
+                 '%d, %d, %d, %d kB' % (points['title'], points['letters'], points['menu'],
+                                        points['end']))
+        self.row('  highest sampled over the letter check', '%d kB' % peak[0])
+        self.row('  VmHWM over the whole session', '%d kB' % hwm['kb'])
 
     def latency(self):
         a = self.a
@@ -515,12 +593,14 @@ class Bench:
                 doors.append(Door(a.bin, [cfg], game))
             drive(doors, TO_MENU, MENU, deadline=300)
             pump(doors, 2.0)
-            ticks, ran = self.window([d.door_pid() for d in doors], a.seconds, doors)
+            ticks, ran, wakes = self.window([d.door_pid() for d in doors], a.seconds, doors)
             total_ran = sum(ran) if None not in ran else None
             self.row('%d sessions idle at the menu, %d s' % (a.sessions, a.seconds),
                      'total %.3f s (utime+stime), %s s on CPU, %.4f%% of one core'
                      % (sum(ticks), fmt(total_ran, '%.4f'),
                         100 * (total_ran if total_ran is not None else sum(ticks)) / a.seconds))
+            self.row('  their wake-ups', '%.1f a minute each (%d in all)'
+                     % (sum(wakes) * 60.0 / a.seconds / len(doors), sum(wakes)))
         finally:
             for d in doors:
                 d.close()
@@ -596,7 +676,12 @@ class Bench:
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
         init_kb = self.fresh_game()
-        self.idle_and_memory()
+        self.idle()
+        self.session_memory(self.a.bin, 'shared libraries')
+        if os.path.exists(os.path.join(self.a.static_bin, 'dvgame')):
+            self.session_memory(self.a.static_bin, 'static')
+        else:
+            print('  (no static build in %s: configure one with -DDV_STATIC=ON)' % self.a.static_bin)
         self.latency()
         self.startup()
         self.rewrite()
@@ -653,6 +738,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     p.add_argument('--bin', default=os.path.join(ROOT, 'build', 'bin'),
                    help='where dvgame and dvconfig are (default build/bin)')
+    p.add_argument('--static-bin', default=os.path.join(ROOT, 'build-static', 'bin'),
+                   help='a build with -DDV_STATIC=ON, measured beside it (default build-static/bin)')
     p.add_argument('--seconds', type=int, default=60, help='idle window (default 60)')
     p.add_argument('--keys', type=int, default=2000, help='keystrokes timed (default 2000)')
     p.add_argument('--runs', type=int, default=5, help='start-up and rewrite runs (default 5)')
@@ -670,6 +757,9 @@ def main():
         p.error('--sessions is at most %d, one god each' % GODS)
     if a.speed > 1 and not shutil.which('faketime'):
         p.error('faketime is needed (Debian package faketime), or --speed 1')
+    # Pages of a program just built wait in the page cache to be written and
+    # count as its private dirty memory until they are: write them first.
+    os.sync()
     bench = Bench(a)
     try:
         bench.run()

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/tables.h"
+
 namespace dv::config {
 
 namespace {
@@ -147,7 +149,7 @@ std::string initial_miracles() {
 }
 
 std::string initial_players() {
-  return lines({"The Immortal", "ABC XYZ", "1000000", "10", "10", "10", "None", "None", "",
+  return lines({"The Immortal", game::kPlaceholderPlayer, "1000000", "10", "10", "10", "None", "None", "",
                 "Blind Masses", "100", "100", "100"});
 }
 

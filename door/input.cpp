@@ -117,14 +117,23 @@ class LineInput {
     return Pass::kGoOn;
   }
 
-  // The status line every 30 seconds of the day, once in that second.
+  // The status line every 30 seconds of the day, once in that second. A
+  // wait is timed to end in that second; one that ends later (a busy
+  // machine) still draws the line at once, since a loop polling without
+  // pause would have seen the second go by.
   void refresh_status(int32_t now) {
-    if (now % 30 != 0) {
-      status_drawn_ = false;
-    } else if (!status_drawn_) {
-      status_drawn_ = true;
-      STATUSLINE(d_);
-    }
+    const bool mark = now % 30 == 0;
+    const bool due = mark ? !status_drawn_ : slept_past_mark(now);
+    status_drawn_ = mark && (status_drawn_ || due);
+    waited_from_ = -1;
+    if (due) STATUSLINE(d_);
+  }
+
+  // True when a 30-second mark began during the wait that ended just now.
+  bool slept_past_mark(int32_t now) const {
+    if (waited_from_ < 0) return false;
+    const int32_t slept = (now - waited_from_ + 86400) % 86400;
+    return now % 30 < slept;
   }
 
   // The caller's letters that stand for the arrows when the program owns them.
@@ -240,6 +249,7 @@ class LineInput {
   void wait_for_something() {
     milliseconds wait = keytimer_due(d_, d_.st.LASTKEY_SECS);
     int32_t now = TIMEX(d_);
+    waited_from_ = now;
     wait = std::min(wait, until_second(d_, now - now % 30 + 30));
     if (timeout_ != 0) {
       int32_t start = start_secs_;
@@ -263,6 +273,8 @@ class LineInput {
   int wrapped_ = 0;
   bool got_key_ = false;
   bool status_drawn_ = false;
+  // The second of the day at which the last wait began; -1 after a pass.
+  int32_t waited_from_ = -1;
 };
 
 }  // namespace

@@ -123,7 +123,7 @@ void wait_for_stop_key(Door& d) {
     KEYTIMER(d, d.st.LASTKEY_SECS);
     if (d.s.LOCALUSR == 0 && d.p.line.carrier_lost()) CARRIER(d);
     if (stop_key(d)) return;
-    d.p.waiter.wait(std::min(keytimer_due(d, d.st.LASTKEY_SECS), std::chrono::milliseconds(1000)));
+    d.p.waiter.wait(keytimer_due(d, d.st.LASTKEY_SECS));
   }
 }
 

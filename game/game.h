@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "door/door.h"
+#include "game/data/datafiles.h"
 #include "game/data/random.h"
 #include "game/data/tables.h"
 #include "game/league_link.h"
@@ -20,7 +22,9 @@ struct Game {
   // difference between it and `players`, merged into the file at the end.
   PlayerTable login_players;
   MiracleTable miracles;
-  MessageTable messages;
+  // The message base, held only from the letter check's reading to its
+  // rewrite: nothing later in the session reads it.
+  std::unique_ptr<MessageFile> messages;
   // The caller's own god for the whole session, and his slot.
   God god;
   float ID = 0;

@@ -10,6 +10,7 @@
 #include "game/action_kit.h"
 #include "game/data/numtext.h"
 #include "game/shared_files.h"
+#include "platform/memory.h"
 
 namespace dv::game {
 
@@ -118,17 +119,16 @@ void send_messenger(Game& g) {
 
 namespace {
 
-// Shows letter `k` of the base and asks whether to delete it; a deleted
-// letter is noted in `deleted` as it was read.
-void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
-  Message& m = g.messages.slot[k];
+// Shows letter `k` of the base, `m`, and asks whether to delete it; a
+// deleted letter is noted in `deleted` as it was read.
+void show_letter(Game& g, int k, const Message& m, std::vector<DeletedLetter>& deleted) {
   door::OUT_PUT(g.d, 1);
   say(g, "From: }" + m.FROMGOD + "}", {.fg = 3, .markup = 1});
   for (int i = 1; i <= 5; ++i) say(g, m.LINE[i], {.fg = 11});
   door::OUT_PUT(g.d, 2);
   if (ask_key(g, "Delete this message (Y/n)? ", "Y", 180) == "Y") {
     deleted.push_back({k, m});
-    m.TOGOD.clear();
+    g.messages->erase(k);
   }
   door::ENTER(g.d);
 }
@@ -138,20 +138,22 @@ void show_letter(Game& g, int k, std::vector<DeletedLetter>& deleted) {
 void check_letters(Game& g) {
   g.section = 141;
   say(g, "Checking for messages to you . . .", {.fg = 12});
-  const MessageTable& t = g.messages;
   bool readable = read_letters(g);
   g.section = 142;
   bool to_you = false;
   std::vector<DeletedLetter> deleted;
-  int count = t.CHK > kMessageSlots ? kMessageSlots : static_cast<int>(t.CHK);
-  for (int k = 1; k <= count; ++k) {
-    if (!same_name(t.slot[k].TOGOD, g.god.UNAME)) continue;
+  for (int k = 1; k <= g.messages->count(); ++k) {
+    const Message m = g.messages->letter(k);
+    if (!same_name(m.TOGOD, g.god.UNAME)) continue;
     to_you = true;
-    show_letter(g, k, deleted);
+    show_letter(g, k, m, deleted);
   }
   say(g, to_you ? "End of your messages!" : "Sorry...  No messages for you today!", {.fg = 3});
   door::ENTER(g.d);
   if (readable) rewrite_letters(g, deleted);
+  // The base is not read again this session: what it took goes back.
+  g.messages.reset();
+  platform::release_free_memory();
 }
 
 }  // namespace dv::game

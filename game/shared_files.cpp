@@ -84,26 +84,23 @@ void rewrite_players(Game& g) {
 }
 
 bool read_letters(Game& g) {
-  MessageTable& t = g.messages;
+  g.messages = std::make_unique<MessageFile>();
   std::optional<platform::FileLock> lock;
   try {
     lock.emplace(lock_for_session(g));
   } catch (const platform::LockBusy& e) {
     // Passed over for now; the exit logs it.
     resume_after(g, e);
-    t.CHK = 0;
-    t.unloaded_tail.clear();
     return false;
   } catch (const platform::RuntimeError&) {
     // No lock file can be made (a read-only directory): a read needs none,
     // since every rewrite replaces the base in one step.
   }
   try {
-    load_messages(g.d.p.files, t);
+    g.messages->load(g.d.p.files);
     return true;
   } catch (const platform::RuntimeError&) {
-    t.CHK = 0;
-    t.unloaded_tail.clear();
+    *g.messages = MessageFile();
     return false;
   }
 }
@@ -113,15 +110,22 @@ void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted) {
     platform::FileLock lock = lock_for_session(g);
     // A base removed meanwhile is taken as the one shown, deletions made.
     platform::Files& files = g.d.p.files;
-    if (!files.exists(kMessagesFile)) return save_messages(files, g.messages);
-    auto now = std::make_unique<MessageTable>();
-    load_messages(files, *now);
-    apply_deletions(deleted, *now);
-    save_messages(files, *now);
+    if (!files.exists(kMessagesFile)) {
+      g.messages->save(files);
+    } else {
+      // The base as shown is let go before the one on disk is read again:
+      // the deletions carry the letters they name.
+      g.messages.reset();
+      MessageFile now;
+      now.load(files);
+      apply_deletions(deleted, now);
+      now.save(files);
+    }
   } catch (const platform::RuntimeError& e) {
     // The old base stays whole; the session goes on and the exit logs it.
     resume_after(g, e);
   }
+  g.messages.reset();
 }
 
 void post_letter(Game& g, const Message& m) {

@@ -25,12 +25,13 @@ platform::FileLock lock_for_session(Game& g);
 // full meanwhile leaves through the database-full lines without a save.
 void rewrite_players(Game& g);
 
-// Reads MESSAGES.DAT under the lock into g.messages; false when it exists
-// but cannot be read (or stayed locked), so that it is neither shown nor
-// rewritten.
+// Reads MESSAGES.DAT under the lock into a new g.messages; false when it
+// exists but cannot be read (or stayed locked), so that it is neither shown
+// nor rewritten (g.messages then holds no letters).
 bool read_letters(Game& g);
 // The letter check's rewrite: MESSAGES.DAT re-read under the lock, the
 // letters this check deleted deleted in it, letters appended meanwhile kept.
+// Lets go of g.messages.
 void rewrite_letters(Game& g, const std::vector<DeletedLetter>& deleted);
 // Appends a letter under the lock.
 void post_letter(Game& g, const Message& m);

@@ -26,6 +26,11 @@ namespace {
 
 constexpr const char* kMessagesFile = "MESSAGES.DAT";
 
+// "1 god", "2 gods": a count for the log and the status.
+std::string counted(size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 std::string in_dir(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
@@ -89,8 +94,8 @@ void finish_interrupted(platform::Files& files, const LeagueConfig& c, LeagueSta
   if (!s.delivering.empty()) {
     if (messages_size(files) == s.delivering_from) {
       game::append_messages(files, as_messages(s.delivering));
-      report.note("appended " + std::to_string(s.delivering.size()) +
-                  " letters an interrupted receive left");
+      report.note("appended " + counted(s.delivering.size(), "letter") +
+                  " an interrupted receive left");
     } else {
       report.note("letters of an interrupted receive were already in MESSAGES.DAT");
     }
@@ -253,8 +258,7 @@ class Receiver {
     }
     report_.note("applied " + t.file->name + ": packet " + std::to_string(p.sequence) + " of " +
                  t.origin + (t.from != t.origin ? " by way of " + t.from : "") + ", " +
-                 std::to_string(p.gods.size()) + " gods, " + std::to_string(p.letters.size()) +
-                 " letters");
+                 counted(p.gods.size(), "god") + ", " + counted(p.letters.size(), "letter"));
   }
 
  private:
@@ -343,8 +347,8 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
     s.sending = 0;
     save_state(files, s);
   }
-  report.note("sent packet " + std::to_string(p.sequence) + ": " + std::to_string(p.gods.size()) +
-              " gods, " + std::to_string(p.letters.size()) + " letters");
+  report.note("sent packet " + std::to_string(p.sequence) + ": " + counted(p.gods.size(), "god") +
+              ", " + counted(p.letters.size(), "letter"));
   rewrite_bulletins(files, c, s, own, clock);
 }
 
@@ -406,8 +410,8 @@ std::string status(platform::Files& files, const LeagueConfig& c) {
   };
   out += "\n" + c.board + " (this board): last packet sent " +
          (s.sequence ? std::to_string(s.sequence) + " at " + s.sent : std::string("none")) +
-         ", " + std::to_string(s.queued.size()) + " letters waiting, " +
-         std::to_string(own.size()) + " gods\n";
+         ", " + counted(s.queued.size(), "letter") + " waiting, " + counted(own.size(), "god") +
+         "\n";
   god_lines(own);
   for (const Link& l : c.links) {
     const BoardState* b = s.find_board(l.id);
@@ -417,7 +421,7 @@ std::string status(platform::Files& files, const LeagueConfig& c) {
       continue;
     }
     out += "last packet " + std::to_string(b->last_sequence) + " of " + b->last_time +
-           ", received " + b->received + ", " + std::to_string(b->gods.size()) + " gods\n";
+           ", received " + b->received + ", " + counted(b->gods.size(), "god") + "\n";
     god_lines(b->gods);
   }
   out += "\nLeague Top Ten\n";

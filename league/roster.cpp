@@ -6,6 +6,7 @@
 
 #include "door/bulletin.h"
 #include "game/data/datafiles.h"
+#include "game/data/tables.h"
 #include "platform/basic.h"
 
 namespace dv::league {
@@ -17,7 +18,8 @@ std::vector<RosterGod> own_roster(platform::Files& files, std::vector<std::strin
   const int n = std::min(static_cast<int>(table->USERS), game::kPlayerSlots);
   for (int i = 1; i <= n; ++i) {
     const game::God& g = table->slot[i];
-    if (g.UNAME.empty()) continue;
+    // The placeholder god no caller plays is no one's rival in the league.
+    if (g.UNAME.empty() || g.GNAME == game::kPlaceholderPlayer) continue;
     if (!valid_name(g.UNAME) || !valid_name(g.FGOD, true)) {
       if (skipped) skipped->push_back(g.UNAME);
       continue;

@@ -15,8 +15,8 @@ namespace dv::league {
 
 inline constexpr const char* kBulletinFile = "LEAGUE.BLT";
 
-// The public records of the gods of USERS.DAT (records without a name left
-// out). A god whose name or followers' name the league cannot carry is left
+// The public records of the gods of USERS.DAT (records without a name and
+// the placeholder god of a new game left out). A god whose name or followers' name the league cannot carry is left
 // out too and named in `skipped`. Throws platform::RuntimeError when the
 // file cannot be read.
 std::vector<RosterGod> own_roster(platform::Files& files,

@@ -7,6 +7,7 @@
 // and the utility share this code, so both read text the same way.
 #include "game/data/datafiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -27,8 +28,10 @@ constexpr int kFileAccess = 75;
 // Hands out the lines of a file's bytes one by one.
 class LineReader {
  public:
-  explicit LineReader(std::string_view data) : data_(data) {}
+  explicit LineReader(std::string_view data, size_t from = 0) : data_(data), pos_(from) {}
   bool at_end() const { return pos_ >= data_.size(); }
+  // Where the next line begins.
+  size_t position() const { return pos_; }
   // The bytes not read yet.
   std::string_view rest() const { return data_.substr(pos_); }
 
@@ -65,7 +68,7 @@ class LineReader {
 
  private:
   std::string_view data_;
-  size_t pos_ = 0;
+  size_t pos_;
 };
 
 bool read_god(LineReader& r, God& g) {
@@ -250,6 +253,53 @@ void append_messages(platform::Files& files, const std::vector<Message>& letters
   }
   if (!files.append(kMessagesFile, out))
     throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
+}
+
+bool MessageFile::load(platform::Files& files) {
+  data_.clear();
+  starts_.clear();
+  erased_.clear();
+  tail_ = 0;
+  if (!read_data(files, kMessagesFile, data_)) return false;
+  // The records as read_records counts them: the record being read when
+  // the data ran out counts.
+  LineReader r(data_);
+  Message scratch;
+  bool complete = true;
+  do {
+    starts_.push_back(r.position());
+    scratch = Message{};
+    if (!read_message(r, scratch)) {
+      complete = false;
+      break;
+    }
+  } while (!r.at_end() && count() < kMessageSlots);
+  tail_ = r.position();
+  erased_.assign(starts_.size(), false);
+  return complete;
+}
+
+Message MessageFile::letter(int k) const {
+  Message m;
+  LineReader r(data_, starts_[static_cast<size_t>(k - 1)]);
+  read_message(r, m);
+  if (erased_[static_cast<size_t>(k - 1)]) m.TOGOD.clear();
+  return m;
+}
+
+void MessageFile::save(platform::Files& files) const {
+  // Sized first, so that the base is not copied as the text grows.
+  size_t size = data_.size() - std::min(tail_, data_.size());
+  for (int k = 1; k <= count(); ++k) {
+    const Message m = letter(k);
+    size += m.FROMGOD.size() + m.TOGOD.size() + 7 * 2;
+    for (int i = 1; i <= 5; ++i) size += m.LINE[i].size();
+  }
+  std::string out;
+  out.reserve(size);
+  for (int k = 1; k <= count(); ++k) put_message(out, letter(k));
+  out.append(data_, std::min(tail_, data_.size()));
+  files.replace(kMessagesFile, out);
 }
 
 }  // namespace dv::game

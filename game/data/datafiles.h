@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,5 +43,29 @@ void append_message(platform::Files& files, const Message& m);
 // Appends letters to MESSAGES.DAT in one write (created when missing); when
 // the write fails none of them is left in the file.
 void append_messages(platform::Files& files, const std::vector<Message>& letters);
+
+// The message base as the bytes of MESSAGES.DAT, each letter read from them
+// when it is asked for: what a session holds for its letter check instead of
+// the table, which takes about twice the room. Its letters, its count and
+// what it writes are those of load_messages and save_messages.
+class MessageFile {
+ public:
+  // Reads MESSAGES.DAT, by the rules and with the result of load_messages.
+  bool load(platform::Files& files);
+  // The letters read, at most kMessageSlots (the table's CHK).
+  int count() const { return static_cast<int>(starts_.size()); }
+  // Letter `k` (1 to count()), with no addressee once erased.
+  Message letter(int k) const;
+  // Deletes letter `k`: its addressee is cleared.
+  void erase(int k) { erased_[static_cast<size_t>(k - 1)] = true; }
+  // Writes letters 1..count(), then the bytes past the last of them.
+  void save(platform::Files& files) const;
+
+ private:
+  std::string data_;            // the file's bytes up to its end-of-file mark
+  std::vector<size_t> starts_;  // where letter k begins, at [k - 1]
+  std::vector<bool> erased_;
+  size_t tail_ = 0;  // where the bytes past the letters read begin
+};
 
 }  // namespace dv::game

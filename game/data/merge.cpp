@@ -95,19 +95,43 @@ Newcomer append_newcomer(const God& god, PlayerTable& now, int& slot) {
   return Newcomer::kAppended;
 }
 
-int apply_deletions(const std::vector<DeletedLetter>& deleted, MessageTable& now) {
-  int n = loaded(now.CHK, kMessageSlots);
+namespace {
+
+// A message table seen as a base of letters.
+struct TableLetters {
+  MessageTable& t;
+  int count() const { return loaded(t.CHK, kMessageSlots); }
+  const Message& letter(int k) const { return t.slot[k]; }
+  void erase(int k) { t.slot[k].TOGOD.clear(); }
+};
+
+// `Base` has count(), letter(k) (an erased letter has no addressee) and
+// erase(k), letters numbered from 1.
+template <typename Base>
+int delete_letters(const std::vector<DeletedLetter>& deleted, Base& now) {
+  const int n = now.count();
   int done = 0;
   for (const DeletedLetter& d : deleted) {
     if (d.letter.TOGOD.empty()) continue;
     for (int k = std::min(d.position, n); k >= 1; --k) {
-      if (!same_letter(now.slot[k], d.letter)) continue;
-      now.slot[k].TOGOD.clear();
+      if (!same_letter(now.letter(k), d.letter)) continue;
+      now.erase(k);
       ++done;
       break;
     }
   }
   return done;
+}
+
+}  // namespace
+
+int apply_deletions(const std::vector<DeletedLetter>& deleted, MessageTable& now) {
+  TableLetters letters{now};
+  return delete_letters(deleted, letters);
+}
+
+int apply_deletions(const std::vector<DeletedLetter>& deleted, MessageFile& now) {
+  return delete_letters(deleted, now);
 }
 
 }  // namespace dv::game

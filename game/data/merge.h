@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/data/datafiles.h"
 #include "game/data/tables.h"
 
 namespace dv::game {
@@ -44,5 +45,7 @@ struct DeletedLetter {
 // not yet deleted (maintenance moves letters toward the start); a letter no
 // longer in the base is left alone. Returns how many were deleted.
 int apply_deletions(const std::vector<DeletedLetter>& deleted, MessageTable& now);
+// The same in a base held as the file's bytes.
+int apply_deletions(const std::vector<DeletedLetter>& deleted, MessageFile& now);
 
 }  // namespace dv::game

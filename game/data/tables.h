@@ -38,6 +38,10 @@ struct Message {
   std::array<std::string, 6> LINE;
 };
 
+// The player name of the placeholder god a new game holds in slot 1 ("The
+// Immortal"): no caller has it, so no caller plays him.
+inline constexpr const char* kPlaceholderPlayer = "ABC XYZ";
+
 constexpr int kPlayerSlots = 100;
 constexpr int kMiracles = 25;
 constexpr int kMessageSlots = 500;

@@ -1,6 +1,8 @@
 // Waiting in poll() on the caller's line and the sysop's keyboard.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
 
 #include "platform/clock.h"
@@ -14,20 +16,26 @@ class PollWaiter : public Waiter {
  public:
   static constexpr std::chrono::milliseconds kMaxSlice{1000};
 
-  // The three must outlive the waiter. `max_slice` bounds a single wait.
+  // The three must outlive the waiter. `max_slice` bounds a single wait on
+  // a line whose hang-up the kernel does not report.
   PollWaiter(Line& line, Keyboard& keyboard, const Clock& clock,
              std::chrono::milliseconds max_slice = kMaxSlice)
       : line_(line), keyboard_(keyboard), clock_(clock), max_slice_(max_slice) {}
 
   // Returns at once when the line holds a received byte or has lost its
-  // carrier; else waits until a
-  // byte or a key may be waiting, a descriptor hangs up, the keyboard's
-  // pending deadline passes, a hang-up signal arrives or `timeout` ends. A
-  // single wait lasts at most the maximum slice, so that a carrier drop the
-  // kernel does not report is still noticed promptly.
+  // carrier; else waits until a byte or a key may be waiting, a descriptor
+  // hangs up, the keyboard's pending deadline passes, a hang-up signal
+  // arrives or `timeout` ends. On a line that reports its own hang-up
+  // nothing else wakes it; elsewhere a single wait lasts at most the
+  // maximum slice, so that a carrier drop the kernel does not report is
+  // still noticed promptly.
   void wait(std::chrono::milliseconds timeout) override;
 
  private:
+  // The wait, with hang-up signals blocked; `poll_mask` is the signal mask
+  // the poll runs under.
+  void wait_with(std::chrono::milliseconds timeout, const sigset_t& poll_mask);
+
   Line& line_;
   Keyboard& keyboard_;
   const Clock& clock_;

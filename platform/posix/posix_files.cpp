@@ -278,9 +278,19 @@ bool PosixFiles::read(const std::string& path, std::string& contents) {
   int fd = open_retry(at(path), O_RDONLY, 0);
   if (fd < 0) return false;
   contents.clear();
-  char buf[65536];
+  // The bytes go straight into the string, sized for the whole file at
+  // once: no buffer on the stack, no copies as the string grows, no room
+  // held past the end.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    contents.reserve(static_cast<size_t>(st.st_size) + 1);  // + 1: the read that finds the end
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    const size_t have = contents.size();
+    const size_t room = contents.capacity() > have ? contents.capacity() - have
+                                                   : std::max<size_t>(4096, have);
+    contents.resize(have + room);
+    ssize_t n = ::read(fd, contents.data() + have, room);
+    contents.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -289,7 +299,6 @@ bool PosixFiles::read(const std::string& path, std::string& contents) {
       return false;
     }
     if (n == 0) break;
-    contents.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return true;

@@ -268,4 +268,13 @@ void PosixLine::set_dtr(bool on) {
 
 int PosixLine::wait_fd() const { return open_ && !hung_ ? in_ : -1; }
 
+int PosixLine::hangup_fd() const { return open_ && !hung_ && out_ != in_ ? out_ : -1; }
+
+bool PosixLine::reports_hangup() const {
+  if (!open_ || !modem_lines_) return true;
+  // With CLOCAL clear the kernel hangs the device up when the carrier drops.
+  termios t{};
+  return ::tcgetattr(in_, &t) == 0 && (t.c_cflag & CLOCAL) == 0;
+}
+
 }  // namespace dv::platform::posix

@@ -65,6 +65,13 @@ class PosixLine : public Line {
   void set_dtr(bool on) override;
   // The descriptor received bytes arrive on; -1 when closed or hung up.
   int wait_fd() const override;
+  // The output when it is another descriptor than the input; -1 otherwise.
+  int hangup_fd() const override;
+  // True unless the line is a device with modem lines whose carrier loss
+  // the kernel is told to ignore (CLOCAL): there only asking the modem
+  // lines tells. A pty, a socket, a pipe and a device the kernel hangs up
+  // on carrier loss all report it.
+  bool reports_hangup() const override;
   void set_options(const LineOptions& options) override { descriptor_ = options.descriptor; }
   bool is_socket(int fd) const override;
   std::string device_name(int port) const override {

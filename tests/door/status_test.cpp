@@ -261,6 +261,38 @@ TEST_F(StatusTest, InputRedrawsTheStatusLine) {
   EXPECT_THAT(row(24), HasText("Add Time"));
 }
 
+// A waiter that wakes later than asked, as one does on a busy machine.
+class LateWaiter : public platform::Waiter {
+ public:
+  LateWaiter(platform::Waiter& inner, dv::testing::FakeClock& clock, milliseconds late)
+      : inner_(inner), clock_(clock), late_(late) {}
+  void wait(milliseconds timeout) override {
+    inner_.wait(timeout);
+    clock_.advance(late_);
+  }
+
+ private:
+  platform::Waiter& inner_;
+  dv::testing::FakeClock& clock_;
+  milliseconds late_;
+};
+
+// The wait before the refresh at 09:06:00 ends 1.5 seconds late, past that
+// second: the line is drawn all the same, once.
+TEST_F(StatusTest, RefreshDrawnWhenTheWaitWakesPastItsSecond) {
+  LateWaiter late(fp.waiter, fp.clock, milliseconds(1500));
+  platform::Platform busy{fp.clock, fp.screen, fp.keyboard, fp.line, fp.shell,
+                          fp.env,   late,      fp.p.files,  "",      6,       22};
+  Door slow(busy);
+  slow.s = d.s;
+  slow.st = d.st;
+  STATUSLINE(slow);
+  EXPECT_EQ(row(25).substr(69), "  60 09:05");
+  fp.line.type_at(secs(70), "\r");
+  IN_PUT(slow, {.maxlen = 40, .echofg = 15, .promptfg = 14});
+  EXPECT_EQ(row(25).substr(69), "  59 09:06");
+}
+
 TEST_F(StatusTest, DisplayOffAndOnAgain) {
   STATUSLINE(d);
   DIS_PLAY(d, "before", {.fg = 15, .row = 5, .col = 1});

@@ -152,9 +152,9 @@ TEST(LetterRewrite, ADeletionLandsOnItsLetterAndLettersSentMeanwhileStay) {
   for (int n = 1; n <= 520; ++n) base += letter(n, n == 3 || n == 510 ? "Zeus" : "Apollo");
   dir.put("MESSAGES.DAT", base);
   ASSERT_TRUE(read_letters(*g));
-  ASSERT_EQ(g->messages.CHK, 500);
-  std::vector<DeletedLetter> deleted = {{3, g->messages.slot[3]}};
-  g->messages.slot[3].TOGOD.clear();
+  ASSERT_EQ(g->messages->count(), 500);
+  std::vector<DeletedLetter> deleted = {{3, g->messages->letter(3)}};
+  g->messages->erase(3);
   // Another node sends Zeus a letter while he reads his.
   Message sent{"Ares", "Zeus", {}};
   sent.LINE[1] = "sent meanwhile";
@@ -177,7 +177,7 @@ TEST(LetterRewrite, LettersAreReadEvenWhereNoLockFileCanBeMade) {
   dir.put("MESSAGES.DAT", letter(1, "Zeus"));
   std::filesystem::create_symlink("no/such/dir/DV.LCK", dir.path() / "DV.LCK");
   ASSERT_TRUE(read_letters(*g));
-  EXPECT_EQ(g->messages.slot[1].TOGOD, "Zeus");
+  EXPECT_EQ(g->messages->letter(1).TOGOD, "Zeus");
   rewrite_letters(*g, {});  // the rewrite needs the lock: a failure resumed after
   EXPECT_TRUE(d.st.error_resumed);
   EXPECT_EQ(d.st.resumed_errnum, 75);

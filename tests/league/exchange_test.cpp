@@ -109,7 +109,8 @@ TEST_F(Exchange, ReceiveAppliesRosterAndLettersForThisBoardThenRemovesThePacket)
   EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("1. Zeus@ALPHA"));
   EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("2. Hermes@BETA"));
   EXPECT_TRUE(dir.has("LEAGUEG.BLT"));
-  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("applied ALPHA-5.dvl"));
+  EXPECT_THAT(dir.get("LEAGUE.LOG"),
+              HasText("applied ALPHA-5.dvl: packet 5 of ALPHA, 1 god, 2 letters"));
 }
 
 TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
@@ -242,6 +243,21 @@ TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
   LeagueState s = load_state(files);
   EXPECT_NE(s.find_board("GAMMA"), nullptr);
   EXPECT_EQ(s.find_board("BETA"), nullptr);
+}
+
+TEST_F(Exchange, ANewGamesPlaceholderGodIsLeftOutOfTheRosterAndTheTopTen) {
+  // What dvconfig's new game puts first: "The Immortal" of player "ABC XYZ".
+  dir.put("USERS.DAT",
+          std::string("The Immortal\r\nABC XYZ\r\n1000000\r\n10\r\n10\r\n10\r\nNone\r\nNone\r\n"
+                      "\r\nBlind Masses\r\n100\r\n100\r\n100\r\n") +
+              kUsers);
+  send(files, config, clock, report);
+  Decoded sent = decode_packet(dir.get("to_alpha/BETA-20240502080000.dvl"));
+  ASSERT_EQ(sent.fault, Fault::kNone) << sent.reason;
+  ASSERT_EQ(sent.packet.gods.size(), 2u);
+  EXPECT_EQ(sent.packet.gods[0].name, "Hermes");
+  EXPECT_THAT(dir.get("LEAGUE.BLT"), HasText("1. Hermes@BETA"));
+  EXPECT_THAT(dir.get("LEAGUE.BLT"), ::testing::Not(HasText("Immortal")));
 }
 
 TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {

@@ -12,6 +12,7 @@
 #include "platform/posix/posix_line.h"
 #include "platform/posix/terminal_keyboard.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/pipe.h"
 #include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
@@ -36,6 +37,14 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
 
   waiter.wait(milliseconds(20));  // nothing comes: the timeout ends it
 
+  // The kernel reports a pty's hang-up: the slice that looks at a serial
+  // device's carrier does not cut a quiet wait short.
+  EXPECT_TRUE(line.reports_hangup());
+  PollWaiter sliced(line, keyboard, clock, milliseconds(5));
+  const milliseconds start = clock.monotonic();
+  sliced.wait(milliseconds(150));
+  EXPECT_GE(clock.monotonic() - start, milliseconds(150));
+
   std::thread typist([&] {
     std::this_thread::sleep_for(milliseconds(20));
     caller.write("ab");
@@ -51,6 +60,29 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
 
   caller.hang_up();
   waiter.wait(kHour);
+  EXPECT_TRUE(line.carrier_lost());
+}
+
+// Standard input and output on descriptors of their own: the output's far
+// end going away ends a wait, though nothing comes in.
+TEST(PollWaiter, OutputHangingUpEndsTheWait) {
+  PosixClock clock;
+  NoKeyboard keyboard;
+  testing::FakeEnv env;
+  testing::Pipe in, out;
+  PosixLine line(env, in.fd[0], out.fd[1]);
+  int16_t status = 0;
+  ASSERT_TRUE(line.open(1, 0, true, status));
+  EXPECT_TRUE(line.reports_hangup());
+  EXPECT_EQ(line.hangup_fd(), out.fd[1]);
+  PollWaiter waiter(line, keyboard, clock, kHour);
+  std::thread board([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    ::close(out.fd[0]);
+    out.fd[0] = -1;
+  });
+  waiter.wait(kHour);
+  board.join();
   EXPECT_TRUE(line.carrier_lost());
 }
 

@@ -229,6 +229,55 @@ TEST_F(DataFiles, LettersEndAtAnEndOfFileMarkAndAnAppendWritesOverIt) {
   }
 }
 
+// The base held as the file's bytes reads, counts, deletes and writes as the
+// table does, whatever shape the file is in.
+TEST_F(DataFiles, MessageFileReadsAndWritesAsTheTable) {
+  std::string many;
+  for (int i = 1; i <= 503; ++i)
+    many += "From" + std::to_string(i) + "\r\nTo\r\na\r\n\r\n\r\n\r\nz\r\n";
+  const struct {
+    const char* what;
+    bool exists;
+    std::string bytes;
+  } cases[] = {
+      {"no file", false, ""},
+      {"an empty file", true, ""},
+      {"the golden file", true, fixture("datafiles/MESSAGES.DAT")},
+      {"bare line feeds, leading blanks, no last line end", true,
+       "  Zeus\nLoki\n a\n\n\n\nz\nRa\nZeus\n1\n2\n3\n4\n5"},
+      {"a record cut short", true, "A\r\nB\r\nc\r\nd\r\ne\r\nf\r\ng\r\nH\r\nI\r\nj\r\n"},
+      {"a carriage return inside a field", true, "A\rB\r\nC\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"},
+      {"an end-of-file mark with bytes after it", true,
+       "A\r\nB\r\n1\r\n2\r\n3\r\n4\r\n5\r\n\x1aold\r\n"},
+      {"more letters than the table holds", true, many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.remove("MESSAGES.DAT");
+    if (c.exists) put("MESSAGES.DAT", c.bytes);
+    auto table = std::make_unique<MessageTable>();
+    MessageFile base;
+    ASSERT_EQ(base.load(files), load_messages(files, *table));
+    ASSERT_EQ(base.count(), static_cast<int>(table->CHK));
+    for (int k = 1; k <= base.count(); ++k) {
+      const Message m = base.letter(k);
+      EXPECT_EQ(m.FROMGOD, table->slot[k].FROMGOD) << k;
+      EXPECT_EQ(m.TOGOD, table->slot[k].TOGOD) << k;
+      EXPECT_EQ(m.LINE, table->slot[k].LINE) << k;
+    }
+    if (base.count() > 0) {
+      base.erase(1);
+      table->slot[1].TOGOD.clear();
+      EXPECT_EQ(base.letter(1).TOGOD, "");
+    }
+    save_messages(files, *table);
+    const std::string want = slurp("MESSAGES.DAT");
+    files.remove("MESSAGES.DAT");
+    base.save(files);
+    EXPECT_EQ(slurp("MESSAGES.DAT"), want);
+  }
+}
+
 std::string miracles_file(int records) {
   std::string s;
   for (int k = 1; k <= records; ++k) s += "M" + std::to_string(k) + "\r\n 1\r\n-2\r\n 3\r\n";

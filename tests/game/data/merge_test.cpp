@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/testing/case_name.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/gods.h"
 
 namespace dv::game {
@@ -206,9 +207,18 @@ TEST(LetterDeletions, ApplyToTheLettersTheyWereMadeOn) {
   for (const auto& c : cases) {
     auto now = std::make_unique<MessageTable>();
     fill(*now, c.now);
+    // The same base held as the file's bytes.
+    dv::testing::FakeFiles files;
+    save_messages(files, *now);
+    MessageFile held;
+    held.load(files);
     EXPECT_EQ(apply_deletions(c.deleted, *now), c.want_done) << c.what;
-    for (size_t k = 0; k < c.want_to.size(); ++k)
+    EXPECT_EQ(apply_deletions(c.deleted, held), c.want_done) << c.what;
+    for (size_t k = 0; k < c.want_to.size(); ++k) {
       EXPECT_EQ(now->slot[k + 1].TOGOD, c.want_to[k]) << c.what << ", letter " << k + 1;
+      EXPECT_EQ(held.letter(static_cast<int>(k) + 1).TOGOD, c.want_to[k])
+          << c.what << ", letter " << k + 1 << " of the file";
+    }
   }
 }
 
