@@ -88,25 +88,29 @@ void sync_directory(const std::string& dir) {
   ::close(fd);
 }
 
-// Reads `size` bytes from the start of `fd`; false when they cannot be read.
-bool read_all_at(int fd, size_t size, std::string& out) {
+// Reads up to `size` bytes of `fd` from `offset` into `out`, which ends up
+// holding what was there; false on a read error.
+bool read_from(int fd, off_t offset, size_t size, std::string& out) {
   out.assign(size, '\0');
   size_t got = 0;
+  bool ok = true;
   while (got < size) {
-    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(got));
+    ssize_t n = ::pread(fd, out.data() + got, size - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  return true;
+  out.resize(got);
+  return ok;
 }
 
-// Writes `data` from the start of `fd`; `written` tells how far it got.
-bool write_all_at(int fd, std::string_view data, size_t& written) {
+// Writes `data` into `fd` from `offset`; `written` tells how far it got.
+bool write_from(int fd, off_t offset, std::string_view data, size_t& written) {
   written = 0;
   while (written < data.size()) {
     ssize_t n = ::pwrite(fd, data.data() + written, data.size() - written,
-                         static_cast<off_t>(written));
+                         offset + static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {
@@ -201,7 +205,8 @@ void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
   if (::fstat(fd, &st) != 0) fail(errno);
   const off_t old_size = st.st_size;
   std::string old;
-  const bool readable = read_all_at(fd, static_cast<size_t>(old_size), old);
+  const bool readable = read_from(fd, 0, static_cast<size_t>(old_size), old) &&
+                        old.size() == static_cast<size_t>(old_size);
   const off_t size = static_cast<off_t>(contents.size());
   // A disk too full for the longer content says so before a byte changes.
   if (size > old_size) {
@@ -215,7 +220,7 @@ void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
     }
   }
   size_t written = 0;
-  bool ok = write_all_at(fd, contents, written);
+  bool ok = write_from(fd, 0, contents, written);
   int err = errno;
   if (ok) {
     while (::ftruncate(fd, size) != 0) {
@@ -229,7 +234,7 @@ void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
     // Back to the old bytes over the stretch that was overwritten.
     if (readable) {
       size_t put = 0;
-      write_all_at(fd, std::string_view(old).substr(0, std::min(written, old.size())), put);
+      write_from(fd, 0, std::string_view(old).substr(0, std::min(written, old.size())), put);
     }
     cut_back(fd, old_size);
     fail(err);
@@ -326,17 +331,7 @@ bool PosixFiles::remove(const std::string& path) { return std::remove(at(path).c
 bool PosixFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
   int fd = ::open(at(path).c_str(), O_RDONLY);
   if (fd < 0) return false;
-  out.assign(size, '\0');
-  size_t got = 0;
-  bool ok = true;
-  while (got < size) {
-    ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
+  const bool ok = read_from(fd, static_cast<off_t>(offset), size, out);
   ::close(fd);
   return ok;
 }
@@ -344,18 +339,9 @@ bool PosixFiles::read_at(const std::string& path, int64_t offset, size_t size, s
 bool PosixFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
   int fd = open_retry(at(path), O_WRONLY, 0);
   if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) ok = false;
-    else {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      offset += n;
-    }
-  }
-  if (ok && ::fsync(fd) == 0) return ::close(fd) == 0;
+  size_t written = 0;
+  if (write_from(fd, static_cast<off_t>(offset), bytes, written) && ::fsync(fd) == 0)
+    return ::close(fd) == 0;
   const int err = errno;
   ::close(fd);
   errno = err;
