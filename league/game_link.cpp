@@ -37,10 +37,9 @@ class GameLink : public game::LeagueLink {
     if (!c) return out;
     std::optional<LeagueState> s = state();
     if (!s) return out;
-    for (const Link& l : c->links)
-      if (const BoardState* b = s->find_board(l.id))
-        for (const RosterGod& g : b->gods)
-          if (g.standing == Standing::kActive) out.push_back({g.name, l.id});
+    for (const BoardState& b : s->boards)
+      for (const RosterGod& g : b.gods)
+        if (g.standing == Standing::kActive) out.push_back({g.name, b.id});
     return out;
   }
 

@@ -1,7 +1,9 @@
-// The god and letter records the packet and the league's state file share.
+// The god and letter records the packet and the league's state file share,
+// and the signature line the packet and the board list share.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "league/packet.h"
 #include "league/text_lines.h"
@@ -14,5 +16,8 @@ LeagueLetter read_letter(LineCursor& in);
 // Append one record.
 void put_god(std::string& out, const RosterGod& g);
 void put_letter(std::string& out, const LeagueLetter& l);
+// Splits a packet's or board list's bytes into the body and the hex text of
+// its closing "SIGNED" line; false when there is no such line.
+bool split_signature(std::string_view bytes, std::string_view& body, std::string& signature);
 
 }  // namespace dv::league
