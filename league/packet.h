@@ -32,7 +32,7 @@ inline constexpr size_t kMaxLetterLine = 75;
 // The most gods a roster may hold (the player table's slots).
 inline constexpr size_t kMaxGods = 100;
 // The most boards a league may have.
-inline constexpr size_t kMaxBoards = 1000;
+inline constexpr size_t kMaxBoards = 2000;
 // The most missing packet numbers one HAVE line names.
 inline constexpr size_t kMaxMissingListed = 64;
 
