@@ -76,6 +76,10 @@ class GameLink : public game::LeagueLink {
     report_.note("letter from " + l.from_god + " to " + to.god + "@" + to.board + " queued");
   }
 
+  void act(const std::vector<game::FarAct>&) override {}
+  std::vector<Notice> take_notices(const std::string&) override { return {}; }
+  std::string news() override { return ""; }
+
   std::string bulletin() override {
     std::string bytes;
     if (!files_.read(kBulletinFile, bytes)) return "";
