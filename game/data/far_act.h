@@ -31,8 +31,8 @@ enum class Outcome {
 
 struct FarAct {
   ActKind kind = ActKind::kMiracle;
-  std::string by;         // the acting god's name on his own board
-  FarAddressee to;        // the god acted on
+  std::string by{};       // the acting god's name on his own board
+  FarAddressee to{};      // the god acted on
   int32_t followers = 0;  // a miracle's loss, or a work's gain
   int32_t cuts = 0;       // how often the contest cut his respect
   Outcome outcome = Outcome::kNone;
