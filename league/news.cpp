@@ -85,7 +85,7 @@ std::string chart(const std::vector<Placed>& top, const World& w) {
                   std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
                   "\" role=\"img\" aria-label=\"Scores of the five best gods\">\n";
   s += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-       std::to_string(kHeight) + "\" fill=\"#000000\"/>\n";
+       std::to_string(kHeight) + "\" fill=\"#000033\"/>\n";
   s += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + std::to_string(kHeight - kBottom) +
        "\" x2=\"" + std::to_string(kWidth - kRight) + "\" y2=\"" +
        std::to_string(kHeight - kBottom) + "\" stroke=\"#aaaaaa\"/>\n";
@@ -137,7 +137,6 @@ const char* const kStyle =
     "td,th{padding:.1em .8em;text-align:left;}\n"
     "th{color:#ffffff;border-bottom:1px solid #aaaaaa;}\n"
     "td.n{text-align:right;}\n"
-    "ol.top li:first-child{color:#ff5555;}\n"
     "ul.legend{list-style:none;padding:0;}\n"
     ".swatch{display:inline-block;width:2em;height:.6em;margin-right:.6em;}\n";
 
