@@ -13,7 +13,7 @@ using game::kConfigFile;
 bool read_config(platform::Files& files, Config& c) {
   std::string data;
   if (!files.read(kConfigFile, data)) {
-    if (files.exists(kConfigFile)) throw platform::RuntimeError(75, 0);
+    if (files.exists(kConfigFile)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
     return false;
   }
   std::vector<std::string> lines;

@@ -285,7 +285,7 @@ void SHOW_BLT(Door& d, const std::string& ask) {
   }
   std::string bulletin;
   if (!d.p.files.read(bulletin_paths(d.p.files, d.st.BLTPATH).plain, bulletin))
-    throw platform::RuntimeError(53, 0);
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
   show_bulletin(d, bulletin);
 }
 

@@ -22,10 +22,8 @@ namespace dv::door {
 
 namespace {
 
+using platform::Error;
 using platform::RuntimeError;
-constexpr int kFileNotFound = 53;
-constexpr int kInputPastEnd = 62;
-constexpr int kDeviceUnavailable = 68;
 
 // The lines of a text file: CR ends a line and a following LF is skipped; a
 // lone LF ends a line too. A last line without a line end still counts.
@@ -124,10 +122,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 void read_configuration(Door& d) {
   const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
-  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.st.PARAM, ENOENT);
-  if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
+  if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
+  if (!d.p.files.read(path, contents)) throw RuntimeError(Error::kFileNotFound, 0, path, errno);
   const std::vector<std::string> lines = text_lines(contents);
-  if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
+  if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;
   s.SYSLOC = platform::upper(platform::trim(lines[0]));
   expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
@@ -218,7 +216,7 @@ void open_port(Door& d) {
     const std::string line = options.descriptor >= 0
                                  ? "descriptor " + std::to_string(options.descriptor)
                                  : d.p.line.device_name(d.s.COMPORT);
-    throw RuntimeError(kDeviceUnavailable, 0, line, err);
+    throw RuntimeError(Error::kDeviceUnavailable, 0, line, err);
   }
 }
 

@@ -34,7 +34,7 @@ void not_found(Door& d) {
 // of the PC sees them. A file that exists but cannot be read is error 75.
 std::string read_text(platform::Files& files, const std::string& path) {
   std::string bytes;
-  if (!files.read(path, bytes)) throw platform::RuntimeError(75, 0);
+  if (!files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   size_t eof = bytes.find('\x1a');
   if (eof != std::string::npos) bytes.resize(eof);
   return bytes;
@@ -176,7 +176,7 @@ void SENDANSI(Door& d, std::string file, int pause) {
   std::string path = platform::find_file(d.p.files, platform::trim(file));
   if (path.empty()) return not_found(d);
   std::string bytes;
-  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(75, 0);
+  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   d.p.screen.set_window(1, 25);
   for (size_t at = 0; at < bytes.size(); at += kRawBlock) {
     if (stop_key(d)) break;

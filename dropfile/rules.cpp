@@ -40,10 +40,10 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
 
 std::string read_whole(platform::Files& files, const std::string& path, int caller) {
   std::string found = platform::find_file(files, path);
-  if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
+  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   std::string contents;
   if (!files.read(found, contents))
-    throw platform::RuntimeError(75, caller, found, errno);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller, found, errno);
   return contents;
 }
 
