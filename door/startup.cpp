@@ -17,6 +17,7 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::door {
 
@@ -24,25 +25,6 @@ namespace {
 
 using platform::Error;
 using platform::RuntimeError;
-
-// The lines of a text file: CR ends a line and a following LF is skipped; a
-// lone LF ends a line too. A last line without a line end still counts.
-std::vector<std::string> text_lines(const std::string& contents) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < contents.size(); ++i) {
-    char c = contents[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // Replaces the first occurrence of `token` in `text` by `value`.
 void expand(std::string& text, const std::string& token, const std::string& value) {
@@ -124,7 +106,7 @@ void read_configuration(Door& d) {
   std::string contents;
   if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
   if (!d.p.files.read(path, contents)) throw RuntimeError(Error::kFileNotFound, 0, path, errno);
-  const std::vector<std::string> lines = text_lines(contents);
+  const std::vector<std::string> lines = platform::text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;
   s.SYSLOC = platform::upper(platform::trim(lines[0]));
