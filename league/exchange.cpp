@@ -146,7 +146,7 @@ World load_world_or_report(platform::Files& files, Report& report) {
     return load_world(files);
   } catch (const FormFault& f) {
     report.problem(std::string(kWorldFile) + " is damaged (" + f.what + "); nothing done");
-    throw platform::RuntimeError(62, 0);
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
   }
 }
 

@@ -80,7 +80,7 @@ class GameLink : public game::LeagueLink {
 
   void act(const std::vector<game::FarAct>& acts) override {
     std::optional<World> w = world();
-    if (!w) throw platform::RuntimeError(62, 0);
+    if (!w) throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
     for (const game::FarAct& a : acts) {
       game::FarAct carried_act = a;
       carried_act.by = carried(a.by, kMaxName);

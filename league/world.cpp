@@ -215,7 +215,7 @@ World decode_world(std::string_view bytes) {
 World load_world(platform::Files& files) {
   std::string bytes;
   if (!files.exists(kWorldFile)) return World{};
-  if (!files.read(kWorldFile, bytes)) throw platform::RuntimeError(75, 0);
+  if (!files.read(kWorldFile, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   return decode_world(bytes);
 }
 
