@@ -10,6 +10,7 @@ error in its log. The tests play the board: PtyDoor and SocketDoor are the two
 launches, the caller's side is the pty's master or a telnet client.
 """
 import os
+import signal
 import socket
 import subprocess
 import tempfile
@@ -17,6 +18,7 @@ import time
 import tty
 
 from harness import BIN, DEADLINE, Program, Side, fast_command, write_all
+from harness import door_sys as harness_door_sys
 from test_modern_lines import CLIENT_HELLO, TelnetCaller
 
 DVGAME = os.path.join(BIN, 'dvgame')
@@ -42,6 +44,7 @@ class PtyDoor(Program):
         environ = {'TERM': 'ansi'}
         environ.update(env or {})
         cmd, environ = fast_command(argv, environ)
+        environ = {k: v for k, v in environ.items() if v is not None}  # None: unset
         slave = self.caller.slave
 
         def controlling_terminal():
@@ -75,6 +78,11 @@ class PtyDoor(Program):
         os.close(self.caller.master)
         self.caller.master = None
 
+    def kill_with_hangup(self):
+        """The caller is gone: the board signals the door (SIGHUP) and keeps
+        the pty open until the door has ended."""
+        os.kill(self.program_pid(), signal.SIGHUP)
+
 
 class SocketDoor(Program):
     """`argv` started as a board running as a service starts a door on its
@@ -88,9 +96,8 @@ class SocketDoor(Program):
         client.sendall(CLIENT_HELLO)
         self.caller = TelnetCaller(client, 'cp437')
         self.log = tempfile.TemporaryFile()
-        environ = dict(os.environ)
-        environ.update(env or {})
-        cmd, environ = fast_command(argv, environ)
+        cmd, environ = fast_command(argv, env)
+        environ = {k: v for k, v in environ.items() if v is not None}  # None: unset
         self.started = time.monotonic()
         self.proc = subprocess.Popen(cmd, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=self.log, start_new_session=True,
@@ -183,17 +190,36 @@ def assert_only_the_callers_session(test, door, game_dir):
     test.assertFalse(os.path.exists(os.path.join(game_dir, 'LINTEL.ERR')))
 
 
-def hang_up_ends_the_door(test, door):
-    """The caller hangs up at the title: the door ends within a second or
-    two of real time (the clock runs fast), the game files untouched."""
+def hang_up_ends_the_door(test, door, hang_up=None):
+    """The caller hangs up at the title (`hang_up`, else the door's own
+    way): the door ends within a second or two of real time (the clock runs
+    fast), the game files untouched."""
     before = _read(door.cwd, 'USERS.DAT')
     door.wait_for(lambda: 'Press' in door.caller.row(23), 'the title')
-    door.hang_up()
+    (hang_up or door.hang_up)()
     gone = time.monotonic()
     door.wait_for(lambda: door.proc.poll() is not None, 'the door to end', deadline=DEADLINE)
     test.assertLess(time.monotonic() - gone, 3.0)
     test.assertEqual(_read(door.cwd, 'USERS.DAT'), before)
     test.assertFalse(os.path.exists(os.path.join(door.cwd, 'LINTEL.ERR')))
+
+
+def configure(game, line1):
+    """DV.CFG in `game` with `line1` for the drop file."""
+    game.put('DV.CFG', '%s\r\nNight Owl\r\nJoe\r\nSysop\r\n' % line1)
+
+
+def door32_sys(comm_type, handle, bbs, node, minutes=57, eol='\r\n'):
+    """A DOOR32.SYS as boards write it for the caller Mary Smith."""
+    return eol.join([str(comm_type), str(handle), '115200', bbs, '42', 'Mary Smith',
+                     'Starweaver', '100', str(minutes), '1', str(node)]) + eol
+
+
+def door_sys(port, node, minutes=57, eol='\r\n'):
+    """A DOOR.SYS (short form) as boards write it for Mary Smith."""
+    text = harness_door_sys(port=port, name='Mary Smith', minutes=minutes,
+                            lines={4: str(node)})
+    return text.replace('\r\n', eol)
 
 
 def minutes_left(door_sys_bytes):
