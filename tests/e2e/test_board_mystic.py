@@ -26,13 +26,15 @@ class MysticTest(unittest.TestCase):
 
     def d3(self):
         """The door started from the menu command D3 with the data
-        "dvgame DV.CFG /H%H /N%N"."""
+        "cd GAME && exec dvgame DV.CFG /H%H /N%N"."""
         board_end, client = connection()
         self.addCleanup(board_end.close)
         written = door32_sys(2, board_end.fileno(), 'Mystic BBS 1.12', NODE)
         self.game.put('mystic/temp%d/door32.sys' % NODE, written)
-        command = '%s DV.CFG /H%d /N%d' % (DVGAME, board_end.fileno(), NODE)
-        door = SocketDoor(['/bin/sh', '-c', command], self.game.path, board_end, client)
+        command = 'cd %s && exec %s DV.CFG /H%d /N%d' % (self.game.path, DVGAME,
+                                                         board_end.fileno(), NODE)
+        door = SocketDoor(['/bin/sh', '-c', command], '/', board_end, client)
+        door.cwd = self.game.path  # where the game's files are
         self.addCleanup(door.close)
         return door, written.encode()
 

@@ -34,7 +34,8 @@ class WwivTest(unittest.TestCase):
         self.configure('door.sys')
         self.game.put(TEMP + '/door.sys', door_sys('COM0', INSTANCE, minutes=45, eol='\n'))
         door = PtyDoor(['/bin/bash', '-c', 'cd %s && %s DV.CFG' % (self.game.path, DVGAME)],
-                       self.game.path, env=self.env, rows=25, cols=80)
+                       '/', env=self.env, rows=25, cols=80)
+        door.cwd = self.game.path  # where the game's files are
         self.addCleanup(door.close)
         return door
 
@@ -44,8 +45,9 @@ class WwivTest(unittest.TestCase):
         self.addCleanup(board_end.close)
         self.game.put(TEMP + '/door32.sys',
                       door32_sys(2, board_end.fileno(), 'WWIV 5.9', INSTANCE, eol='\n'))
-        door = SocketDoor(['/bin/bash', '-c', '%s DV.CFG /H %d' % (DVGAME, board_end.fileno())],
-                          self.game.path, board_end, client, env=self.env)
+        command = 'cd %s && %s DV.CFG /H %d' % (self.game.path, DVGAME, board_end.fileno())
+        door = SocketDoor(['/bin/bash', '-c', command], '/', board_end, client, env=self.env)
+        door.cwd = self.game.path  # where the game's files are
         self.addCleanup(door.close)
         return door
 
