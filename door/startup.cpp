@@ -204,6 +204,9 @@ void start_up(Door& d) {
   d.st.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
   d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
+  // A line the command line names is known before anything is drawn, the
+  // screens of a start-up that goes wrong included.
+  if (tail.handle >= 0 && d.p.caller_line) d.p.caller_line(tail.handle, tail.handle);
   if (tail.local) {
     local_setup(d);
   } else {

@@ -49,6 +49,20 @@ class CallerTerminalTest(unittest.TestCase):
                     self.assertEqual(self.game.get('node3/' + file_name)[:6],
                                      text.encode()[:6])
 
+    def test_a_line_named_by_door32_that_is_the_callers_own_terminal(self):
+        # Telnet on the standard input and output, and the terminal handed
+        # over as a serial line's descriptor: no "/FD", and the controlling
+        # terminal is that line.
+        for comm_type, handle in (('2', '-1'), ('1', '0')):
+            with self.subTest(comm_type=comm_type, handle=handle):
+                self.game = self.fresh_game()
+                self.game.put('node3/door32.sys', '\r\n'.join([comm_type, handle] + DOOR32_TAIL))
+                self.game.put('DV.CFG', '%s\r\nNight Owl\r\nJoe\r\nSysop\r\n'
+                              % os.path.join(self.game.path, 'node3', 'door32.sys'))
+                door = PtyDoor([DVGAME, 'DV.CFG'], self.game.path)
+                self.addCleanup(door.close)
+                self.assertEqual(newcomer_enrols_and_quits(self, door), 0)
+
 
 if __name__ == '__main__':
     unittest.main()
