@@ -22,9 +22,12 @@
 #include "game/data/game_lock.h"
 #include "league/board_list.h"
 #include "league/keys.h"
+#include "league/news.h"
 #include "league/records.h"
 #include "league/roster.h"
+#include "league/settle.h"
 #include "league/state.h"
+#include "league/world.h"
 #include "league/text_lines.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -91,7 +94,7 @@ std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
 void stage_messages(platform::Files& files, const std::vector<Delivery>& letters) {
   std::string old;
   if (!files.read(kMessagesFile, old) && files.exists(kMessagesFile))
-    throw platform::RuntimeError(75, 0, kMessagesFile, errno);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, kMessagesFile, errno);
   files.replace(kStagedMessagesFile, game::messages_appended(std::move(old), as_messages(letters)));
 }
 
@@ -129,7 +132,7 @@ LeagueState load_or_report(platform::Files& files, Report& report) {
     return load_state(files);
   } catch (const FormFault& f) {
     report.problem(std::string(kStateFile) + " is damaged (" + f.what + "); nothing done");
-    throw platform::RuntimeError(62, 0);
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
   }
 }
 
@@ -149,7 +152,8 @@ std::optional<BoardList> held_list(platform::Files& files, const LeagueConfig& c
 
 // The league starts again: every other board's record, the packets kept and
 // passed on, and the letters of the old game go.
-void start_new_game(platform::Files& files, LeagueState& s, uint64_t game, Report& report) {
+void start_new_game(platform::Files& files, LeagueState& s, World& w, uint64_t game,
+                    Report& report) {
   report.note("the coordinator started game " + std::to_string(game) +
                  " of the league; the rosters and packets of game " + std::to_string(s.game) +
                  " are dropped" +
@@ -163,13 +167,20 @@ void start_new_game(platform::Files& files, LeagueState& s, uint64_t game, Repor
   s.sequence = 0;
   for (const char* name : {kSentPacketFile, kRelayFile})
     if (files.exists(name)) files.remove(name);
+  // The world's acts, news and standings of the old game go too; what this
+  // board's own gods were told stays theirs.
+  w.outbound.clear();
+  w.settled_out.clear();
+  w.letters.clear();
+  w.news.clear();
+  w.history.clear();
 }
 
 // Takes `list` (of `bytes`) as the board list held here.
-void adopt_list(platform::Files& files, LeagueState& s, const BoardList& list,
+void adopt_list(platform::Files& files, LeagueState& s, World& w, const BoardList& list,
                 std::string_view bytes, Report& report) {
   files.replace(kBoardListFile, bytes);
-  if (s.game != 0 && list.game != s.game) start_new_game(files, s, list.game, report);
+  if (s.game != 0 && list.game != s.game) start_new_game(files, s, w, list.game, report);
   s.game = list.game;
   std::vector<BoardState> kept;
   for (BoardState& b : s.boards) {
@@ -214,27 +225,55 @@ void save_kept(platform::Files& files, const std::vector<Kept>& kept) {
 }
 
 void rewrite_bulletins(platform::Files& files, const LeagueConfig& c, const LeagueState& s,
-                       const std::vector<RosterGod>& own, platform::Clock& clock) {
-  write_bulletins(files, c, league_top_ten(c, s, own), clock.now());
+                       const std::vector<RosterGod>& own, const World& w,
+                       platform::Clock& clock) {
+  const platform::DateTime now = clock.now();
+  write_bulletins(files, c, league_top_ten(c, s, own), now);
+  write_world_pages(files, c, s, own, w, now);
+}
+
+// The league top ten as a point of the standings page's chart.
+ScorePoint score_point(const LeagueConfig& c, const LeagueState& s,
+                       const std::vector<RosterGod>& own, const std::string& time) {
+  ScorePoint p;
+  p.time = time;
+  for (const Placed& t : league_top_ten(c, s, own))
+    p.top.push_back({t.god.name + "@" + t.board, t.god.score});
+  return p;
+}
+
+World load_world_or_report(platform::Files& files, Report& report) {
+  try {
+    return load_world(files);
+  } catch (const FormFault& f) {
+    report.problem(std::string(kWorldFile) + " is damaged (" + f.what + "); nothing done");
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
+  }
 }
 
 // This board's packets of one send: the roster and what it has received in
 // each, the letters spread over as many as the size limit asks.
+// The acts go in the first.
 std::vector<Packet> split_send(const Packet& base, const std::vector<LeagueLetter>& letters) {
-  std::string head;
+  std::string head, acts;
   for (const RosterGod& g : base.gods) put_god(head, g);
   for (const Have& h : base.haves) head += "HAVE " + h.board + std::string(80, ' ');
+  for (const LeagueAct& a : base.acts) put_act(acts, a);
+  for (const SettledAct& a : base.settled) put_settled(acts, a);
   // The header, the counts and the signature line, with room to spare.
   const size_t fixed = head.size() + 512;
   std::vector<Packet> out;
   Packet p = base;
-  size_t size = fixed;
+  size_t size = fixed + acts.size();
   for (const LeagueLetter& l : letters) {
     std::string one;
     put_letter(one, l);
-    if (!p.letters.empty() && size + one.size() > kMaxPacketBytes) {
+    if ((!p.letters.empty() || !p.acts.empty() || !p.settled.empty()) &&
+        size + one.size() > kMaxPacketBytes) {
       out.push_back(p);
       p.letters.clear();
+      p.acts.clear();
+      p.settled.clear();
       size = fixed;
     }
     p.letters.push_back(l);
@@ -307,12 +346,13 @@ std::string writer_of(const std::string& name) {
 
 class Receiver {
  public:
-  Receiver(platform::Files& files, const LeagueConfig& c, LeagueState& s,
+  Receiver(platform::Files& files, const LeagueConfig& c, LeagueState& s, World& w,
            platform::Clock& clock, Report& report, const game::PlayerTable& players,
            std::optional<BoardList>& list)
       : files_(files),
         c_(c),
         s_(s),
+        w_(w),
         clock_(clock),
         report_(report),
         players_(players),
@@ -329,7 +369,7 @@ class Receiver {
                    std::to_string(l.game) + " is not newer than the one held; ignored");
       return;
     }
-    adopt_list(files_, s_, l, piece, report_);
+    adopt_list(files_, s_, w_, l, piece, report_);
     list_ = l;
     relay(piece, "");
   }
@@ -401,6 +441,8 @@ class Receiver {
   void refuse(FileInHand& f, const std::string& why) { f.rejected.push_back(why); }
 
   std::vector<Delivery> letters;
+  std::vector<ArrivedAct> acts;  // against gods of this board
+  std::vector<std::string> times;  // of the packets applied, for the chart
   std::string relays;  // what a hub passes on
   std::map<std::string, std::vector<uint64_t>> missing_before;
 
@@ -448,14 +490,20 @@ class Receiver {
       letters.push_back(d);
       ++ours;
     }
+    for (const LeagueAct& a : p.acts)
+      if (platform::upper(a.act.to.board) == c_.board) acts.push_back({p.sequence, b.id, a});
+    for (const SettledAct& a : p.settled) w_.add_news(a);
+    times.push_back(p.time);
     report_.note("applied " + f.file->name + ": packet " + std::to_string(p.sequence) + " of " +
                  b.id + ", " + counted(p.gods.size(), "god") + ", " +
-                 counted(p.letters.size(), "letter") + " (" + std::to_string(ours) + " for here)");
+                 counted(p.letters.size(), "letter") + " (" + std::to_string(ours) + " for here)" +
+                 (p.acts.empty() ? "" : ", " + counted(p.acts.size(), "act")));
   }
 
   platform::Files& files_;
   const LeagueConfig& c_;
   LeagueState& s_;
+  World& w_;
   platform::Clock& clock_;
   Report& report_;
   const game::PlayerTable& players_;
@@ -551,11 +599,13 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   check_links(c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
+  World w = load_world_or_report(files, report);
   finish_delivery(files, s, report);
+  finish_settlement(files, w, report);
   std::optional<BoardList> list = list_for_sending(files, c, key, report);
   if (!list) return;
   if (s.game != list->game) {
-    if (s.game != 0) start_new_game(files, s, list->game, report);
+    if (s.game != 0) start_new_game(files, s, w, list->game, report);
     s.game = list->game;
   }
   const platform::DateTime now = clock.now();
@@ -575,6 +625,8 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   base.epoch = s.epoch;
   base.time = time_text(now);
   base.gods = own;
+  base.acts = w.outbound;
+  base.settled = w.settled_out;
   for (const ListedBoard& lb : list->boards)
     if (const BoardState* b = s.find_board(lb.id); b && b->epoch != 0)
       base.haves.push_back(b->have());
@@ -597,7 +649,9 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   std::vector<uint64_t> fresh;
   size_t letters = 0;
   const uint64_t first = s.sequence + 1;
-  for (Packet& p : split_send(base, s.queued)) {
+  std::vector<LeagueLetter> outgoing = s.queued;
+  outgoing.insert(outgoing.end(), w.letters.begin(), w.letters.end());
+  for (Packet& p : split_send(base, outgoing)) {
     p.sequence = ++s.sequence;
     std::string bytes = encode_packet(p, key);
     out += bytes;
@@ -614,6 +668,13 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
     if (std::find(fresh.begin(), fresh.end(), n) == fresh.end()) s.sending.push_back(n);
   std::sort(s.sending.begin(), s.sending.end());
   save_state(files, s);
+  // What the packets carry of the world is on its way: an act sent twice (a
+  // crash here) is settled once, by its number.
+  w.outbound.clear();
+  w.settled_out.clear();
+  w.letters.clear();
+  w.add_point(score_point(c, s, own, base.time));
+  save_world(files, w);
 
   // One file for each link's directory; on a hub it holds what it passes on
   // as well, but nothing back to the board it came from.
@@ -655,8 +716,9 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
               (fresh.size() == 1 ? "" : " to " + std::to_string(fresh.back())) + " of numbering " +
               std::to_string(s.epoch) + ": " + counted(own.size(), "god") + ", " +
               counted(letters, "letter") +
+              (base.acts.empty() ? "" : ", " + counted(base.acts.size(), "act")) +
               (resent.empty() ? "" : "; sent again: " + numbers_text(resent)));
-  rewrite_bulletins(files, c, s, own, clock);
+  rewrite_bulletins(files, c, s, own, w, clock);
 }
 
 void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
@@ -664,11 +726,14 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   std::vector<Inbound> inbound = packet_files(c.inbound);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
+  World w = load_world_or_report(files, report);
   finish_delivery(files, s, report);
+  finish_settlement(files, w, report);
   std::optional<BoardList> list = held_list(files, c, report);
   auto players = std::make_unique<game::PlayerTable>();
   game::load_players(files, *players);
-  Receiver receiver(files, c, s, clock, report, *players, list);
+  const std::vector<RosterGod> own_before = own_roster(files);
+  Receiver receiver(files, c, s, w, clock, report, *players, list);
 
   std::vector<FileInHand> hand(inbound.size());
   for (size_t i = 0; i < inbound.size(); ++i) {
@@ -706,6 +771,11 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
                   numbers_text(now_missing) + " of " + id +
                   " missing in transit; asked for again with the next send");
   }
+  for (const std::string& time : receiver.times) w.add_point(score_point(c, s, own_before, time));
+  // The acts are settled on USERS.DAT (a settlement cut short is finished by
+  // the next run, each act once by its number).
+  settle_acts(files, c, w, receiver.acts, clock, report);
+  save_world(files, w);
   // What a hub passes on is kept before the packets count as applied.
   if (!receiver.relays.empty()) {
     std::string relays;
@@ -727,7 +797,7 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
       report.problem("cannot remove " + f.file->name + " from the inbound directory");
     }
   }
-  rewrite_bulletins(files, c, s, own_roster(files), clock);
+  rewrite_bulletins(files, c, s, own_roster(files), w, clock);
 }
 
 void publish_board_list(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
@@ -742,7 +812,9 @@ void publish_board_list(platform::Files& files, const LeagueConfig& c, const Sec
   check_links(c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
+  World w = load_world_or_report(files, report);
   finish_delivery(files, s, report);
+  finish_settlement(files, w, report);
   std::optional<BoardList> held = held_list(files, c, report);
   BoardList l;
   l.league = c.name;
@@ -751,7 +823,8 @@ void publish_board_list(platform::Files& files, const LeagueConfig& c, const Sec
   l.time = time_text(clock.now());
   l.boards = *boards;
   const std::string bytes = encode_board_list(l, key);
-  adopt_list(files, s, l, bytes, report);
+  adopt_list(files, s, w, l, bytes, report);
+  save_world(files, w);
   save_state(files, s);
   std::vector<std::string> dirs;
   for (const auto& d : link_directories(c)) dirs.push_back(d.first);
@@ -762,7 +835,7 @@ void publish_board_list(platform::Files& files, const LeagueConfig& c, const Sec
                    std::to_string(f.error) + ")");
   report.note("signed board list " + std::to_string(l.issue) + " of game " +
               std::to_string(l.game) + ": " + counted(l.boards.size(), "board"));
-  rewrite_bulletins(files, c, s, own_roster(files), clock);
+  rewrite_bulletins(files, c, s, own_roster(files), w, clock);
 }
 
 std::string status(platform::Files& files, const LeagueConfig& c) {

@@ -5,7 +5,8 @@
 // league and its game, the origin board, the origin's numbering (an epoch
 // and a number counted from 1 without gaps) and the time; what the origin
 // has received from every other board; the origin's roster of gods; the
-// letters written there to gods of other boards; and a closing Ed25519
+// letters written there to gods of other boards; the acts of its gods on
+// other boards and those settled there, when there are any; and a closing Ed25519
 // signature of everything before it by the origin's key. A packet file holds
 // one or more packets (and board lists) one after the other, each closed by
 // its signature, so that a hub passes on each exactly as its origin wrote it.
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/far_act.h"
 #include "league/signing.h"
 
 namespace dv::league {
@@ -47,6 +49,14 @@ struct RosterGod {
   float respect = 0;
   int32_t score = 0;      // followers times respect over 100, rounded
   Standing standing = Standing::kActive;
+  // What a contest with him on another board reads: his energy, power,
+  // defense, intelligence and best miracle (a roster of an older board
+  // without them reads as a new god's).
+  float energy = 0;
+  float power = 1;
+  float defense = 1;
+  float iq = 1;
+  float miracle = 1;
   bool operator==(const RosterGod&) const = default;
 };
 
@@ -57,6 +67,23 @@ struct LeagueLetter {
   std::string from_god;  // the sender's god name on the origin board
   std::string line[5];
   bool operator==(const LeagueLetter&) const = default;
+};
+
+// An act of a god of the origin board against a god of another board, to
+// be settled on the target's board; `id` counts the origin's acts from 1.
+struct LeagueAct {
+  uint64_t id = 0;
+  game::FarAct act;
+  bool operator==(const LeagueAct&) const = default;
+};
+
+// An act settled on the origin board against one of its gods, for every
+// board's news: who acted (`by_board` his board), what it did, when.
+struct SettledAct {
+  std::string by_board;
+  std::string time;  // when it was settled, "YYYY-MM-DD HH:MM:SS"
+  game::FarNotice settled;
+  bool operator==(const SettledAct&) const = default;
 };
 
 // What the origin of a packet has received from `board`: every packet of
@@ -81,6 +108,10 @@ struct Packet {
   std::vector<Have> haves;
   std::vector<RosterGod> gods;
   std::vector<LeagueLetter> letters;
+  // Acts of the origin's gods on other boards, and those settled there
+  // (both sections left out of a packet without any).
+  std::vector<LeagueAct> acts;
+  std::vector<SettledAct> settled;
   bool operator==(const Packet&) const = default;
 };
 

@@ -53,7 +53,8 @@ class Files {
   // directory): `to` is then either the old file or `from`, never neither,
   // and a power cut cannot bring the old one back. `from` takes the mode and
   // group (and, where allowed, the owner) of the file it replaces. Throws
-  // RuntimeError(75, 0, to, errno) when it fails; both files then stay.
+  // RuntimeError(kPathFileAccessError, 0, to, errno) when it fails; both
+  // files then stay.
   virtual void move_over(const std::string& from, const std::string& to) = 0;
 
   // Writing the board's files.
@@ -70,7 +71,7 @@ class Files {
   // Keeping a directory several programs share.
   // Takes the exclusive lock on `path` (the file is created empty when
   // missing), trying again every 50 ms of `clock` for at most `wait`. Throws
-  // LockBusy when the wait runs out, RuntimeError(75) (61 on a full disk)
+  // LockBusy when the wait runs out, RuntimeError 75 (61 on a full disk)
   // when the lock file cannot be opened.
   virtual FileLock lock(const std::string& path, Clock& clock,
                         std::chrono::milliseconds wait) = 0;

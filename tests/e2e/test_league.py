@@ -491,7 +491,7 @@ class MailerLeague(unittest.TestCase):
                                    ('Hermes', 'BETA', 'Athena', 'killed twice')])
         alpha.league('send')
         self.carried()
-        self.killed_receive(beta, rename=3)
+        self.killed_receive(beta, rename=4)
         self.assertTrue(beta.game.has('LEAGUE.MSG'))
         self.assertNotIn('killed once', beta.messages())
         c = Caller(self, beta)
@@ -510,7 +510,8 @@ class MailerLeague(unittest.TestCase):
         queue_letters(alpha.game, [('Hermes', 'BETA', 'Athena', 'killed late')])
         alpha.league('send')
         self.carried()
-        self.killed_receive(beta, rename=4)
+        self.killed_receive(beta, rename=5)
+        self.assertFalse(beta.game.has('LEAGUE.MSG'))
         self.assertEqual(beta.messages().count('killed late'), 1)
         c = Caller(self, beta)
         self.assertTrue(any('killed late' in r for r in c.letters(delete=True)))
@@ -522,7 +523,8 @@ class MailerLeague(unittest.TestCase):
 
     def killed_receive(self, board, rename):
         """dvleague receive on `board`, killed as it starts its `rename`-th
-        rename (the staged MESSAGES.DAT, LEAGUE.DAT, MESSAGES.DAT, LEAGUE.DAT)."""
+        rename (LEAGUEW.DAT, the staged MESSAGES.DAT, LEAGUE.DAT recording the
+        letters, MESSAGES.DAT, LEAGUE.DAT done)."""
         calls = 'rename,renameat,renameat2'
         r = subprocess.run([STRACE, '-f', '-qq', '-o', os.devnull, '-e', 'trace=' + calls,
                             '-e', 'inject=%s:signal=SIGKILL:when=%d' % (calls, rename),
