@@ -641,8 +641,10 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   again.erase(std::unique(again.begin(), again.end()), again.end());
   std::string out;
   std::vector<uint64_t> resent;
+  // Half a file at most: what does not fit is asked for again and goes next time.
   for (const Kept& k : kept)
-    if (std::binary_search(again.begin(), again.end(), k.sequence)) {
+    if (std::binary_search(again.begin(), again.end(), k.sequence) &&
+        out.size() + k.bytes.size() <= kMaxFileBytes / 2) {
       out += k.bytes;
       resent.push_back(k.sequence);
     }
@@ -681,21 +683,27 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   std::string relays;
   const bool hub = list->find(c.board)->hub;
   if (hub && !files.read(kRelayFile, relays)) relays.clear();
+  const std::vector<std::string_view> pieces = file_pieces(relays);
+  std::vector<std::string> origin_of(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (!is_board_list(pieces[i]))
+      if (Decoded d = decode_packet(pieces[i]); d.fault == Fault::kNone)
+        origin_of[i] = platform::upper(d.packet.origin);
   std::vector<std::pair<std::string, std::vector<std::string>>> dirs = link_directories(c);
   std::vector<std::string> contents;
   contents.reserve(dirs.size());
+  // A file stays within what a board accepts: what does not fit in one
+  // link's file waits in LEAGUE.RLY for the next send (to every link again).
+  size_t passed_on = pieces.size();
   for (const auto& [dir, boards] : dirs) {
     std::string bytes = out;
-    for (std::string_view piece : file_pieces(relays)) {
-      if (!is_board_list(piece)) {
-        Decoded d = decode_packet(piece);
-        if (d.fault == Fault::kNone &&
-            std::find(boards.begin(), boards.end(), platform::upper(d.packet.origin)) !=
-                boards.end())
-          continue;
-      }
-      bytes += piece;
+    size_t i = 0;
+    for (; i < pieces.size(); ++i) {
+      if (std::find(boards.begin(), boards.end(), origin_of[i]) != boards.end()) continue;
+      if (bytes.size() + pieces[i].size() > kMaxFileBytes) break;
+      bytes += pieces[i];
     }
+    passed_on = std::min(passed_on, i);
     contents.push_back(std::move(bytes));
   }
   std::vector<platform::SpoolJob> jobs;
@@ -709,7 +717,13 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   if (failed.empty()) {
     s.sending.clear();
     save_state(files, s);
-    if (hub && files.exists(kRelayFile)) files.remove(kRelayFile);
+    if (passed_on < pieces.size()) {
+      std::string rest;
+      for (size_t i = passed_on; i < pieces.size(); ++i) rest += pieces[i];
+      files.replace(kRelayFile, rest);
+    } else if (hub && files.exists(kRelayFile)) {
+      files.remove(kRelayFile);
+    }
   }
   report.note("sent packet" + std::string(fresh.size() == 1 ? " " : "s ") +
               std::to_string(fresh.front()) +

@@ -118,6 +118,38 @@ void put_delivery(std::string& out, const Delivery& d) {
   for (const std::string& line : d.line) put_line(out, "LINE", line);
 }
 
+// A LEAGUE.DAT of the version before boards signed their packets: its
+// letters waiting (and those it was delivering) are kept; its rosters and
+// numbers, of packets nobody signed, are not, and the board numbers afresh.
+LeagueState decode_state_v1(LineCursor& in) {
+  LeagueState s;
+  number(in, "SEQUENCE");
+  time_field(in, "SENT");
+  number(in, "SENDING");
+  const uint64_t boards = number(in, "BOARDS");
+  if (boards > kMaxBoards) in.fault("too many boards");
+  for (uint64_t i = 0; i < boards; ++i) {
+    for (const char* key : {"BOARD", "LAST", "LASTTIME", "RECEIVED", "FLOOR", "SEEN", "ROSTER",
+                            "ROSTERTIME"})
+      in.value(key);
+    const uint64_t gods = number(in, "GODS");
+    if (gods > kMaxGods) in.fault("too many gods");
+    for (uint64_t g = 0; g < gods; ++g) {
+      for (const char* key : {"GOD", "FAITH", "FOLLOWERS", "RESPECT", "SCORE", "STANDING"})
+        in.value(key);
+      if (in.value_if("ENERGY"))
+        for (const char* key : {"POWER", "DEFENSE", "IQ", "MIRACLE"}) in.value(key);
+    }
+  }
+  const uint64_t queued = number(in, "QUEUED");
+  for (uint64_t i = 0; i < queued; ++i) s.queued.push_back(read_letter(in));
+  number(in, "DELIVERING");
+  const uint64_t deliveries = number(in, "DELIVERIES");
+  for (uint64_t i = 0; i < deliveries; ++i) s.delivering.push_back(read_delivery(in));
+  if (in.next() != "END" || !in.at_end()) in.fault("the file does not end where it should");
+  return s;
+}
+
 }  // namespace
 
 bool BoardState::has_seen(uint64_t sequence) const {
@@ -187,7 +219,9 @@ std::string encode_state(const LeagueState& s) {
 LeagueState decode_state(std::string_view bytes) {
   LineCursor in(bytes);
   LeagueState s;
-  if (in.next() != kMagic) in.fault("not a league state file of version 2");
+  const std::string_view magic = in.next();
+  if (magic == "DVLEAGUE-STATE 1") return decode_state_v1(in);
+  if (magic != kMagic) in.fault("not a league state file of version 2");
   s.game = number(in, "GAME");
   s.epoch = number(in, "EPOCH");
   s.sequence = number(in, "SEQUENCE");

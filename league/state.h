@@ -83,7 +83,8 @@ struct LeagueState {
   const BoardState* find_board(std::string_view id) const;
 };
 
-// The state file's bytes, and back. decode throws FormFault.
+// The state file's bytes, and back. decode throws FormFault; it reads the
+// version before this one too, keeping only its letters.
 std::string encode_state(const LeagueState& s);
 LeagueState decode_state(std::string_view bytes);
 

@@ -556,6 +556,21 @@ TEST(StateFile, RoundTripsEveryPart) {
   EXPECT_EQ(back.find_board("ALPHA")->ack.missing, std::vector<uint64_t>{7});
 }
 
+TEST(StateFile, AStateOfTheVersionBeforeKeepsItsLettersAndNothingUnsigned) {
+  const std::string v1 =
+      "DVLEAGUE-STATE 1\r\nSEQUENCE 20240501100500\r\nSENT 2024-05-01 10:05:00\r\nSENDING 0\r\n"
+      "BOARDS 1\r\nBOARD ALPHA\r\nLAST 7\r\nLASTTIME\r\nRECEIVED\r\nFLOOR 0\r\nSEEN 7\r\n"
+      "ROSTER 7\r\nROSTERTIME\r\nGODS 1\r\nGOD Cheat\r\nFAITH\r\nFOLLOWERS 1\r\n"
+      "RESPECT 1\r\nSCORE 2147483647\r\nSTANDING ACTIVE\r\n"
+      "QUEUED 1\r\nLETTER Zeus@ALPHA\r\nSENDER Hermes\r\nLINE kept\r\nLINE\r\nLINE\r\n"
+      "LINE\r\nLINE\r\nDELIVERING 0\r\nDELIVERIES 0\r\nEND\r\n";
+  LeagueState s = decode_state(v1);
+  EXPECT_TRUE(s.boards.empty());
+  EXPECT_EQ(s.epoch, 0u);  // numbers afresh
+  ASSERT_EQ(s.queued.size(), 1u);
+  EXPECT_EQ(s.queued[0].line[0], "kept");
+}
+
 TEST(StateFile, TheFloorFollowsNumbersWithoutAGapAndPastTheWindowGivesUpTheOldest) {
   BoardState b;
   for (uint64_t n : {1, 2, 4, 5}) b.mark_seen(n);
