@@ -95,6 +95,16 @@ TEST_F(FarMiracle, AnEnemyNoRosterHoldsIsNoEnemy) {
   EXPECT_TRUE(g.far_acts.empty());
 }
 
+TEST_F(FarMiracle, AStoredFarEnemyOnABoardThatLeftTheLeagueIsNoEnemy) {
+  g.league = nullptr;  // LEAGUE.CFG removed: the name stays in USERS.DAT
+  keys("1\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(perform_miracle), End::kMenu);
+  EXPECT_TRUE(in_order({"Which number do you wish to use (ENTER aborts)? 1",
+                        "You must have a sworn enemy to perform a Miracle!"}));
+  EXPECT_TRUE(g.far_acts.empty());
+}
+
 TEST_F(FarMiracle, TheNoticesAreShownAtLoginOnce) {
   g.god.FGOD = "Zeusians";
   FarNotice miracle{.act = {.by = "Athena", .to = {"Zeus", "ALPHA"}, .followers = 312,
