@@ -19,8 +19,6 @@ namespace {
 using game::God;
 using game::PlayerTable;
 
-constexpr size_t kNameLimit = 30;
-
 enum class Kind { kText, kUpperText, kFollowers, kNumber };
 
 // One editable field: its key, label, prompt and how an answer is stored.
@@ -88,7 +86,7 @@ bool taken(const PlayerTable& t, int count, int self, std::string God::*member,
 std::optional<std::string> refusal(const PlayerTable& t, int count, int s, const Field& f,
                                    const std::string& answer) {
   // An enemy or ally longer than a god's name could never match a god.
-  if (f.kind == Kind::kText && answer.size() > kNameLimit)
+  if (f.kind == Kind::kText && answer.size() > static_cast<size_t>(game::kNameMax))
     return "A name may hold at most 30 characters.";
   if (f.text == &God::UNAME || f.text == &God::FGOD) {
     if (taken(t, count, s, f.text, answer))
