@@ -153,7 +153,7 @@ void show_respect(Game& g) {
       list.line(f.UNAME + "    (}" + integer_text(f.FOLLOWER) + "})", list_colour(g), 1);
     }
     rule(g, 29);
-    std::string typed = ask(g, 30, 240, 0, "Which god do you choose (ENTER aborts)? ");
+    std::string typed = ask(g, kNameMax, 240, 0, "Which god do you choose (ENTER aborts)? ");
     if (typed.empty()) return;
     int i = honoured_slot(g, typed);
     if (i == 0)
