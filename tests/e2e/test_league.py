@@ -176,6 +176,9 @@ class Board:
     def status(self):
         return self.league('status').stdout.decode('cp437')
 
+    def packets(self, where):
+        return packets(where)
+
     def log(self):
         return self.game.get('LEAGUE.LOG').decode('cp437')
 
@@ -342,48 +345,80 @@ class Conventions(unittest.TestCase):
         self.assertIn(b'may be read or written by others', refused.stderr)
 
 
+def two_mailers(test, gamma=False, beta_gods=None):
+    """ALPHA (the coordinator) and BETA on `test`, each with a binkd daemon;
+    with `gamma`, GAMMA too, linked to BETA, the hub, by plain directories.
+    The board list is sent and two cycles run, so every board knows every
+    other board's gods."""
+    test.assertIsNotNone(BINKD, 'binkd is not installed (scripts/install-deps.sh)')
+    test.alpha = Board(test, 'ALPHA')
+    test.beta = Board(test, 'BETA', gods=beta_gods)
+    test.alpha.link(test.beta)
+    test.beta.link(test.alpha)
+    test.boards = [test.alpha, test.beta]
+    test.gamma = None
+    if gamma:
+        test.gamma = Board(test, 'GAMMA')
+        test.gamma.link(test.beta, test.beta.inbound)
+        test.beta.link(test.gamma, test.gamma.inbound)
+        test.boards.append(test.gamma)
+    for b in test.boards:
+        b.configure(test.alpha.pub)
+    ports = free_port(), free_port()
+    test.alpha.configure_mailer(ports[0], test.beta, ports[1])
+    test.beta.configure_mailer(ports[1], test.alpha, ports[0])
+    for b in (test.alpha, test.beta):
+        b.start_mailer()
+    publish(test.alpha, test.boards, hubs=('BETA',) if gamma else ())
+    carried(test)
+    for _ in range(2):
+        cycle(test)
+
+
+def carried(test):
+    """Waits until the mailers have carried both fileboxes."""
+    for b in (test.alpha, test.beta):
+        wait_until(lambda: not packets(b.filebox), 'the mailer to empty %s\'s filebox' % b.id)
+
+
+def cycle(test):
+    """receive and send on every board, as their schedulers run them."""
+    for b in test.boards:
+        if b is test.beta:
+            carried(test)
+        b.league('receive')
+        b.league('send')
+    carried(test)
+
+
+def exchange(test):
+    """send on every board, the mailers carry the packets, receive on every board."""
+    for b in test.boards:
+        b.league('send')
+    carried(test)
+    for b in test.boards:
+        b.league('receive')
+
+
+class LeagueTest:
+    """What other end-to-end tests of the league borrow: two boards over two
+    mailers, set up, and the steps between them."""
+    setUp = two_mailers
+    exchange = exchange
+    carried = carried
+
+
 class MailerLeague(unittest.TestCase):
-    """ALPHA (the coordinator) and BETA, each with a binkd daemon; with
-    `gamma`, GAMMA too, linked to BETA, the hub, by plain directories."""
+    """The boards of two_mailers."""
 
     def start(self, gamma=False, beta_gods=None):
-        self.assertIsNotNone(BINKD, 'binkd is not installed (scripts/install-deps.sh)')
-        self.alpha = Board(self, 'ALPHA')
-        self.beta = Board(self, 'BETA', gods=beta_gods)
-        self.alpha.link(self.beta)
-        self.beta.link(self.alpha)
-        self.boards = [self.alpha, self.beta]
-        self.gamma = None
-        if gamma:
-            self.gamma = Board(self, 'GAMMA')
-            self.gamma.link(self.beta, self.beta.inbound)
-            self.beta.link(self.gamma, self.gamma.inbound)
-            self.boards.append(self.gamma)
-        for b in self.boards:
-            b.configure(self.alpha.pub)
-        ports = free_port(), free_port()
-        self.alpha.configure_mailer(ports[0], self.beta, ports[1])
-        self.beta.configure_mailer(ports[1], self.alpha, ports[0])
-        for b in (self.alpha, self.beta):
-            b.start_mailer()
-        publish(self.alpha, self.boards, hubs=('BETA',) if gamma else ())
-        self.carried()
-        for _ in range(2):
-            self.cycle()
+        two_mailers(self, gamma, beta_gods)
 
     def carried(self):
-        """Waits until the mailers have carried both fileboxes."""
-        for b in (self.alpha, self.beta):
-            wait_until(lambda: not packets(b.filebox), 'the mailer to empty %s\'s filebox' % b.id)
+        carried(self)
 
     def cycle(self):
-        """receive and send on every board, as their schedulers run them."""
-        for b in self.boards:
-            if b is self.beta:
-                self.carried()
-            b.league('receive')
-            b.league('send')
-        self.carried()
+        cycle(self)
 
     def test_only_what_a_board_signed_is_taken_for_its_own(self):
         self.start(gamma=True)
