@@ -371,7 +371,7 @@ class Receiver {
     }
     adopt_list(files_, s_, w_, l, piece, report_);
     list_ = l;
-    relay(piece, "");
+    relay(piece);
   }
 
   void packet(FileInHand& f, std::string_view piece) {
@@ -431,11 +431,11 @@ class Receiver {
                    " was applied before; passed over");
       // Straight from its origin, a copy is sent again because a board asked
       // for it: a hub passes it on again.
-      if (writer_of(f.file->name) == origin) relay(piece, origin);
+      if (writer_of(f.file->name) == origin) relay(piece);
       return;
     }
     apply(f, p, b);
-    relay(piece, origin);
+    relay(piece);
   }
 
   void refuse(FileInHand& f, const std::string& why) { f.rejected.push_back(why); }
@@ -452,8 +452,7 @@ class Receiver {
     return me && me->hub;
   }
 
-  void relay(std::string_view piece, const std::string& origin) {
-    (void)origin;
+  void relay(std::string_view piece) {
     if (hub()) relays += piece;
   }
 
@@ -473,6 +472,7 @@ class Receiver {
       b.received = time_text(clock_.now());
     }
     b.mark_seen(p.sequence);
+    b.give_up_below(p.kept);
     for (const Have& h : p.haves) {
       if (platform::upper(h.board) != c_.board) continue;
       if (p.epoch > b.ack_epoch_of ||
@@ -655,6 +655,7 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   outgoing.insert(outgoing.end(), w.letters.begin(), w.letters.end());
   for (Packet& p : split_send(base, outgoing)) {
     p.sequence = ++s.sequence;
+    p.kept = kept.empty() ? p.sequence : kept.front().sequence;
     std::string bytes = encode_packet(p, key);
     out += bytes;
     kept.push_back({p.epoch, p.sequence, std::move(bytes)});

@@ -299,7 +299,10 @@ Packet read_body(LineCursor& in) {
   p.origin = board_field(in, "ORIGIN");
   p.epoch = number_field(in, "EPOCH", kMaxNumber, "epoch");
   p.sequence = number_field(in, "SEQUENCE", kMaxNumber, "sequence number");
-  if (p.game == 0 || p.epoch == 0 || p.sequence == 0) in.fault("a game, epoch or number of 0");
+  p.kept = number_field(in, "KEPT", kMaxNumber, "oldest packet kept");
+  if (p.game == 0 || p.epoch == 0 || p.sequence == 0 || p.kept == 0)
+    in.fault("a game, epoch or number of 0");
+  if (p.kept > p.sequence) in.fault("KEPT above the packet's own number");
   std::string_view time = in.value("TIME");
   if (!valid_time(time)) in.fault("bad time");
   p.time = std::string(time);
@@ -395,6 +398,7 @@ std::string encode_packet(const Packet& p, const SecretKey& key) {
   put_line(out, "ORIGIN", p.origin);
   put_line(out, "EPOCH", std::to_string(p.epoch));
   put_line(out, "SEQUENCE", std::to_string(p.sequence));
+  put_line(out, "KEPT", std::to_string(p.kept));
   put_line(out, "TIME", p.time);
   put_line(out, "HAVES", std::to_string(p.haves.size()));
   for (const Have& h : p.haves) put_have(out, h);

@@ -104,6 +104,9 @@ struct Packet {
   std::string origin;     // the board whose roster and letters these are, which signed it
   uint64_t epoch = 0;     // the origin's numbering: a new one starts again from 1
   uint64_t sequence = 0;  // the origin's number for this packet in its epoch, from 1
+  // The oldest packet of the epoch the origin still keeps to send again:
+  // those below it will not come again, and nobody waits for them.
+  uint64_t kept = 1;
   std::string time;       // when the origin sent it: "YYYY-MM-DD HH:MM:SS"
   std::vector<Have> haves;
   std::vector<RosterGod> gods;

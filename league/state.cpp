@@ -168,6 +168,16 @@ void BoardState::mark_seen(uint64_t sequence) {
   }
 }
 
+void BoardState::give_up_below(uint64_t first) {
+  if (first == 0 || first - 1 <= floor) return;
+  floor = first - 1;
+  highest = std::max(highest, floor);
+  while (!seen.empty() && seen.front() <= floor + 1) {
+    floor = std::max(floor, seen.front());
+    seen.erase(seen.begin());
+  }
+}
+
 std::vector<uint64_t> BoardState::missing() const {
   std::vector<uint64_t> out;
   uint64_t next = floor + 1;

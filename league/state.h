@@ -52,6 +52,8 @@ struct BoardState {
   // Records `sequence` as applied; the floor moves up over every number
   // without a gap, and past kSeenWindow numbers the oldest gap is given up.
   void mark_seen(uint64_t sequence);
+  // Gives up waiting for the packets below `first`: they will not come.
+  void give_up_below(uint64_t first);
   // The numbers below `highest` not applied, ascending.
   std::vector<uint64_t> missing() const;
   // What this board tells the board's origin it has received of it.

@@ -235,7 +235,7 @@ TEST_F(Exchange, OnlyPacketsSignedByTheirOriginsListedKeyAreUsed) {
   EXPECT_THAT(log, HasText("rejected a-forged.dvl: A PACKET CLAIMING TO BE OF BOARD ALPHA IS NOT "
                            "SIGNED WITH ALPHA'S KEY"));
   EXPECT_THAT(log, HasText("rejected b-changed.dvl: A PACKET CLAIMING"));
-  EXPECT_THAT(log, HasText("rejected c-score.dvl: line 14: the score of Zeus"));
+  EXPECT_THAT(log, HasText("rejected c-score.dvl: line 15: the score of Zeus"));
   EXPECT_THAT(log, HasText("rejected d-stranger.dvl: a packet of board OMEGA, which is not on"));
   EXPECT_EQ(inbound(), (std::vector<std::string>{".i-partial.dvl", "h-notes.txt"}));
   EXPECT_EQ(new_letters(), "");
@@ -276,16 +276,24 @@ TEST_F(Exchange, AGapIsNamedAskedForAndFilledByTheOriginSendingAgain) {
   receive_here();
   EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("packet 2 of ALPHA missing in transit"));
   EXPECT_THAT(status(files, config), HasText("missing in transit: packet 2\n"));
+  // GAMMA, first heard of at packet 9, keeps only 8 and 9 to send again:
+  // nothing below 8 is waited for.
+  Packet nine = packet("GAMMA", 9);
+  nine.kept = 8;
+  deliver("GAMMA-100-9.dvl", nine);
+  receive_here();
+  EXPECT_EQ(load_state(files).find_board("GAMMA")->missing(), std::vector<uint64_t>{8});
   // BETA's next packet tells ALPHA what it has.
   send_here();
   std::vector<Packet> out = sent_to("to_alpha");
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].haves, (std::vector<Have>{{"ALPHA", kEpoch, 1, 3, {2}}}));
+  EXPECT_EQ(out[0].haves,
+            (std::vector<Have>{{"ALPHA", kEpoch, 1, 3, {2}}, {"GAMMA", kEpoch, 7, 9, {8}}}));
   // ALPHA sends it again, as its own file: the gap closes and the letter arrives.
   deliver("ALPHA-100-4.dvl", sealed(two) + sealed(packet("ALPHA", 4)));
   receive_here();
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "lost on the way"));
-  EXPECT_THAT(status(files, config), Not(HasText("missing")));
+  EXPECT_THAT(status(files, config), Not(HasText("packet 2")));
   EXPECT_EQ(load_state(files).find_board("ALPHA")->floor, 4u);
   EXPECT_TRUE(errors.empty());
 }

@@ -27,6 +27,7 @@ Packet sample() {
   p.origin = "ALPHA";
   p.epoch = 20240501100500;
   p.sequence = 17;
+  p.kept = 15;
   p.time = "2024-05-01 10:05:00";
   p.haves = {{"BETA", 7, 12, 15, {13, 14}}, {"GAMMA", 9, 3, 3, {}}};
   p.gods = {{"Zeus", "Zeusians", 5000, 7.5f, 375, Standing::kActive, 42, 2, 3, 1.5f, 7},
@@ -48,6 +49,7 @@ const char* const kGolden =
     "ORIGIN ALPHA\r\n"
     "EPOCH 20240501100500\r\n"
     "SEQUENCE 17\r\n"
+    "KEPT 15\r\n"
     "TIME 2024-05-01 10:05:00\r\n"
     "HAVES 2\r\n"
     "HAVE BETA 7 12 15 13 14\r\n"
@@ -183,6 +185,8 @@ const Damage kDamages[] = {
      [](std::string b) { return sealed(replace(b, "STANDING KILLED", "STANDING ACTIVE")); }},
     {"packet number 0", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "SEQUENCE 17", "SEQUENCE 0")); }},
+    {"an oldest packet kept above the packet's own number", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "KEPT 15", "KEPT 18")); }},
     {"epoch 0", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "EPOCH 20240501100500", "EPOCH 0")); }},
     {"game 0", Fault::kMalformed, [](std::string b) { return sealed(replace(b, "GAME 2", "GAME 0")); }},
