@@ -194,8 +194,9 @@ TEST_F(Startup, ASessionWithoutTheSysopsScreenSaysSoOnce) {
     fp.p.no_sysop_screen = [&] { return why; };
     EXPECT_FALSE(start("LOCAL"));
     const std::vector<std::string> want =
-        why.empty() ? std::vector<std::string>{}
-                    : std::vector<std::string>{"the session runs without the sysop's screen: " + why};
+        why.empty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"the session runs without the sysop's screen: " + why};
     EXPECT_EQ(fp.diagnostics.lines, want);
   }
 }
