@@ -93,8 +93,9 @@ std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
 // flushed; it takes MESSAGES.DAT's place with put_staged_messages.
 void stage_messages(platform::Files& files, const std::vector<Delivery>& letters) {
   std::string old;
-  if (!files.read(kMessagesFile, old) && files.exists(kMessagesFile))
-    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, kMessagesFile, errno);
+  if (platform::FileResult r = files.read(kMessagesFile, old); !r && files.exists(kMessagesFile))
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, kMessagesFile,
+                                 r.reason());
   files.replace(kStagedMessagesFile, game::messages_appended(std::move(old), as_messages(letters)));
 }
 

@@ -2,6 +2,8 @@
 // gods settled on its gods once and in one order, what that leaves (the
 // notices, the news bulletins, the attacker's letter, the record every
 // board's news takes), and LEAGUEW.DAT read back as written.
+#include "league/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +19,6 @@
 #include "league/news.h"
 #include "league/packet.h"
 #include "league/text_lines.h"
-#include "league/world.h"
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
@@ -31,8 +32,10 @@ namespace fs = std::filesystem;
 
 // USERS.DAT of BETA: Hermes with 150 followers and respect 30, and Hades.
 const char* const kUsers =
-    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 30\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n 1\r\n 1\r\n"
-    "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n 1\r\n";
+    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 30\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n "
+    "1\r\n 1\r\n"
+    "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n "
+    "1\r\n";
 
 SecretKey key_of(uint8_t fill) {
   std::array<uint8_t, 32> seed{};
@@ -47,7 +50,8 @@ SecretKey key_for(const std::string& board) {
 
 game::FarAct miracle(const std::string& by, int32_t loss,
                      game::Outcome outcome = game::Outcome::kNone, int32_t cuts = 0) {
-  return {.by = by, .to = {"hermes", "BETA"}, .followers = loss, .cuts = cuts, .outcome = outcome};
+  return {
+      .by = by, .to = {"hermes", "BETA"}, .followers = loss, .cuts = cuts, .outcome = outcome};
 }
 
 class World : public ::testing::Test {
@@ -109,7 +113,8 @@ class World : public ::testing::Test {
 };
 
 TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
-  const Packet p = packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
+  const Packet p =
+      packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
   deliver("ALPHA-7.dvl", p);
   receive(files, config, clock, report);
   deliver("ALPHA-7.dvl", p);  // delivered twice
@@ -127,7 +132,8 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
   EXPECT_EQ(notices[0].act.outcome, game::Outcome::kBanished);
   EXPECT_TRUE(link->take_notices("Hermes").empty());
 
-  const std::string line = "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and banished him";
+  const std::string line =
+      "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and banished him";
   EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText(" " + line + "\r\n"));
   EXPECT_THAT(dir.get("LEAGUENG.BLT"), HasText("\x1b[1;31;40m\x1b[1C" + line));
   EXPECT_THAT(dir.get("LEAGUE.HTM"), HasText("<li>" + line + "</li>"));
@@ -154,7 +160,8 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
 TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
   // ALPHA's banishment first leaves him in Hell, where GAMMA's loss kills
   // him; the other way round he ends in Hell. Packet number, then board id.
-  const Packet alpha = packet("ALPHA", 7, {{1, miracle("Athena", 100, game::Outcome::kBanished, 1)}});
+  const Packet alpha =
+      packet("ALPHA", 7, {{1, miracle("Athena", 100, game::Outcome::kBanished, 1)}});
   const Packet gamma = packet("GAMMA", 7, {{4, miracle("Ares", 10)}});
   std::string users[2];
   for (int order = 0; order < 2; ++order) {
@@ -172,7 +179,8 @@ TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
   deliver("3.dvl", packet("GAMMA", 8, {{5, miracle("Ares", 10, game::Outcome::kBanished)}}));
   receive(files, config, clock, report);
   EXPECT_EQ(hermes().first, -10);
-  EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
+  EXPECT_THAT(dir.get("LEAGUENW.BLT"),
+              HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
 }
 
 TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
@@ -182,7 +190,8 @@ TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
   const std::string before = dir.get("USERS.DAT");
   receive(files, config, clock, report);
   EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
+  EXPECT_THAT(dir.get("LEAGUE.LOG"),
+              HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
 }
 
 TEST_F(World, ASettlementCutShortIsFinishedByTheNextRun) {
@@ -199,7 +208,9 @@ TEST_F(World, TheGamesActsLeaveWithTheNextSendNumbered) {
   std::unique_ptr<game::LeagueLink> link = open_game_link(files, clock);
   ASSERT_NE(link, nullptr);
   link->act({{.by = "Hermes", .to = {"Athena", "ALPHA"}, .followers = 40}});
-  link->act({{.kind = game::ActKind::kRespect, .by = "Hermes", .to = {"Athena", "ALPHA"},
+  link->act({{.kind = game::ActKind::kRespect,
+              .by = "Hermes",
+              .to = {"Athena", "ALPHA"},
               .respect = 3}});
   Packet out = sent_to_alpha();
   ASSERT_EQ(out.acts.size(), 2u);
@@ -228,8 +239,8 @@ TEST(WorldFile, IsReadBackAsWrittenAndRefusedWhenDamaged) {
   EXPECT_TRUE(w.from("ALPHA").has(3));
   EXPECT_FALSE(w.from("ALPHA").has(2));
   for (const std::string& damaged :
-       {bytes.substr(0, bytes.size() / 2), std::string("DVLEAGUE-WORLD 2\r\n") + bytes.substr(18),
-        bytes + "EXTRA\r\n"}) {
+       {bytes.substr(0, bytes.size() / 2),
+        std::string("DVLEAGUE-WORLD 2\r\n") + bytes.substr(18), bytes + "EXTRA\r\n"}) {
     EXPECT_THROW(decode_world(damaged), FormFault);
   }
 }
