@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_spool.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void to_stderr(const std::string& text) { std::fprintf(stderr, "dvleague: %s\n",
 int run(const std::string& command, const std::string& argument) {
   dv::platform::posix::PosixClock clock;
   dv::platform::posix::PosixFiles files;  // the current directory, the game's
+  dv::platform::posix::PosixSpool spool;  // the mailer's directories
   dv::league::Report report(files, clock, to_stderr);
   try {
     if (command == "keygen") {
@@ -69,17 +71,17 @@ int run(const std::string& command, const std::string& argument) {
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (command == "receive") {
-      dv::league::receive(files, config, clock, report);
+      dv::league::receive(files, spool, config, clock, report);
       return report.problems() > 0 ? 1 : 0;
     }
     const dv::league::SecretKey key = dv::league::load_secret_key(dv::league::kSecretKeyFile);
     if (command == "send") {
-      dv::league::send(files, config, key, clock, report);
+      dv::league::send(files, spool, config, key, clock, report);
     } else {
       std::string text;
       if (!files.read(argument, text))
         throw dv::league::ConfigError{argument + " cannot be read"};
-      dv::league::publish_board_list(files, config, key, text, command == "newgame", clock,
+      dv::league::publish_board_list(files, spool, config, key, text, command == "newgame", clock,
                                      report);
     }
   } catch (const dv::league::ConfigError& e) {

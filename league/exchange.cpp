@@ -70,9 +70,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> link_directories(
   return dirs;
 }
 
-void check_links(const LeagueConfig& c) {
+void check_links(platform::Spool& spool, const LeagueConfig& c) {
   for (const Link& l : c.links)
-    if (!platform::spool_directory(l.directory))
+    if (!spool.is_directory(l.directory))
       throw ConfigError{std::string(kConfigFile) + ": the directory of link " + l.id + " (" +
                         l.directory + ") does not exist"};
 }
@@ -310,9 +310,9 @@ struct Inbound {
 
 // The packet files of the inbound directory, by name: regular files only (a
 // link is never followed), hidden and partial files passed over.
-std::vector<Inbound> packet_files(const std::string& dir) {
+std::vector<Inbound> packet_files(platform::Spool& spool, const std::string& dir) {
   std::vector<platform::SpoolEntry> entries;
-  if (!platform::spool_entries(dir, entries))
+  if (!spool.entries(dir, entries))
     throw ConfigError{std::string(kConfigFile) + ": the inbound directory " + dir +
                       " cannot be read"};
   std::vector<Inbound> files;
@@ -513,8 +513,9 @@ class Receiver {
 
 // Moves a file that held something rejected into BAD/ under a name not yet
 // taken there, naming each reason.
-void move_to_bad(const LeagueConfig& c, const FileInHand& f, Report& report) {
-  const bool moved = platform::spool_move_aside(c.inbound, f.file->name, kBadDirectory);
+void move_to_bad(platform::Spool& spool, const LeagueConfig& c, const FileInHand& f,
+                 Report& report) {
+  const bool moved = spool.move_aside(c.inbound, f.file->name, kBadDirectory);
   for (const std::string& why : f.rejected)
     report.problem("rejected " + f.file->name + ": " + why);
   report.problem(f.file->name + (moved ? " moved to " + std::string(kBadDirectory) + "/"
@@ -595,9 +596,9 @@ void prune_kept(std::vector<Kept>& kept, const LeagueState& s, const BoardList& 
 
 }  // namespace
 
-void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
-          platform::Clock& clock, Report& report) {
-  check_links(c);
+void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+          const SecretKey& key, platform::Clock& clock, Report& report) {
+  check_links(spool, c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
   World w = load_world_or_report(files, report);
@@ -712,7 +713,7 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   const std::string name = c.board + "-" + std::to_string(s.epoch) + "-" +
                            std::to_string(first) + kPacketSuffix;
   for (size_t i = 0; i < dirs.size(); ++i) jobs.push_back({dirs[i].first, name, contents[i]});
-  std::vector<platform::SpoolFailure> failed = platform::spool_jobs(jobs);
+  std::vector<platform::SpoolFailure> failed = spool.write(jobs);
   for (const platform::SpoolFailure& f : failed)
     report.problem("cannot write " + name + " into " + f.directory + " (error " +
                    std::to_string(f.error) + "); its packets go again with the next send");
@@ -737,9 +738,9 @@ void send(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
   rewrite_bulletins(files, c, s, own, w, clock);
 }
 
-void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
-             Report& report) {
-  std::vector<Inbound> inbound = packet_files(c.inbound);
+void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+             platform::Clock& clock, Report& report) {
+  std::vector<Inbound> inbound = packet_files(spool, c.inbound);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
   World w = load_world_or_report(files, report);
@@ -756,7 +757,7 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
     FileInHand& f = hand[i];
     f.file = &inbound[i];
     if (f.file->size > kMaxFileBytes ||
-        !platform::spool_read(f.file->path, kMaxFileBytes, f.bytes)) {
+        !spool.read(f.file->path, kMaxFileBytes, f.bytes)) {
       if (f.file->size > kMaxFileBytes) {
         f.rejected.push_back("over 64 MiB");
       } else {
@@ -808,24 +809,24 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   save_state(files, s);
   for (const FileInHand& f : hand) {
     if (!f.rejected.empty()) {
-      move_to_bad(c, f, report);
-    } else if (!f.keep && !platform::spool_remove(f.file->path)) {
+      move_to_bad(spool, c, f, report);
+    } else if (!f.keep && !spool.remove(f.file->path)) {
       report.problem("cannot remove " + f.file->name + " from the inbound directory");
     }
   }
   rewrite_bulletins(files, c, s, own_roster(files), w, clock);
 }
 
-void publish_board_list(platform::Files& files, const LeagueConfig& c, const SecretKey& key,
-                        std::string_view boards_text, bool new_game, platform::Clock& clock,
-                        Report& report) {
+void publish_board_list(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+                        const SecretKey& key, std::string_view boards_text, bool new_game,
+                        platform::Clock& clock, Report& report) {
   if (!(key.public_key() == c.coordinator))
     throw ConfigError{std::string(kSecretKeyFile) + " is not the league coordinator's key "
                       "(COORDINATOR in LEAGUE.CFG): only the coordinator signs the board list"};
   std::string what;
   std::optional<std::vector<ListedBoard>> boards = parse_board_lines(boards_text, what);
   if (!boards) throw ConfigError{"the list of boards, " + what};
-  check_links(c);
+  check_links(spool, c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
   World w = load_world_or_report(files, report);
@@ -846,7 +847,7 @@ void publish_board_list(platform::Files& files, const LeagueConfig& c, const Sec
   for (const auto& d : link_directories(c)) dirs.push_back(d.first);
   const std::string name = c.board + "-L" + std::to_string(l.game) + "-" +
                            std::to_string(l.issue) + kPacketSuffix;
-  for (const platform::SpoolFailure& f : platform::spool_files(dirs, name, bytes))
+  for (const platform::SpoolFailure& f : spool.write_everywhere(dirs, name, bytes))
     report.problem("cannot write " + name + " into " + f.directory + " (error " +
                    std::to_string(f.error) + ")");
   report.note("signed board list " + std::to_string(l.issue) + " of game " +

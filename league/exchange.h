@@ -11,6 +11,7 @@
 #include "league/signing.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/spool.h"
 
 namespace dv::league {
 
@@ -24,14 +25,16 @@ inline constexpr const char* kBadDirectory = "BAD";
 // The most packets a board keeps for sending again.
 inline constexpr size_t kMaxKeptPackets = 1000;
 
+// The game directory is `files`; the mailer's directories are `spool`.
+
 // Writes this board's next packets (its roster, what it has received, and
 // the letters waiting, in as many packets as the size limit asks), the
 // packets a board said it is missing, and on a hub every packet to pass on,
 // as one file into each link's directory; then rewrites the league
 // bulletins. `key` is this board's secret key. Problems go to `report`.
 // Throws ConfigError when a link's directory is missing.
-void send(platform::Files& files, const LeagueConfig& config, const SecretKey& key,
-          platform::Clock& clock, Report& report);
+void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& config,
+          const SecretKey& key, platform::Clock& clock, Report& report);
 
 // Imports every packet file of the inbound directory: board lists signed by
 // the coordinator, and packets signed by their origin board, each applied at
@@ -39,17 +42,18 @@ void send(platform::Files& files, const LeagueConfig& config, const SecretKey& k
 // Files of applied and duplicate packets are removed, those holding anything
 // rejected moved to BAD/ and reported. Rewrites the league bulletins. Throws
 // ConfigError when the inbound directory cannot be read.
-void receive(platform::Files& files, const LeagueConfig& config, platform::Clock& clock,
-             Report& report);
+void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig& config,
+             platform::Clock& clock, Report& report);
 
 // The coordinator's step: signs the board list `boards_text` (one board a
 // line: id, public key, optionally HUB) with `key`, the coordinator's, as
 // the next issue (of a new game of the league when `new_game`), takes it
 // here and writes it into every link's directory. Throws ConfigError when
 // `key` is not the coordinator's or the text cannot be used.
-void publish_board_list(platform::Files& files, const LeagueConfig& config,
-                        const SecretKey& key, std::string_view boards_text, bool new_game,
-                        platform::Clock& clock, Report& report);
+void publish_board_list(platform::Files& files, platform::Spool& spool,
+                        const LeagueConfig& config, const SecretKey& key,
+                        std::string_view boards_text, bool new_game, platform::Clock& clock,
+                        Report& report);
 
 // The league as this board knows it: each board's last packet and when it
 // came, the packets missing from it, its gods, and the league top ten.

@@ -4,11 +4,12 @@
 # its dependencies); man-db and groff-base render the manual pages; binkd
 # carries the league's packets between two boards in the end-to-end test;
 # chromium renders the league's standings page in its screenshot test;
+# clang-format checks the tree's one look (scripts/check-format.sh);
 # libsodium-dev signs and checks the league's packets; strace stops a league
 # step at a chosen moment in the end-to-end crash test.
 set -euo pipefail
 pkgs=(cmake g++ make libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect faketime libvterm-dev
-      dpkg-dev file man-db groff-base binkd chromium pkg-config libsodium-dev strace)
+      dpkg-dev file man-db groff-base binkd chromium clang-format pkg-config libsodium-dev strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -20,6 +20,7 @@
 #include "league/state.h"
 #include "platform/file_lock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_spool.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/lock_holder.h"
 #include "tests/testing/matchers.h"
@@ -142,14 +143,15 @@ class Exchange : public ::testing::Test {
     }
     return out;
   }
-  void send_here() { send(files, config, key_of(2), clock, report); }
-  void receive_here() { receive(files, config, clock, report); }
+  void send_here() { send(files, spool, config, key_of(2), clock, report); }
+  void receive_here() { receive(files, spool, config, clock, report); }
   void clear(const std::string& d) {
     for (const std::string& name : names_in(d)) fs::remove(dir.path() / d / name);
   }
 
   dv::testing::TempDir dir;
   platform::posix::PosixFiles files{dir.path()};  // the game directory's
+  platform::posix::PosixSpool spool;              // the mailer's directories
   dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
   std::vector<std::string> errors;
   Report report;
@@ -263,7 +265,7 @@ TEST_F(Exchange, WithoutABoardListNothingIsTakenAndNothingSent) {
   // A board's key that is not the one the list names for it sends nothing.
   hold_list({"ALPHA", "BETA", "GAMMA"});
   errors.clear();
-  send(files, config, key_of(7), clock, report);
+  send(files, spool, config, key_of(7), clock, report);
   EXPECT_THAT(errors.at(0), HasText("is not the key the board list names for BETA"));
   EXPECT_TRUE(names_in("to_alpha").empty());
 }
@@ -498,10 +500,10 @@ TEST_F(Exchange, ANewGamesPlaceholderGodIsLeftOutOfTheRosterAndTheTopTen) {
 TEST_F(Exchange, TheCoordinatorSignsTheListTakesItAndSendsItToEveryLink) {
   const std::string text = "ALPHA " + key_text(key_of(1).public_key()) + "\nBETA " +
                            key_text(key_of(2).public_key()) + " HUB\n";
-  EXPECT_THROW(publish_board_list(files, config, key_of(2), text, false, clock, report),
+  EXPECT_THROW(publish_board_list(files, spool, config, key_of(2), text, false, clock, report),
                ConfigError);  // only the coordinator's key signs
-  publish_board_list(files, config, key_of(9), text, false, clock, report);
-  publish_board_list(files, config, key_of(9), text, true, clock, report);
+  publish_board_list(files, spool, config, key_of(9), text, false, clock, report);
+  publish_board_list(files, spool, config, key_of(9), text, true, clock, report);
   DecodedList held = decode_board_list(dir.get("LEAGUE.LST"), key_of(9).public_key());
   ASSERT_TRUE(held.ok);
   EXPECT_EQ(held.list.issue, 3u);
