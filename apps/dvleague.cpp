@@ -48,10 +48,13 @@ LEAGUE.LOG, LEAGUE.BLT, LEAGUEG.BLT; USERS.DAT and MESSAGES.DAT of the game,
 under its lock DV.LCK.
 
 The manual page dvleague(8) tells more, and the sysop's guide all:
-  )" + dv::apps::guide_path() + "\n";
+  )" + dv::apps::guide_path() +
+         "\n";
 }
 
-void to_stderr(const std::string& text) { std::fprintf(stderr, "dvleague: %s\n", text.c_str()); }
+void to_stderr(const std::string& text) {
+  std::fprintf(stderr, "dvleague: %s\n", text.c_str());
+}
 
 int run(const std::string& command, const std::string& argument) {
   dv::platform::posix::PosixClock clock;
@@ -81,8 +84,8 @@ int run(const std::string& command, const std::string& argument) {
       std::string text;
       if (!files.read(argument, text))
         throw dv::league::ConfigError{argument + " cannot be read"};
-      dv::league::publish_board_list(files, spool, config, key, text, command == "newgame", clock,
-                                     report);
+      dv::league::publish_board_list(files, spool, config, key, text, command == "newgame",
+                                     clock, report);
     }
   } catch (const dv::league::ConfigError& e) {
     to_stderr(e.what);
@@ -101,7 +104,8 @@ int run(const std::string& command, const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto done = dv::apps::answer_standard_option(argc, argv, "dvleague", usage())) return *done;
+  if (auto done = dv::apps::answer_standard_option(argc, argv, "dvleague", usage()))
+    return *done;
   if (argc < 2) {
     std::fputs(usage().c_str(), stderr);
     return 2;

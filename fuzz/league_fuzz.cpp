@@ -34,7 +34,8 @@ void check_limits(const league::Packet& p) {
   for (const league::RosterGod& g : p.gods) {
     if (!league::valid_name(g.name) || !league::valid_name(g.faith, true))
       finding("a name out of form was accepted");
-    if (g.score != league::score_of(g.followers, g.respect)) finding("a false score was accepted");
+    if (g.score != league::score_of(g.followers, g.respect))
+      finding("a false score was accepted");
   }
   for (const league::Have& h : p.haves)
     if (!league::valid_board_id(h.board) || h.floor > h.highest)
@@ -58,7 +59,8 @@ void read(std::string_view piece) {
     }
     league::DecodedList again =
         league::decode_board_list(league::encode_board_list(d.list, key()), key().public_key());
-    if (!again.ok || !(again.list == d.list)) finding("an accepted board list reads back differently");
+    if (!again.ok || !(again.list == d.list))
+      finding("an accepted board list reads back differently");
     return;
   }
   league::Decoded d = league::decode_packet(piece);
@@ -72,7 +74,8 @@ void read(std::string_view piece) {
   league::Decoded again = league::decode_packet(written);
   if (again.fault != league::Fault::kNone) finding("an accepted packet does not read back");
   if (!(again.packet == d.packet)) finding("an accepted packet reads back differently");
-  if (!league::packet_signed_by(again, key().public_key())) finding("a signature does not hold");
+  if (!league::packet_signed_by(again, key().public_key()))
+    finding("a signature does not hold");
 }
 
 }  // namespace

@@ -56,10 +56,12 @@ LeagueConfig parse_config(std::string_view text) {
     const int n = static_cast<int>(i) + 1;
     const std::string& line = lines[i];
     size_t cut = line.find(' ');
-    if (line.empty() || cut == std::string::npos) error(n, "a link is a board id and a directory");
+    if (line.empty() || cut == std::string::npos)
+      error(n, "a link is a board id and a directory");
     if (platform::upper(line.substr(0, cut)) == "COORDINATOR") {
       std::optional<PublicKey> key = parse_key(platform::trim(line.substr(cut)));
-      if (!key) error(n, "COORDINATOR is followed by the coordinator's public key, 64 hex digits");
+      if (!key)
+        error(n, "COORDINATOR is followed by the coordinator's public key, 64 hex digits");
       if (coordinator) error(n, "a second COORDINATOR line");
       c.coordinator = *key;
       coordinator = true;
@@ -81,8 +83,8 @@ LeagueConfig parse_config(std::string_view text) {
 LeagueConfig load_config(platform::Files& files) {
   std::string text;
   if (auto read = files.read(kConfigFile, text); !read)
-    throw ConfigError{std::string(kConfigFile) + " cannot be read: " +
-                      std::strerror(read.reason())};
+    throw ConfigError{std::string(kConfigFile) +
+                      " cannot be read: " + std::strerror(read.reason())};
   return parse_config(text);
 }
 

@@ -27,8 +27,8 @@
 #include "league/roster.h"
 #include "league/settle.h"
 #include "league/state.h"
-#include "league/world.h"
 #include "league/text_lines.h"
+#include "league/world.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/spool.h"
@@ -93,10 +93,12 @@ std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
 // flushed; it takes MESSAGES.DAT's place with put_staged_messages.
 void stage_messages(platform::Files& files, const std::vector<Delivery>& letters) {
   std::string old;
-  if (platform::FileResult r = files.read(kMessagesFile, old); !r && files.exists(kMessagesFile))
+  if (platform::FileResult r = files.read(kMessagesFile, old);
+      !r && files.exists(kMessagesFile))
     throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, kMessagesFile,
                                  r.reason());
-  files.replace(kStagedMessagesFile, game::messages_appended(std::move(old), as_messages(letters)));
+  files.replace(kStagedMessagesFile,
+                game::messages_appended(std::move(old), as_messages(letters)));
 }
 
 void put_staged_messages(platform::Files& files) {
@@ -144,8 +146,10 @@ std::optional<BoardList> held_list(platform::Files& files, const LeagueConfig& c
   if (!files.read(kBoardListFile, bytes)) return std::nullopt;
   DecodedList d = decode_board_list(bytes, c.coordinator);
   if (!d.ok) {
-    report.problem(std::string(kBoardListFile) + " is not a board list signed by the "
-                   "coordinator (" + d.reason + "); it is not used");
+    report.problem(std::string(kBoardListFile) +
+                   " is not a board list signed by the "
+                   "coordinator (" +
+                   d.reason + "); it is not used");
     return std::nullopt;
   }
   return d.list;
@@ -156,11 +160,11 @@ std::optional<BoardList> held_list(platform::Files& files, const LeagueConfig& c
 void start_new_game(platform::Files& files, LeagueState& s, World& w, uint64_t game,
                     Report& report) {
   report.note("the coordinator started game " + std::to_string(game) +
-                 " of the league; the rosters and packets of game " + std::to_string(s.game) +
-                 " are dropped" +
-                 (s.queued.empty() ? std::string()
-                                   : " with " + counted(s.queued.size(), "letter") +
-                                         " not yet sent"));
+              " of the league; the rosters and packets of game " + std::to_string(s.game) +
+              " are dropped" +
+              (s.queued.empty()
+                   ? std::string()
+                   : " with " + counted(s.queued.size(), "letter") + " not yet sent"));
   s.boards.clear();
   s.queued.clear();
   s.sending.clear();
@@ -298,8 +302,8 @@ bool is_packet_name(const std::string& name) {
   if (base.size() > suffix.size() && base.substr(base.size() - suffix.size()) == suffix)
     return true;
   // "NAME.dv0" ... "NAME.dv9".
-  return base.size() > 4 && base.substr(base.size() - 4, 3) == ".dv" &&
-         base.back() >= '0' && base.back() <= '9';
+  return base.size() > 4 && base.substr(base.size() - 4, 3) == ".dv" && base.back() >= '0' &&
+         base.back() <= '9';
 }
 
 struct Inbound {
@@ -377,7 +381,8 @@ class Receiver {
 
   void packet(FileInHand& f, std::string_view piece) {
     if (!list_) {
-      report_.note(f.file->name + ": no board list from the coordinator yet; left for the "
+      report_.note(f.file->name +
+                   ": no board list from the coordinator yet; left for the "
                    "next run");
       f.keep = true;
       return;
@@ -399,11 +404,14 @@ class Receiver {
       return;
     }
     const ListedBoard* listed = list_->find(origin);
-    if (!listed) return refuse(f, "a packet of board " + origin + ", which is not on the board list");
+    if (!listed)
+      return refuse(f, "a packet of board " + origin + ", which is not on the board list");
     if (!packet_signed_by(d, listed->key))
       return refuse(f, "A PACKET CLAIMING TO BE OF BOARD " + origin + " IS NOT SIGNED WITH " +
-                           origin + "'S KEY ON THE BOARD LIST: forged, changed on the way, or "
-                           "written by a second board using the id " + origin);
+                           origin +
+                           "'S KEY ON THE BOARD LIST: forged, changed on the way, or "
+                           "written by a second board using the id " +
+                           origin);
     if (origin == c_.board) {
       report_.note(f.file->name + ": packet " + std::to_string(p.sequence) +
                    " is this board's own, come back; passed over");
@@ -412,8 +420,9 @@ class Receiver {
     BoardState& b = s_.board(origin);
     if (p.epoch < b.epoch) {
       report_.note(f.file->name + ": packet " + std::to_string(p.sequence) + " of " + origin +
-                   " is of its numbering " + std::to_string(p.epoch) + ", which its numbering " +
-                   std::to_string(b.epoch) + " replaced; passed over");
+                   " is of its numbering " + std::to_string(p.epoch) +
+                   ", which its numbering " + std::to_string(b.epoch) +
+                   " replaced; passed over");
       return;
     }
     if (p.epoch > b.epoch) {
@@ -442,9 +451,9 @@ class Receiver {
   void refuse(FileInHand& f, const std::string& why) { f.rejected.push_back(why); }
 
   std::vector<Delivery> letters;
-  std::vector<ArrivedAct> acts;  // against gods of this board
+  std::vector<ArrivedAct> acts;    // against gods of this board
   std::vector<std::string> times;  // of the packets applied, for the chart
-  std::string relays;  // what a hub passes on
+  std::string relays;              // what a hub passes on
   std::map<std::string, std::vector<uint64_t>> missing_before;
 
  private:
@@ -459,7 +468,8 @@ class Receiver {
 
   void apply(const FileInHand& f, const Packet& p, BoardState& b) {
     if (!missing_before.count(b.id)) missing_before[b.id] = b.missing();
-    if (p.epoch > b.roster_epoch || (p.epoch == b.roster_epoch && p.sequence > b.roster_sequence)) {
+    if (p.epoch > b.roster_epoch ||
+        (p.epoch == b.roster_epoch && p.sequence > b.roster_sequence)) {
       b.roster_epoch = p.epoch;
       b.roster_sequence = p.sequence;
       b.roster_time = p.time;
@@ -497,8 +507,8 @@ class Receiver {
     times.push_back(p.time);
     report_.note("applied " + f.file->name + ": packet " + std::to_string(p.sequence) + " of " +
                  b.id + ", " + counted(p.gods.size(), "god") + ", " +
-                 counted(p.letters.size(), "letter") + " (" + std::to_string(ours) + " for here)" +
-                 (p.acts.empty() ? "" : ", " + counted(p.acts.size(), "act")));
+                 counted(p.letters.size(), "letter") + " (" + std::to_string(ours) +
+                 " for here)" + (p.acts.empty() ? "" : ", " + counted(p.acts.size(), "act")));
   }
 
   platform::Files& files_;
@@ -518,9 +528,9 @@ void move_to_bad(platform::Spool& spool, const LeagueConfig& c, const FileInHand
   const bool moved = spool.move_aside(c.inbound, f.file->name, kBadDirectory);
   for (const std::string& why : f.rejected)
     report.problem("rejected " + f.file->name + ": " + why);
-  report.problem(f.file->name + (moved ? " moved to " + std::string(kBadDirectory) + "/"
-                                       : " could not be moved to " +
-                                             std::string(kBadDirectory) + "/"));
+  report.problem(f.file->name +
+                 (moved ? " moved to " + std::string(kBadDirectory) + "/"
+                        : " could not be moved to " + std::string(kBadDirectory) + "/"));
 }
 
 // Of the board-list and board checks both sends and the coordinator's step
@@ -618,7 +628,8 @@ void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
   std::vector<std::string> skipped;
   std::vector<RosterGod> own = own_roster(files, &skipped);
   for (const std::string& name : skipped)
-    report.problem("god " + name + " is left out of the roster: a league name is 1 to 30 "
+    report.problem("god " + name +
+                   " is left out of the roster: a league name is 1 to 30 "
                    "characters without control characters");
   Packet base;
   base.league = c.name;
@@ -710,8 +721,8 @@ void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
     contents.push_back(std::move(bytes));
   }
   std::vector<platform::SpoolJob> jobs;
-  const std::string name = c.board + "-" + std::to_string(s.epoch) + "-" +
-                           std::to_string(first) + kPacketSuffix;
+  const std::string name =
+      c.board + "-" + std::to_string(s.epoch) + "-" + std::to_string(first) + kPacketSuffix;
   for (size_t i = 0; i < dirs.size(); ++i) jobs.push_back({dirs[i].first, name, contents[i]});
   std::vector<platform::SpoolFailure> failed = spool.write(jobs);
   for (const platform::SpoolFailure& f : failed)
@@ -730,9 +741,9 @@ void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
   }
   report.note("sent packet" + std::string(fresh.size() == 1 ? " " : "s ") +
               std::to_string(fresh.front()) +
-              (fresh.size() == 1 ? "" : " to " + std::to_string(fresh.back())) + " of numbering " +
-              std::to_string(s.epoch) + ": " + counted(own.size(), "god") + ", " +
-              counted(letters, "letter") +
+              (fresh.size() == 1 ? "" : " to " + std::to_string(fresh.back())) +
+              " of numbering " + std::to_string(s.epoch) + ": " + counted(own.size(), "god") +
+              ", " + counted(letters, "letter") +
               (base.acts.empty() ? "" : ", " + counted(base.acts.size(), "act")) +
               (resent.empty() ? "" : "; sent again: " + numbers_text(resent)));
   rewrite_bulletins(files, c, s, own, w, clock);
@@ -756,8 +767,7 @@ void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig&
   for (size_t i = 0; i < inbound.size(); ++i) {
     FileInHand& f = hand[i];
     f.file = &inbound[i];
-    if (f.file->size > kMaxFileBytes ||
-        !spool.read(f.file->path, kMaxFileBytes, f.bytes)) {
+    if (f.file->size > kMaxFileBytes || !spool.read(f.file->path, kMaxFileBytes, f.bytes)) {
       if (f.file->size > kMaxFileBytes) {
         f.rejected.push_back("over 64 MiB");
       } else {
@@ -788,7 +798,8 @@ void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig&
                   numbers_text(now_missing) + " of " + id +
                   " missing in transit; asked for again with the next send");
   }
-  for (const std::string& time : receiver.times) w.add_point(score_point(c, s, own_before, time));
+  for (const std::string& time : receiver.times)
+    w.add_point(score_point(c, s, own_before, time));
   // The acts are settled on USERS.DAT (a settlement cut short is finished by
   // the next run, each act once by its number).
   settle_acts(files, c, w, receiver.acts, clock, report);
@@ -821,7 +832,8 @@ void publish_board_list(platform::Files& files, platform::Spool& spool, const Le
                         const SecretKey& key, std::string_view boards_text, bool new_game,
                         platform::Clock& clock, Report& report) {
   if (!(key.public_key() == c.coordinator))
-    throw ConfigError{std::string(kSecretKeyFile) + " is not the league coordinator's key "
+    throw ConfigError{std::string(kSecretKeyFile) +
+                      " is not the league coordinator's key "
                       "(COORDINATOR in LEAGUE.CFG): only the coordinator signs the board list"};
   std::string what;
   std::optional<std::vector<ListedBoard>> boards = parse_board_lines(boards_text, what);
@@ -845,8 +857,8 @@ void publish_board_list(platform::Files& files, platform::Spool& spool, const Le
   save_state(files, s);
   std::vector<std::string> dirs;
   for (const auto& d : link_directories(c)) dirs.push_back(d.first);
-  const std::string name = c.board + "-L" + std::to_string(l.game) + "-" +
-                           std::to_string(l.issue) + kPacketSuffix;
+  const std::string name =
+      c.board + "-L" + std::to_string(l.game) + "-" + std::to_string(l.issue) + kPacketSuffix;
   for (const platform::SpoolFailure& f : spool.write_everywhere(dirs, name, bytes))
     report.problem("cannot write " + name + " into " + f.directory + " (error " +
                    std::to_string(f.error) + ")");
@@ -869,8 +881,9 @@ std::string status(platform::Files& files, const LeagueConfig& c) {
   std::string out = "League " + c.name + ", board " + c.board;
   if (list) {
     const ListedBoard* me = list->find(c.board);
-    out += (me && me->hub ? " (hub)" : "") + std::string(", game ") + std::to_string(list->game) +
-           ", board list " + std::to_string(list->issue) + " of " + list->time + "\n";
+    out += (me && me->hub ? " (hub)" : "") + std::string(", game ") +
+           std::to_string(list->game) + ", board list " + std::to_string(list->issue) + " of " +
+           list->time + "\n";
   } else {
     out += ", no board list from the coordinator yet\n";
   }
@@ -912,7 +925,8 @@ std::string status(platform::Files& files, const LeagueConfig& c) {
   std::vector<Placed> top = league_top_ten(c, s, own);
   for (size_t i = 0; i < top.size(); ++i) {
     std::string who = top[i].god.name + "@" + top[i].board;
-    std::snprintf(buf, sizeof buf, "  %2zu. %-40s %11d\n", i + 1, who.c_str(), top[i].god.score);
+    std::snprintf(buf, sizeof buf, "  %2zu. %-40s %11d\n", i + 1, who.c_str(),
+                  top[i].god.score);
     out += buf;
   }
   if (top.empty()) out += "  (no active god yet)\n";

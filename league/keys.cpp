@@ -15,7 +15,8 @@ std::string make_keys(platform::Files& files, const std::string& secret_path) {
                       " exists already: this board has its key pair (remove it first to make "
                       "a new one, and give the coordinator the new public key)"};
   if (err != 0)
-    throw ConfigError{std::string(kSecretKeyFile) + " cannot be written: " + std::strerror(err)};
+    throw ConfigError{std::string(kSecretKeyFile) +
+                      " cannot be written: " + std::strerror(err)};
   const std::string text = key_text(key.public_key());
   files.replace(kPublicKeyFile, text + "\r\n");
   return text;

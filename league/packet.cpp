@@ -90,8 +90,8 @@ Have read_have(LineCursor& in) {
 }
 
 void put_have(std::string& out, const Have& h) {
-  std::string v = h.board + " " + std::to_string(h.epoch) + " " + std::to_string(h.floor) + " " +
-                  std::to_string(h.highest);
+  std::string v = h.board + " " + std::to_string(h.epoch) + " " + std::to_string(h.floor) +
+                  " " + std::to_string(h.highest);
   for (uint64_t m : h.missing) v += " " + std::to_string(m);
   put_line(out, "HAVE", v);
 }
@@ -210,7 +210,8 @@ game::FarAddressee target_field(LineCursor& in, std::string_view key) {
 game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
   game::FarAct a;
   bool known = false;
-  for (game::ActKind k : {game::ActKind::kMiracle, game::ActKind::kWork, game::ActKind::kRespect})
+  for (game::ActKind k :
+       {game::ActKind::kMiracle, game::ActKind::kWork, game::ActKind::kRespect})
     if (kind == kind_word(k)) a.kind = k, known = true;
   if (!known) in.fault("bad kind of act");
   a.by = name_field(in, "BY");
@@ -221,8 +222,9 @@ game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
     a.cuts = static_cast<int32_t>(parse_count(in.value("CUTS"), 1000, "respect cuts"));
     std::string_view outcome = in.value("OUTCOME");
     known = false;
-    for (game::Outcome o : {game::Outcome::kNone, game::Outcome::kKilled, game::Outcome::kBanished,
-                            game::Outcome::kEluded, game::Outcome::kSpared})
+    for (game::Outcome o :
+         {game::Outcome::kNone, game::Outcome::kKilled, game::Outcome::kBanished,
+          game::Outcome::kEluded, game::Outcome::kSpared})
       if (outcome == outcome_word(o)) a.outcome = o, known = true;
     if (!known) in.fault("bad outcome");
     a.respect = parse_real(in.value("GAIN"), "respect gained");
@@ -387,9 +389,12 @@ Standing standing_of(int32_t followers) {
 
 const char* standing_word(Standing s) {
   switch (s) {
-    case Standing::kActive: return "ACTIVE";
-    case Standing::kBanished: return "BANISHED";
-    case Standing::kKilled: return "KILLED";
+    case Standing::kActive:
+      return "ACTIVE";
+    case Standing::kBanished:
+      return "BANISHED";
+    case Standing::kKilled:
+      return "KILLED";
   }
   return "ACTIVE";
 }
@@ -424,7 +429,8 @@ std::string encode_packet(const Packet& p, const SecretKey& key) {
 
 // Splits off the closing signature line of a packet or board list.
 bool split_signature(std::string_view bytes, std::string_view& body, std::string& signature) {
-  size_t last = bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string_view::npos;
+  size_t last =
+      bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string_view::npos;
   size_t end_at = last == std::string_view::npos ? 0 : last + 1;
   std::string_view tail = bytes.substr(end_at);
   if (tail.size() != kSigned.size() + 1 + kSignatureHex + 2 ||

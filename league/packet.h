@@ -43,11 +43,11 @@ enum class Standing { kActive, kBanished, kKilled };
 
 // A god's public record as his board publishes it.
 struct RosterGod {
-  std::string name;       // the god's name
-  std::string faith;      // his followers' name
+  std::string name;   // the god's name
+  std::string faith;  // his followers' name
   int32_t followers = 0;
   float respect = 0;
-  int32_t score = 0;      // followers times respect over 100, rounded
+  int32_t score = 0;  // followers times respect over 100, rounded
   Standing standing = Standing::kActive;
   // What a contest with him on another board reads: his energy, power,
   // defense, intelligence and best miracle (a roster of an older board
@@ -107,7 +107,7 @@ struct Packet {
   // The oldest packet of the epoch the origin still keeps to send again:
   // those below it will not come again, and nobody waits for them.
   uint64_t kept = 1;
-  std::string time;       // when the origin sent it: "YYYY-MM-DD HH:MM:SS"
+  std::string time;  // when the origin sent it: "YYYY-MM-DD HH:MM:SS"
   std::vector<Have> haves;
   std::vector<RosterGod> gods;
   std::vector<LeagueLetter> letters;

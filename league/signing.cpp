@@ -75,7 +75,8 @@ bool signature_holds(std::string_view message, std::string_view signature_hex,
   ready();
   std::array<uint8_t, crypto_sign_BYTES> sig{};
   if (!parse_hex(signature_hex, sig)) return false;
-  return crypto_sign_verify_detached(sig.data(), reinterpret_cast<const uint8_t*>(message.data()),
+  return crypto_sign_verify_detached(sig.data(),
+                                     reinterpret_cast<const uint8_t*>(message.data()),
                                      message.size(), key.bytes.data()) == 0;
 }
 
@@ -90,7 +91,9 @@ std::string hex_text(const uint8_t* bytes, size_t size) {
   return s;
 }
 
-std::string key_text(const PublicKey& key) { return hex_text(key.bytes.data(), key.bytes.size()); }
+std::string key_text(const PublicKey& key) {
+  return hex_text(key.bytes.data(), key.bytes.size());
+}
 
 std::optional<PublicKey> parse_key(std::string_view hex) {
   PublicKey k;

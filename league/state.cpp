@@ -129,8 +129,8 @@ LeagueState decode_state_v1(LineCursor& in) {
   const uint64_t boards = number(in, "BOARDS");
   if (boards > kMaxBoards) in.fault("too many boards");
   for (uint64_t i = 0; i < boards; ++i) {
-    for (const char* key : {"BOARD", "LAST", "LASTTIME", "RECEIVED", "FLOOR", "SEEN", "ROSTER",
-                            "ROSTERTIME"})
+    for (const char* key :
+         {"BOARD", "LAST", "LASTTIME", "RECEIVED", "FLOOR", "SEEN", "ROSTER", "ROSTERTIME"})
       in.value(key);
     const uint64_t gods = number(in, "GODS");
     if (gods > kMaxGods) in.fault("too many gods");
@@ -251,7 +251,8 @@ LeagueState decode_state(std::string_view bytes) {
 LeagueState load_state(platform::Files& files) {
   std::string bytes;
   if (!files.read(kStateFile, bytes)) {
-    if (files.exists(kStateFile)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+    if (files.exists(kStateFile))
+      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
     return LeagueState{};
   }
   return decode_state(bytes);

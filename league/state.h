@@ -62,17 +62,17 @@ struct BoardState {
 
 // A letter from another board on its way into MESSAGES.DAT.
 struct Delivery {
-  std::string to_god;    // the addressee's god name here
-  std::string from;      // "God@BOARD"
+  std::string to_god;  // the addressee's god name here
+  std::string from;    // "God@BOARD"
   std::string line[5];
   bool operator==(const Delivery&) const = default;
 };
 
 struct LeagueState {
-  uint64_t game = 0;       // the league's game this board plays (0: none yet)
-  uint64_t epoch = 0;      // this board's numbering (0: none yet)
-  uint64_t sequence = 0;   // the last number used in it
-  std::string sent;        // when the last packet was sent
+  uint64_t game = 0;              // the league's game this board plays (0: none yet)
+  uint64_t epoch = 0;             // this board's numbering (0: none yet)
+  uint64_t sequence = 0;          // the last number used in it
+  std::string sent;               // when the last packet was sent
   std::vector<uint64_t> sending;  // packets kept in LEAGUE.PKT not yet at every link
   std::vector<BoardState> boards;
   std::vector<LeagueLetter> queued;  // letters for the next send

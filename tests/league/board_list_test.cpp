@@ -26,7 +26,10 @@ SecretKey key_of(uint8_t fill) {
 }
 
 BoardList sample() {
-  return {"Two Rivers", 3, 12, "2024-05-01 10:05:00",
+  return {"Two Rivers",
+          3,
+          12,
+          "2024-05-01 10:05:00",
           {{"ALPHA", key_of(1).public_key(), false}, {"HUB1", key_of(2).public_key(), true}}};
 }
 
@@ -39,8 +42,8 @@ TEST(BoardList, RoundTripsSignedByTheCoordinatorOnly) {
   EXPECT_EQ(d.list.find("hub1")->key, key_of(2).public_key());
   EXPECT_EQ(d.list.find("GAMMA"), nullptr);
   // Signed by a board, not the coordinator; or changed after signing.
-  DecodedList other = decode_board_list(encode_board_list(sample(), key_of(1)),
-                                        key_of(9).public_key());
+  DecodedList other =
+      decode_board_list(encode_board_list(sample(), key_of(1)), key_of(9).public_key());
   EXPECT_FALSE(other.ok);
   EXPECT_THAT(other.reason, HasText("coordinator"));
   std::string changed = bytes;
@@ -51,9 +54,8 @@ TEST(BoardList, RoundTripsSignedByTheCoordinatorOnly) {
 TEST(BoardList, TheCoordinatorsTextOfTheBoards) {
   const std::string a = key_text(key_of(1).public_key()), b = key_text(key_of(2).public_key());
   std::string what;
-  auto boards = parse_board_lines("; the boards\r\nalpha  " + a + "\r\n\r\nHUB1 " +
-                                      platform::lower(b) + " hub\r\n",
-                                  what);
+  auto boards = parse_board_lines(
+      "; the boards\r\nalpha  " + a + "\r\n\r\nHUB1 " + platform::lower(b) + " hub\r\n", what);
   ASSERT_TRUE(boards) << what;
   EXPECT_EQ(*boards, sample().boards);
   const struct {
@@ -107,8 +109,8 @@ TEST(LeagueConfig, NamesTheCoordinatorsKey) {
   EXPECT_EQ(c.coordinator, key_of(9).public_key());
   EXPECT_EQ(c.links.size(), 1u);
   for (const std::string& text :
-       {std::string("L\r\nALPHA\r\n/in\r\nB /o\r\n"), "L\r\nALPHA\r\n/in\r\nB /o\r\nCOORDINATOR " +
-                                                          k.substr(2) + "\r\n",
+       {std::string("L\r\nALPHA\r\n/in\r\nB /o\r\n"),
+        "L\r\nALPHA\r\n/in\r\nB /o\r\nCOORDINATOR " + k.substr(2) + "\r\n",
         "L\r\nALPHA\r\n/in\r\nB /o\r\nCOORDINATOR " + k + "\r\ncoordinator " + k + "\r\n"}) {
     SCOPED_TRACE(text);
     try {

@@ -19,7 +19,8 @@ const char* const kCoordinator =
 
 TEST(LeagueConfig, ReadsNameBoardInboundAndLinks) {
   LeagueConfig c = parse_config(
-      std::string("Northern Realms\r\nhub1 hub\r\n/var/spool/in\r\nalpha /var/spool/out/alpha\r\n") +
+      std::string(
+          "Northern Realms\r\nhub1 hub\r\n/var/spool/in\r\nalpha /var/spool/out/alpha\r\n") +
       kCoordinator + "BETA  /var/spool/out/my beta\r\n\r\n\x1A");
   EXPECT_EQ(c.name, "Northern Realms");
   EXPECT_EQ(c.board, "HUB1");

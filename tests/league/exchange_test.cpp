@@ -36,8 +36,10 @@ namespace fs = std::filesystem;
 
 // USERS.DAT of BETA: Hermes (active) and Hades (banished).
 const char* const kUsers =
-    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n 1\r\n 1\r\n"
-    "Hades\r\nDAN FOUR\r\n 0\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n 1\r\n";
+    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n "
+    "1\r\n 1\r\n"
+    "Hades\r\nDAN FOUR\r\n 0\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n "
+    "1\r\n";
 
 std::string message(const std::string& from, const std::string& to, const std::string& line1) {
   return from + "\r\n" + to + "\r\n" + line1 + "\r\n\r\n\r\n\r\n\r\n";
@@ -75,7 +77,8 @@ class Exchange : public ::testing::Test {
   static std::string list_bytes(const std::vector<std::string>& boards, uint64_t issue = 1,
                                 uint64_t game = 1, const std::string& hub = "") {
     BoardList l{"Northern Realms", game, issue, "2024-05-01 10:00:00", {}};
-    for (const std::string& b : boards) l.boards.push_back({b, key_for(b).public_key(), b == hub});
+    for (const std::string& b : boards)
+      l.boards.push_back({b, key_for(b).public_key(), b == hub});
     return encode_board_list(l, key_of(9));
   }
   void hold_list(const std::vector<std::string>& boards, const std::string& hub = "") {
@@ -94,9 +97,9 @@ class Exchange : public ::testing::Test {
     p.epoch = kEpoch;
     p.sequence = sequence;
     p.time = "2024-05-01 10:05:00";
-    p.gods = gods.empty() ? std::vector<RosterGod>{{"Zeus", "Zeusians", 5000, 5, 250,
-                                                    Standing::kActive}}
-                          : gods;
+    p.gods = gods.empty()
+                 ? std::vector<RosterGod>{{"Zeus", "Zeusians", 5000, 5, 250, Standing::kActive}}
+                 : gods;
     return p;
   }
   static std::string sealed(const Packet& p) { return encode_packet(p, key_for(p.origin)); }
@@ -116,7 +119,9 @@ class Exchange : public ::testing::Test {
            dir / "to_gamma" + "\nCOORDINATOR " + key_text(key_of(9).public_key()) + "\n" + more;
   }
   void deliver(const std::string& name, const Packet& p) { dir.put("in/" + name, sealed(p)); }
-  void deliver(const std::string& name, const std::string& bytes) { dir.put("in/" + name, bytes); }
+  void deliver(const std::string& name, const std::string& bytes) {
+    dir.put("in/" + name, bytes);
+  }
   std::vector<std::string> names_in(const std::string& d) const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path() / d))
@@ -193,8 +198,8 @@ TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
   deliver("ALPHA-100-1.dvl", older);
   receive_here();
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "two") +
-                               message("Zeus@ALPHA", "Hermes", "one"));
+  EXPECT_EQ(new_letters(),
+            message("Zeus@ALPHA", "Hermes", "two") + message("Zeus@ALPHA", "Hermes", "one"));
   LeagueState s = load_state(files);
   EXPECT_EQ(s.find_board("ALPHA")->gods, newer.gods);
   EXPECT_EQ(s.find_board("ALPHA")->floor, 2u);
@@ -225,20 +230,22 @@ TEST_F(Exchange, OnlyPacketsSignedByTheirOriginsListedKeyAreUsed) {
   deliver("f-huge.dvl", std::string(kMaxFileBytes + 1, 'x'));
   deliver("g-good.dvl", packet("GAMMA", 1));
   deliver("h-notes.txt", "not a packet");  // not ours: left alone
-  deliver(".i-partial.dvl", "");             // a temporary: left alone
+  deliver(".i-partial.dvl", "");           // a temporary: left alone
   receive_here();
-  for (const char* name :
-       {"a-forged.dvl", "b-changed.dvl", "c-score.dvl", "d-stranger.dvl", "e-league.dvl", "f-huge.dvl"}) {
+  for (const char* name : {"a-forged.dvl", "b-changed.dvl", "c-score.dvl", "d-stranger.dvl",
+                           "e-league.dvl", "f-huge.dvl"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(dir.has(std::string("in/BAD/") + name));
     EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText(std::string("rejected ") + name));
   }
   const std::string log = dir.get("LEAGUE.LOG");
-  EXPECT_THAT(log, HasText("rejected a-forged.dvl: A PACKET CLAIMING TO BE OF BOARD ALPHA IS NOT "
-                           "SIGNED WITH ALPHA'S KEY"));
+  EXPECT_THAT(log,
+              HasText("rejected a-forged.dvl: A PACKET CLAIMING TO BE OF BOARD ALPHA IS NOT "
+                      "SIGNED WITH ALPHA'S KEY"));
   EXPECT_THAT(log, HasText("rejected b-changed.dvl: A PACKET CLAIMING"));
   EXPECT_THAT(log, HasText("rejected c-score.dvl: line 15: the score of Zeus"));
-  EXPECT_THAT(log, HasText("rejected d-stranger.dvl: a packet of board OMEGA, which is not on"));
+  EXPECT_THAT(log,
+              HasText("rejected d-stranger.dvl: a packet of board OMEGA, which is not on"));
   EXPECT_EQ(inbound(), (std::vector<std::string>{".i-partial.dvl", "h-notes.txt"}));
   EXPECT_EQ(new_letters(), "");
   LeagueState s = load_state(files);
@@ -257,7 +264,11 @@ TEST_F(Exchange, WithoutABoardListNothingIsTakenAndNothingSent) {
   EXPECT_THAT(errors.at(0), HasText("no board list"));
   EXPECT_TRUE(names_in("to_alpha").empty());
   // A list that is not the coordinator's is no list.
-  BoardList l{"Northern Realms", 1, 5, "2024-05-01 10:00:00", {{"BETA", key_of(2).public_key(), false}}};
+  BoardList l{"Northern Realms",
+              1,
+              5,
+              "2024-05-01 10:00:00",
+              {{"BETA", key_of(2).public_key(), false}}};
   deliver("BETA-L1-5.dvl", encode_board_list(l, key_of(2)));
   receive_here();
   EXPECT_TRUE(dir.has("in/BAD/BETA-L1-5.dvl"));
@@ -304,7 +315,8 @@ TEST_F(Exchange, SendNumbersWithoutGapsSplitsPastTheSizeLimitAndSendsAgainWhatIs
   LeagueState s = load_state(files);
   // 2600 letters of five full lines: 1.15 MB, more than one packet holds.
   for (int i = 0; i < 2600; ++i) {
-    LeagueLetter l = letter("Zeus", "ALPHA", "letter " + std::to_string(i) + std::string(60, '.'));
+    LeagueLetter l =
+        letter("Zeus", "ALPHA", "letter " + std::to_string(i) + std::string(60, '.'));
     for (int k = 1; k < 5; ++k) l.line[k] = std::string(75, 'x');
     s.queued.push_back(l);
   }

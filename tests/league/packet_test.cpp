@@ -131,6 +131,7 @@ struct Damage {
 
 // Each damage applied to the golden body, signed again unless the damage is
 // to the signature itself.
+// clang-format off
 const Damage kDamages[] = {
     {"cut short", Fault::kMalformed, [](std::string b) { return sealed(b).substr(0, 200); }},
     {"no signature at all", Fault::kMalformed, [](std::string b) { return b; }},
@@ -203,6 +204,7 @@ const Damage kDamages[] = {
     {"a line after the signature", Fault::kMalformed,
      [](std::string b) { return sealed(b) + "LINE\r\n"; }},
 };
+// clang-format on
 
 TEST(Packet, DamagedAndHostilePacketsAreRefused) {
   for (const Damage& c : kDamages) {
@@ -218,7 +220,7 @@ TEST(Packet, NamesAtTheLimitsAreCarried) {
   p.gods[0].name = std::string(30, '\xE9');  // CP437 letters are not control characters
   p.letters[0].line[0] = std::string(75, '~');
   p.letters[0].line[1] = "SIGNED in a letter";  // a letter line is no signature line
-  p.letters[0].to_god = "Odd@Name";  // the board follows the last "@"
+  p.letters[0].to_god = "Odd@Name";             // the board follows the last "@"
   Decoded d = decode_packet(encode_packet(p, key_of(1)));
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   EXPECT_EQ(d.packet, p);
@@ -240,12 +242,17 @@ TEST(Packet, ARosterWithoutContestValuesReadsAsNewGods) {
 }
 
 TEST(PacketFile, SplitsIntoItsPacketsAndBoardListsAsTheyWereSigned) {
-  BoardList l{"Northern Realms", 1, 1, "2024-05-01 10:05:00", {{"ALPHA", key_of(1).public_key(), true}}};
+  BoardList l{"Northern Realms",
+              1,
+              1,
+              "2024-05-01 10:05:00",
+              {{"ALPHA", key_of(1).public_key(), true}}};
   const std::string list = encode_board_list(l, key_of(9));
   Packet second = sample();
   second.sequence = 18;
   second.letters[0].line[1] = "SIGNED in a letter";
-  const std::string a = encode_packet(sample(), key_of(1)), b = encode_packet(second, key_of(1));
+  const std::string a = encode_packet(sample(), key_of(1)),
+                    b = encode_packet(second, key_of(1));
   const std::string file = a + list + b + "DVLEAGUE 2\r\nLEAG";
   std::vector<std::string_view> pieces = file_pieces(file);
   ASSERT_EQ(pieces.size(), 4u);
