@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,10 @@ class PosixFiles : public Files {
   FileLock lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) override;
   void sweep_temporary_files(const std::string& dir) override;
 
+  // Runs `before` whenever lock() is about to wait for another holder (the
+  // door shows the sysop's screen as it stands first).
+  void on_lock_wait(std::function<void()> before) { before_wait_ = std::move(before); }
+
  private:
   // Where the system finds `path`: in the game directory unless absolute.
   std::string at(const std::string& path) const;
@@ -40,6 +45,7 @@ class PosixFiles : public Files {
   std::string directory(const std::string& dir) const;
 
   std::filesystem::path dir_;
+  std::function<void()> before_wait_;
 };
 
 }  // namespace dv::platform::posix
