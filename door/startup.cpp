@@ -46,9 +46,10 @@ std::vector<std::string> text_lines(const std::string& contents) {
   return lines;
 }
 
-// Replaces the first occurrence of `token` in `text` by `value`.
+// Replaces the first occurrence of `token` in `text`, in any letter case, by
+// `value`.
 void expand(std::string& text, const std::string& token, const std::string& value) {
-  size_t at = text.find(token);
+  size_t at = platform::upper(text).find(token);
   if (at != std::string::npos) text.replace(at, token.size(), value);
 }
 
@@ -129,7 +130,10 @@ void read_configuration(Door& d) {
   const std::vector<std::string> lines = text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
   auto& s = d.s;
-  s.SYSLOC = platform::upper(platform::trim(lines[0]));
+  // The path as the sysop wrote it: it is opened so, found again ignoring
+  // letter case only when no file has that name, and named so in every
+  // error line; the format is told by its name in any case.
+  s.SYSLOC = platform::trim(lines[0]);
   expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
   expand(s.SYSLOC, "%PCBDIR%", d.p.env.get("PCBDIR"));
   expand(s.SYSLOC, "%PCBNODE%", d.p.env.get("PCBNODE"));
