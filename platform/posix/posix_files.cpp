@@ -168,12 +168,12 @@ int lock_timer_signal() { return SIGRTMIN + 2; }
 
 extern "C" void lock_timer_rang(int) {}
 
-// A one-shot timer of the calling thread that interrupts a blocking call
-// when `wait` has passed. For its life the timer's signal is caught (without
-// SA_RESTART) and open in this thread; both are put back when it ends.
+// A timer of the calling thread that interrupts a blocking call every
+// `every`. For its life the timer's signal is caught (without SA_RESTART) and
+// open in this thread; both are put back when it ends.
 class LockTimer {
  public:
-  explicit LockTimer(std::chrono::milliseconds wait) {
+  explicit LockTimer(std::chrono::milliseconds every) {
     struct sigaction catch_it {};
     catch_it.sa_handler = lock_timer_rang;
     sigemptyset(&catch_it.sa_mask);
@@ -188,8 +188,9 @@ class LockTimer {
     event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
     if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
     itimerspec when{};
-    when.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000);
-    when.it_value.tv_nsec = static_cast<long>(wait.count() % 1000) * 1000000L;
+    when.it_value.tv_sec = static_cast<time_t>(every.count() / 1000);
+    when.it_value.tv_nsec = static_cast<long>(every.count() % 1000) * 1000000L;
+    when.it_interval = when.it_value;
     armed_ = ::timer_settime(timer_, 0, &when, nullptr) == 0;
   }
   ~LockTimer() {
@@ -203,12 +204,6 @@ class LockTimer {
   LockTimer& operator=(const LockTimer&) = delete;
 
   bool armed() const { return armed_; }
-  // True once the bound has passed.
-  bool rang() const {
-    itimerspec left{};
-    return ::timer_gettime(timer_, &left) != 0 ||
-           (left.it_value.tv_sec == 0 && left.it_value.tv_nsec == 0);
-  }
 
  private:
   bool created() const { return armed_ || timer_ != timer_t{}; }
@@ -219,25 +214,30 @@ class LockTimer {
   bool armed_ = false;
 };
 
-// Waits in the kernel for the exclusive lock on `fd`, for at most `wait`:
-// the waiter is woken the moment the lock is free (the kernel hands it to
-// its waiters one by one), and the timer ends the wait at the bound. A
+// How often a waiter for the lock looks at its clock.
+constexpr std::chrono::milliseconds kLockLook{1000};
+
+// Waits in the kernel for the exclusive lock on `fd`, for at most `wait` of
+// `clock`: the waiter is woken the moment the lock is free (the kernel hands
+// it to its waiters one by one). A timer interrupts the wait once a second to
+// look at the clock, so the bound is the clock's however fast it runs. A
 // hang-up signal meanwhile runs its handler (the session sees the carrier
-// gone at its next look) and the wait goes on to the bound. No time at all
-// is one look. False with `err` EWOULDBLOCK when the lock stayed taken,
-// another errno when it could not be taken at all.
-bool wait_for_lock(int fd, std::chrono::milliseconds wait, int& err) {
+// gone at its next look) and the wait goes on to the bound. No time at all is
+// one look. False with `err` EWOULDBLOCK when the lock stayed taken, another
+// errno when it could not be taken at all.
+bool wait_for_lock(int fd, const Clock& clock, std::chrono::milliseconds wait, int& err) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EINTR) break;
   }
   err = errno;
   if (err != EWOULDBLOCK || wait <= std::chrono::milliseconds(0)) return false;
-  LockTimer timer(wait);
+  const std::chrono::milliseconds start = clock.monotonic();
+  auto over = [&] { return clock.monotonic() - start >= wait; };
+  LockTimer timer(std::min(wait, kLockLook));
   if (!timer.armed()) {
     // No timer to be had: the lock is looked at again every little while.
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < end) {
+    while (!over()) {
       ::poll(nullptr, 0, static_cast<int>(kRetry.count()));
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
       if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -253,10 +253,9 @@ bool wait_for_lock(int fd, std::chrono::milliseconds wait, int& err) {
       err = errno;
       return false;
     }
-    if (timer.rang()) {
+    if (over()) {
       // The bound passed; the lock may have come free at the same moment.
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-      return false;
+      return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     }
   }
 }
@@ -464,11 +463,11 @@ FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::mi
   auto held = std::make_unique<HeldLock>(fd);
   int err = 0;
   auto wait_for = [&](std::chrono::milliseconds bound) {
-    return wait_for_lock(held->fd, bound, err);
+    return wait_for_lock(held->fd, clock, bound, err);
   };
   if (wait_for(std::chrono::milliseconds(0))) return FileLock(std::move(held));
   if (err == EWOULDBLOCK && wait > std::chrono::milliseconds(0)) {
-    if (before_wait_) before_wait_();
+    AroundWait around(hooks_);
     if (clock.block(wait, wait_for)) return FileLock(std::move(held));
   }
   held.reset();

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/posix/wait_hooks.h"
 
 namespace dv::platform::posix {
 
@@ -34,9 +34,9 @@ class PosixFiles : public Files {
   FileLock lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) override;
   void sweep_temporary_files(const std::string& dir) override;
 
-  // Runs `before` whenever lock() is about to wait for another holder (the
-  // door shows the sysop's screen as it stands first).
-  void on_lock_wait(std::function<void()> before) { before_wait_ = std::move(before); }
+  // Runs `hooks` (which must outlive the files; null for none) around a
+  // lock() that has to wait for another holder.
+  void around_lock_waits(const WaitHooks* hooks) { hooks_ = hooks; }
 
  private:
   // Where the system finds `path`: in the game directory unless absolute.
@@ -45,7 +45,7 @@ class PosixFiles : public Files {
   std::string directory(const std::string& dir) const;
 
   std::filesystem::path dir_;
-  std::function<void()> before_wait_;
+  const WaitHooks* hooks_ = nullptr;
 };
 
 }  // namespace dv::platform::posix
