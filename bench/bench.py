@@ -584,35 +584,42 @@ class Bench:
 
     def latency(self):
         """Echo at the god-name prompt with the sysop's screen on (his pty read
-        as his terminal program would), against the floor: a C program that
-        only echoes its own pty. Keys go to each in turn, in blocks, so that
-        both see the same load. Then the system calls of each per key."""
+        as his terminal program would) and with DV_LOCAL=0, against the floor:
+        a C program that only echoes its own pty. Keys go to each in turn, in
+        blocks, so that all three see the same load. Then the system calls of
+        each per key."""
         a = self.a
         game = self.game_copy('latency', False)
-        cfg = add_nodes(game, 1)[0]
-        door = Door(a.bin, [cfg], game)
+        cfgs = add_nodes(game, 2)
+        door = Door(a.bin, [cfgs[0]], game)
+        bare = Door(a.bin, [cfgs[1]], game, env={'DV_LOCAL': '0'})
         floor = EchoFloor(self.compiled('echo_floor'))
         try:
-            drive([door], TO_NAME, NAME_PROMPT)
-            pump([door], 0.5)
-            door_delays, floor_delays = [], []
-            blocks = 4
+            drive([door, bare], TO_NAME, NAME_PROMPT)
+            pump([door, bare], 0.5)
+            delays = ([], [], [])
+            blocks = 8
             for b in range(blocks):
-                keys = a.keys // blocks // 2 * 2
-                door_delays += echo_delays(door, keys, lambda p, e: expect(p, e, deadline=10))
-                floor_delays += echo_delays(floor, keys, lambda p, e: expect(p, e, deadline=10))
-            door_delays.sort()
-            floor_delays.sort()
-            d50, d99 = statistics.median(door_delays), percentile(door_delays, 0.99)
-            f50, f99 = statistics.median(floor_delays), percentile(floor_delays, 0.99)
-            self.row('keystroke to echo, %d keys, sysop screen on' % len(door_delays),
-                     'median %.3f ms, 99th percentile %.3f ms, max %.2f ms'
-                     % (1000 * d50, 1000 * d99, 1000 * door_delays[-1]))
-            self.row('  the floor: a C program echoing its pty',
-                     'median %.3f ms, 99th percentile %.3f ms, max %.2f ms'
-                     % (1000 * f50, 1000 * f99, 1000 * floor_delays[-1]))
-            self.row('  echo / floor', 'median %.2fx, 99th percentile %.2fx'
-                     % (d50 / f50, d99 / f99))
+                keys = max(2, a.keys // blocks // 2 * 2)
+                for k, program in enumerate((door, bare, floor)):
+                    delays[k].extend(
+                        echo_delays(program, keys, lambda p, e: expect(p, e, deadline=10)))
+            stats = []
+            for d in delays:
+                d.sort()
+                stats.append((statistics.median(d), percentile(d, 0.99), d[-1]))
+            f50, f99, _ = stats[2]
+            for (what, (m, p99, top)) in zip(('keystroke to echo, %d keys, sysop screen on'
+                                              % len(delays[0]),
+                                              '  the same with DV_LOCAL=0',
+                                              '  the floor: a C program echoing its pty'),
+                                             stats):
+                self.row(what, 'median %.3f ms, 99th percentile %.3f ms, max %.2f ms'
+                         % (1000 * m, 1000 * p99, 1000 * top))
+            self.row('  echo / floor, screen on', 'median %.2fx, 99th percentile %.2fx'
+                     % (stats[0][0] / f50, stats[0][1] / f99))
+            self.row('  echo / floor, DV_LOCAL=0', 'median %.2fx, 99th percentile %.2fx'
+                     % (stats[1][0] / f50, stats[1][1] / f99))
             if shutil.which('strace'):
                 keys = 200
                 per = []
@@ -629,6 +636,7 @@ class Bench:
                 self.row('system calls per echoed key', 'n/a (no strace)')
         finally:
             door.close()
+            bare.close()
             floor.close()
 
     def screen_cost(self):
@@ -652,7 +660,7 @@ class Bench:
                 caller0, sysop0 = len(door.caller.raw), len(door.sysop.raw)
                 cpu0 = cpu_seconds(door.door_pid())
                 door.send(b'Y')
-                drive([door], {b'or (E) to Exit': b'\r'}, b'still want to play (Y/n)?')
+                drive([door], {b') to Continue': b'\r'}, b'still want to play (Y/n)?')
                 pump([door], 0.3)
                 cpu1 = cpu_seconds(door.door_pid())
                 results[label] = (len(door.caller.raw) - caller0, len(door.sysop.raw) - sysop0,
