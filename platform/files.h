@@ -65,8 +65,8 @@ class Files {
   // Takes the exclusive lock on `path` (the file is created empty when
   // missing), waiting at most `wait` for another holder to give it up: the
   // waiter is woken as soon as it is free (the real files wait in the
-  // kernel; a test double may wait on `clock`). Throws
-  // LockBusy when the wait runs out, RuntimeError(75) (61 on a full disk)
+  // kernel; a test double may wait on `clock`). Throws LockBusy when the
+  // wait runs out, RuntimeError 75 (61 on a full disk)
   // when the lock file cannot be opened.
   virtual FileLock lock(const std::string& path, Clock& clock,
                         std::chrono::milliseconds wait) = 0;

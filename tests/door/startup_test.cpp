@@ -114,6 +114,10 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
        "error 62 (Input Past End) in section 0: DV.CFG"},
       {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
        "Lintel: ERROR #  62  in Line 0  ON ", "error 62 (Input Past End) in section 0: DV.CFG"},
+      // The end-of-file mark ends the file: the line it stands on is no line.
+      {"three lines and an end-of-file mark", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n\x1a\r\n",
+       "Input Past End", "Lintel: ERROR #  62  in Line 0  ON ",
+       "error 62 (Input Past End) in section 0: DV.CFG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +163,27 @@ TEST_F(Startup, ConfigurationIsTrimmedAndExpandedAndThePathKeptAsWritten) {
   EXPECT_EQ(d.s.SYSLOC, "C:\\PCB2\\pcboard.sys");
   EXPECT_EQ(d.s.BBSSYS, "Night Owl");
   EXPECT_EQ(d.s.SYSOPNAME, "Joe Sysop");
+}
+
+// The node number as each board hands it to its doors: in its environment
+// or on the command line ("/N").
+TEST_F(Startup, LineOneTakesTheNodeFromTheBoardsVariablesOrTheCommandLine) {
+  const struct {
+    std::string line1, tail, sysloc;
+  } cases[] = {
+      {"%SBBSNODE%door32.sys", "DV.CFG", "/sbbs/node2/door32.sys"},
+      {"/sbbs/node%sbbsnnum%/door32.sys", "DV.CFG", "/sbbs/node2/door32.sys"},
+      {"/wwiv/e/%WWIV_INSTANCE%/temp/door.sys", "DV.CFG", "/wwiv/e/3/temp/door.sys"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG /H5 /N 4", "/mystic/temp4/door32.sys"},
+      {"/talisman/temp/%node%/door32.sys", "dv.cfg /n7", "/talisman/temp/7/door32.sys"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG", "/mystic/temp/door32.sys"},  // no node
+  };
+  fp.env.vars = {{"SBBSNODE", "/sbbs/node2/"}, {"SBBSNNUM", "2"}, {"WWIV_INSTANCE", "3"}};
+  for (const auto& c : cases) {
+    dir.put("DV.CFG", c.line1 + "\r\nBoard\r\nJoe\r\nSysop\r\n");
+    start(c.tail);
+    EXPECT_EQ(d.s.SYSLOC, c.sysloc) << c.line1 << " " << c.tail;
+  }
 }
 
 TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
