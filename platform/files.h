@@ -78,8 +78,9 @@ class Files {
 
 // The path of an existing file named `path` ("\" and "/" both separate
 // components): the path itself when it exists as spelt, else the path found
-// by matching each component without regard to letter case. Returns "" when
-// no file matches.
+// by matching each component without regard to letter case (as spelt, then
+// in lower case, then by reading the directory). Returns "" when no file
+// matches.
 std::string find_file(Files& files, std::string_view path);
 
 }  // namespace dv::platform
