@@ -902,7 +902,41 @@ class Bench:
                  ms_stats(hub))
 
     STEPS = ('idle', 'memory', 'latency', 'screen', 'startup', 'crowded', 'rewrite',
-             'together', 'utility', 'league', 'many')
+             'together', 'utility', 'league', 'links', 'many')
+
+    def many_links(self):
+        """dvleague send on a board with 1,000 links and no rosters held: the
+        packet written into 1,000 directories. Wall-clock time and the CPU of
+        the process and its threads (from wait4), each run."""
+        a = self.a
+        root = os.path.join(self.root, 'links')
+        home = os.path.join(root, 'HOME')
+        inbound = os.path.join(root, 'inbound')
+        os.makedirs(inbound)
+        shutil.copytree(self.fresh, home)
+        with open(os.path.join(home, 'USERS.DAT'), 'wb') as f:
+            f.write(players_file(GODS))
+        links = []
+        for n in range(1, 1001):
+            out = os.path.join(root, 'to', 'L%04d' % n)
+            os.makedirs(out)
+            links.append('L%04d %s' % (n, out))
+        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
+            f.write(crlf(['Bench League', 'HOME', inbound] + links))
+        walls, cpus = [], []
+        for _ in range(max(a.runs, 3)):
+            start = time.monotonic()
+            proc = subprocess.Popen([os.path.join(a.bin, 'dvleague'), 'send'], cwd=home,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            _, status, usage = os.wait4(proc.pid, 0)
+            walls.append(time.monotonic() - start)
+            cpus.append(usage.ru_utime + usage.ru_stime)
+            if os.waitstatus_to_exitcode(status) != 0:
+                raise BenchError('dvleague send ended with %d: %s'
+                                 % (os.waitstatus_to_exitcode(status), proc.stderr.read()))
+            proc.returncode = 0
+        self.row('dvleague send to 1,000 links, wall', ms_stats(walls))
+        self.row('  its CPU (all threads, user + system)', ms_stats(cpus))
 
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
@@ -933,6 +967,8 @@ class Bench:
             self.utility_memory(init_kb)
         if 'league' in wanted:
             self.league()
+        if 'links' in wanted:
+            self.many_links()
         if 'many' in wanted and self.a.sessions > 0:
             self.many()
         print('load average at the end: %s' % load_average())

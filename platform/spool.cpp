@@ -1,6 +1,7 @@
-// The writes go to the disk in parallel: on a busy disk most of their time
+// The flushes go to the disk in parallel: on a busy disk most of their time
 // is waiting for it, and a board of a large league writes one copy for
-// every link.
+// every link. The files are made one after another, which costs the file
+// system far less than making them from many threads at once.
 #include "platform/spool.h"
 
 #include <dirent.h>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 namespace dv::platform {
@@ -20,6 +20,8 @@ namespace dv::platform {
 namespace {
 
 constexpr size_t kWriters = 32;
+// Copies made and open at once, at most.
+constexpr size_t kBatch = 256;
 
 std::string in_dir(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -27,26 +29,48 @@ std::string in_dir(const std::string& dir, const std::string& name) {
 
 int error_number(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
 
-// Writes one copy; 0, or the error number.
-int spool_one(const std::string& dir, const std::string& name, std::string_view bytes) {
-  const std::string temp = in_dir(dir, "." + name + ".tmp"), target = in_dir(dir, name);
-  int fd;
-  do {
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return error_number(errno);
+// One copy on its way: its temporary file open, then flushed and renamed.
+struct Copy {
+  std::string temp;
+  std::string target;
+  int fd = -1;
   int err = 0;
-  for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno != EINTR) err = errno;
+};
+
+// Makes the copy's temporary file and writes `bytes` into it. The files are
+// made one after another: the file system's search for a free inode costs
+// much more when many threads search at once.
+void write_copy(Copy& c, std::string_view bytes) {
+  do {
+    c.fd = ::open(c.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  } while (c.fd < 0 && errno == EINTR);
+  if (c.fd < 0) {
+    c.err = errno;
+    return;
+  }
+  for (std::string_view rest = bytes; !rest.empty() && c.err == 0;) {
+    ssize_t n = ::write(c.fd, rest.data(), rest.size());
+    if (n < 0 && errno != EINTR) c.err = errno;
     if (n > 0) rest.remove_prefix(static_cast<size_t>(n));
   }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err == 0) return 0;
-  ::unlink(temp.c_str());
-  return error_number(err);
+}
+
+// Flushes the copy to the disk (the waits, which take the time, overlap
+// across threads) and closes it.
+void flush_copy(Copy& c) {
+  if (c.fd < 0) return;
+  if (c.err == 0 && ::fsync(c.fd) != 0) c.err = errno;
+  if (::close(c.fd) != 0 && c.err == 0) c.err = errno;
+  c.fd = -1;
+}
+
+// Puts the copy under its name; 0, or the error number (the temporary file
+// removed).
+int finish_copy(Copy& c) {
+  if (c.err == 0 && ::rename(c.temp.c_str(), c.target.c_str()) != 0) c.err = errno;
+  if (c.err == 0) return 0;
+  ::unlink(c.temp.c_str());
+  return error_number(c.err);
 }
 
 // Flushes directory `dir`, so that the new names in it last through a power cut.
@@ -75,21 +99,28 @@ void in_parallel(size_t count, Work work) {
 
 std::vector<SpoolFailure> spool_jobs(const std::vector<SpoolJob>& jobs) {
   std::vector<SpoolFailure> failures;
-  std::mutex failed;
-  in_parallel(jobs.size(), [&](size_t i) {
-    if (int e = spool_one(jobs[i].directory, jobs[i].name, jobs[i].bytes)) {
-      std::lock_guard<std::mutex> hold(failed);
-      failures.push_back({jobs[i].directory, e, i});
+  // In batches, so that the files open at once stay well below the limit.
+  for (size_t first = 0; first < jobs.size(); first += kBatch) {
+    const size_t count = std::min(kBatch, jobs.size() - first);
+    std::vector<Copy> copies(count);
+    for (size_t k = 0; k < count; ++k) {
+      const SpoolJob& job = jobs[first + k];
+      copies[k].temp = in_dir(job.directory, "." + job.name + ".tmp");
+      copies[k].target = in_dir(job.directory, job.name);
+      write_copy(copies[k], job.bytes);
     }
-  });
+    in_parallel(count, [&](size_t k) { flush_copy(copies[k]); });
+    for (size_t k = 0; k < count; ++k) {
+      if (int e = finish_copy(copies[k]))
+        failures.push_back({jobs[first + k].directory, e, first + k});
+    }
+  }
   // Each directory once, after all its files.
   std::vector<std::string> dirs;
   for (const SpoolJob& j : jobs) dirs.push_back(j.directory);
   std::sort(dirs.begin(), dirs.end());
   dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
   in_parallel(dirs.size(), [&](size_t i) { sync_directory(dirs[i]); });
-  std::sort(failures.begin(), failures.end(),
-            [](const SpoolFailure& a, const SpoolFailure& b) { return a.job < b.job; });
   return failures;
 }
 

@@ -48,7 +48,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
   ignore_job_control_stops();
   ::signal(SIGPIPE, SIG_IGN);
   platform_.diagnostics = &standard_error_;
-  waits_ = WaitHooks([this] { terminal_.draw_pending(); }, [this] { terminal_.forget_foreground(); });
+  waits_ = WaitHooks([this] { terminal_.draw_pending(); },
+                     [this] { terminal_.forget_foreground(); });
   clock_.around_sleeps(&waits_);
   waiter_.around_waits(&waits_);
   files_.around_lock_waits(&waits_);

@@ -75,8 +75,8 @@ TEST(BulletinWrites, AFreshGamesFirstScoreWritesEachFileOnce) {
   d.s.PROGNAME = "Deivarra";
   d.s.NAME = "John Smith";
   MAKE_BLT(d, 500);
-  EXPECT_EQ(files.log, (std::vector<std::string>{"replace DV.BLT", "replace DV.BUL",
-                                                 "replace DVG.BLT"}));
+  EXPECT_EQ(files.log,
+            (std::vector<std::string>{"replace DV.BLT", "replace DV.BUL", "replace DVG.BLT"}));
   EXPECT_EQ(files.get("DV.BUL").substr(0, 26), "DV.BLT\r\n 500 ,John Smith\r\n");
 }
 

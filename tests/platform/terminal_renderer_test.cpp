@@ -144,7 +144,8 @@ TEST(TerminalPainterTest, EveryWayACellChangesIsDrawnAfterAQuietPaint) {
       {"erase to the end of the line", [](Screen& s) { s.write_console("\x1b[3;5H\x1b[K"); }},
       {"a clear", [](Screen& s) { s.write_console("\x1b[2J"); }},
       {"rows cleared", [](Screen& s) { s.clear_rows(24, 25, 0x1F); }},
-      {"a restore", [](Screen& s) {
+      {"a restore",
+       [](Screen& s) {
          Screen other;
          other.write_console("\x1b[10;10Hrestored");
          s.restore(other.save());

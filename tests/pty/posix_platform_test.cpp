@@ -364,7 +364,8 @@ TEST(PosixPlatform, ABurstOfOutputIsDrawnOnceWhenTheDoorWaits) {
                          Platform& p = real.platform();
                          // One cell written a hundred times over, as an
                          // echo and its erase would.
-                         for (int i = 0; i < 100; ++i) p.screen.write_console(i % 2 ? "Z\b" : "Q\b");
+                         for (int i = 0; i < 100; ++i)
+                           p.screen.write_console(i % 2 ? "Z\b" : "Q\b");
                          if (::write(fd, "|wait", 5) != 5) return 1;
                          settle(p);
                          p.screen.write_console("pause");
