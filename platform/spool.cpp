@@ -1,7 +1,7 @@
-// The flushes go to the disk in parallel: on a busy disk most of their time
-// is waiting for it, and a board of a large league writes one copy for
-// every link. The files are made one after another, which costs the file
-// system far less than making them from many threads at once.
+// The copies are written in parallel, and each file system they went to is
+// flushed once for all of them: a board of a large league writes one copy
+// for every link, and a flush of each cost more processor time than the
+// writing.
 #include "platform/spool.h"
 
 #include <dirent.h>
@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace dv::platform {
@@ -20,8 +21,6 @@ namespace dv::platform {
 namespace {
 
 constexpr size_t kWriters = 32;
-// Copies made and open at once, at most.
-constexpr size_t kBatch = 256;
 
 std::string in_dir(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -29,57 +28,32 @@ std::string in_dir(const std::string& dir, const std::string& name) {
 
 int error_number(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
 
-// One copy on its way: its temporary file open, then flushed and renamed.
-struct Copy {
-  std::string temp;
-  std::string target;
-  int fd = -1;
-  int err = 0;
-};
-
-// Makes the copy's temporary file and writes `bytes` into it. The files are
-// made one after another: the file system's search for a free inode costs
-// much more when many threads search at once.
-void write_copy(Copy& c, std::string_view bytes) {
+// Writes one copy under its temporary name, not yet flushed; 0, or the
+// error number.
+int write_temporary(const std::string& temp, std::string_view bytes) {
+  int fd;
   do {
-    c.fd = ::open(c.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  } while (c.fd < 0 && errno == EINTR);
-  if (c.fd < 0) {
-    c.err = errno;
-    return;
-  }
-  for (std::string_view rest = bytes; !rest.empty() && c.err == 0;) {
-    ssize_t n = ::write(c.fd, rest.data(), rest.size());
-    if (n < 0 && errno != EINTR) c.err = errno;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int err = 0;
+  for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno != EINTR) err = errno;
     if (n > 0) rest.remove_prefix(static_cast<size_t>(n));
   }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  return err;
 }
 
-// Flushes the copy to the disk (the waits, which take the time, overlap
-// across threads) and closes it.
-void flush_copy(Copy& c) {
-  if (c.fd < 0) return;
-  if (c.err == 0 && ::fsync(c.fd) != 0) c.err = errno;
-  if (::close(c.fd) != 0 && c.err == 0) c.err = errno;
-  c.fd = -1;
-}
-
-// Puts the copy under its name; 0, or the error number (the temporary file
-// removed).
-int finish_copy(Copy& c) {
-  if (c.err == 0 && ::rename(c.temp.c_str(), c.target.c_str()) != 0) c.err = errno;
-  if (c.err == 0) return 0;
-  ::unlink(c.temp.c_str());
-  return error_number(c.err);
-}
-
-// Flushes directory `dir`, so that the new names in it last through a power cut.
-void sync_directory(const std::string& dir) {
+// Flushes the whole file system that holds directory `dir` to the disk: one
+// flush for every copy written there, instead of one each. 0, or the error.
+int sync_file_system(const std::string& dir) {
   int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d < 0) return;
-  while (::fsync(d) != 0 && errno == EINTR) {
-  }
+  if (d < 0) return errno;
+  int err = ::syncfs(d) == 0 ? 0 : errno;
   ::close(d);
+  return err;
 }
 
 // Runs `work(i)` for i from 0 to `count` - 1 on up to kWriters threads.
@@ -98,29 +72,50 @@ void in_parallel(size_t count, Work work) {
 }  // namespace
 
 std::vector<SpoolFailure> spool_jobs(const std::vector<SpoolJob>& jobs) {
-  std::vector<SpoolFailure> failures;
-  // In batches, so that the files open at once stay well below the limit.
-  for (size_t first = 0; first < jobs.size(); first += kBatch) {
-    const size_t count = std::min(kBatch, jobs.size() - first);
-    std::vector<Copy> copies(count);
-    for (size_t k = 0; k < count; ++k) {
-      const SpoolJob& job = jobs[first + k];
-      copies[k].temp = in_dir(job.directory, "." + job.name + ".tmp");
-      copies[k].target = in_dir(job.directory, job.name);
-      write_copy(copies[k], job.bytes);
+  std::vector<int> errors(jobs.size(), 0);
+  std::vector<std::string> temps(jobs.size());
+  in_parallel(jobs.size(), [&](size_t i) {
+    temps[i] = in_dir(jobs[i].directory, "." + jobs[i].name + ".tmp");
+    errors[i] = write_temporary(temps[i], jobs[i].bytes);
+  });
+  // Every file system the copies went to, flushed once: the copies are on
+  // the disk before any is given its name.
+  std::vector<std::pair<dev_t, std::string>> systems;
+  std::vector<dev_t> device(jobs.size(), 0);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    struct stat st;
+    if (errors[i] != 0) continue;
+    if (::stat(jobs[i].directory.empty() ? "." : jobs[i].directory.c_str(), &st) != 0) {
+      errors[i] = errno;
+      continue;
     }
-    in_parallel(count, [&](size_t k) { flush_copy(copies[k]); });
-    for (size_t k = 0; k < count; ++k) {
-      if (int e = finish_copy(copies[k]))
-        failures.push_back({jobs[first + k].directory, e, first + k});
-    }
+    device[i] = st.st_dev;
+    if (std::none_of(systems.begin(), systems.end(),
+                     [&](const auto& s) { return s.first == st.st_dev; }))
+      systems.push_back({st.st_dev, jobs[i].directory});
   }
-  // Each directory once, after all its files.
-  std::vector<std::string> dirs;
-  for (const SpoolJob& j : jobs) dirs.push_back(j.directory);
-  std::sort(dirs.begin(), dirs.end());
-  dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
-  in_parallel(dirs.size(), [&](size_t i) { sync_directory(dirs[i]); });
+  auto flush_all = [&](bool record) {
+    for (const auto& [dev, dir] : systems) {
+      const int err = sync_file_system(dir);
+      if (!record || err == 0) continue;
+      for (size_t i = 0; i < jobs.size(); ++i)
+        if (errors[i] == 0 && device[i] == dev) errors[i] = err;
+    }
+  };
+  flush_all(true);
+  in_parallel(jobs.size(), [&](size_t i) {
+    if (errors[i] == 0 &&
+        ::rename(temps[i].c_str(), in_dir(jobs[i].directory, jobs[i].name).c_str()) != 0)
+      errors[i] = errno;
+  });
+  // The new names, on the disk too.
+  flush_all(false);
+  std::vector<SpoolFailure> failures;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (errors[i] == 0) continue;
+    ::unlink(temps[i].c_str());
+    failures.push_back({jobs[i].directory, error_number(errors[i]), i});
+  }
   return failures;
 }
 

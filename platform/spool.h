@@ -30,8 +30,10 @@ struct SpoolJob {
 
 // Writes `bytes` as `name` into every directory of `directories`, several at
 // once: each through the hidden temporary "." + `name` + ".tmp" (a mailer
-// passes hidden files over), flushed to the disk and renamed over any file
-// of that name, the directory flushed after. REQUIRES: no other writer of
+// passes hidden files over) and renamed over any file of that name once it
+// is on the disk. Each file system written to is flushed twice in all, once
+// before the renames and once after, rather than every file and directory
+// on its own. REQUIRES: no other writer of
 // `name` in those directories at the same time. Returns the directories
 // where it failed; the temporary is removed there.
 std::vector<SpoolFailure> spool_files(const std::vector<std::string>& directories,
