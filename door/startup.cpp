@@ -38,16 +38,10 @@ void expand(std::string& text, const std::string& token, const std::string& valu
 // (the node directory and node number of one, the instance of another), and
 // the node number "/N" gives on the command line.
 void expand_tokens(Door& d, std::string& path, int node) {
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID", "SBBSNODE", "SBBSNNUM",
-                           "WWIV_INSTANCE"})
+  for (const char* name :
+       {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID", "SBBSNODE", "SBBSNNUM", "WWIV_INSTANCE"})
     expand(path, std::string("%") + name + "%", d.p.env.get(name));
   expand(path, "%NODE%", node >= 0 ? std::to_string(node) : std::string());
-}
-
-std::string two_digits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v % 100);
-  return buf;
 }
 
 // The local test session: the sysop plays at the console.
@@ -63,9 +57,10 @@ void local_setup(Door& d) {
   s.LOCALUSR = 1;
   s.NODENUM = 1;
   s.DISPLAY = -1;
-  s.LOGONHRS = two_digits(now.hour) + ":" + two_digits(now.minute);
+  s.LOGONHRS = platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute);
   s.LOGONMINS = static_cast<int16_t>(now.hour * 60 + now.minute);
-  s.LASTON = two_digits(now.month) + two_digits(now.day) + two_digits(now.year);
+  s.LASTON = platform::two_digits(now.month) + platform::two_digits(now.day) +
+               platform::two_digits(now.year);
   s.BAUDCONN = s.BAUDOPEN = "LOCAL";
   s.GRAPHICS = s.MODE = -1;
 }
@@ -118,7 +113,8 @@ void read_configuration(Door& d, int node) {
   const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
   if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
-  if (!d.p.files.read(path, contents)) throw RuntimeError(Error::kFileNotFound, 0, path, errno);
+  if (auto read = d.p.files.read(path, contents); !read)
+    throw RuntimeError(Error::kFileNotFound, 0, path, read.reason());
   const std::vector<std::string> lines = platform::text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;

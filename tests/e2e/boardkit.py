@@ -9,11 +9,13 @@ board runs as a service without a terminal and keeps the door's standard
 error in its log. The tests play the board: PtyDoor and SocketDoor are the two
 launches, the caller's side is the pty's master or a telnet client.
 """
+import fcntl
 import os
 import signal
 import socket
 import subprocess
 import tempfile
+import termios
 import time
 import tty
 
@@ -48,8 +50,6 @@ class PtyDoor(Program):
         slave = self.caller.slave
 
         def controlling_terminal():
-            import fcntl
-            import termios
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.started = time.monotonic()
@@ -183,23 +183,21 @@ def assert_only_the_callers_session(test, door, game_dir):
     """Nothing of the sysop's reached the caller: no shell, no status row,
     no diagnostic line, no error."""
     raw = door.caller.raw
-    test.assertNotIn(b'uid=', raw)
-    test.assertNotIn(b'Sysop has exited to DOS', raw)
-    for text in STATUS_TEXTS + (b'dvgame:',):
-        test.assertNotIn(text, raw)
+    for text in (b'uid=', b'Sysop has exited to DOS', b'dvgame:') + STATUS_TEXTS:
+        test.assertFalse(text in raw, '%r reached the caller:\n%s' % (text, door.caller.text()))
     test.assertFalse(os.path.exists(os.path.join(game_dir, 'LINTEL.ERR')))
 
 
 def hang_up_ends_the_door(test, door, hang_up=None):
     """The caller hangs up at the title (`hang_up`, else the door's own
-    way): the door ends within a second or two of real time (the clock runs
+    way): the door ends within two seconds of real time (the clock runs
     fast), the game files untouched."""
     before = _read(door.cwd, 'USERS.DAT')
     door.wait_for(lambda: 'Press' in door.caller.row(23), 'the title')
     (hang_up or door.hang_up)()
     gone = time.monotonic()
     door.wait_for(lambda: door.proc.poll() is not None, 'the door to end', deadline=DEADLINE)
-    test.assertLess(time.monotonic() - gone, 3.0)
+    test.assertLess(time.monotonic() - gone, 2.0)
     test.assertEqual(_read(door.cwd, 'USERS.DAT'), before)
     test.assertFalse(os.path.exists(os.path.join(door.cwd, 'LINTEL.ERR')))
 
