@@ -128,6 +128,7 @@ bool SysopTerminal::shown() const {
 }
 
 void SysopTerminal::switch_off() {
+  missing_.clear();  // the sysop's own choice
   if (state_ == State::kHeadless) return;
   draw_pending();  // what was shown before it was switched off
   pending_ = nullptr;
