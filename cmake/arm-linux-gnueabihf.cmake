@@ -1,0 +1,8 @@
+# Cross build for 32-bit ARM with hardware floating point (a Raspberry Pi
+# running 32-bit Debian) with Debian's cross compiler (g++-arm-linux-gnueabihf):
+#   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake
+set(DV_CROSS_TRIPLET arm-linux-gnueabihf)
+set(DV_CROSS_PROCESSOR arm)
+set(DV_CROSS_DEBIAN_ARCH armhf)
+set(DV_CROSS_QEMU qemu-arm)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
