@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "door/input.h"
@@ -12,6 +13,7 @@
 #include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "game/ending.h"
+#include "game/far_gods.h"
 #include "game/growth.h"
 #include "platform/basic.h"
 
@@ -131,11 +133,22 @@ void perform_miracle(Game& g) {
     return;
   }
   int e = enemy_slot(g);
-  if (e == 0) return refuse(g, "You must have a sworn enemy to perform a Miracle!");
+  std::optional<God> far = e == 0 ? far_god(g, g.god.ENEMY) : std::nullopt;
+  if (e == 0 && !far) return refuse(g, "You must have a sworn enemy to perform a Miracle!");
   if (g.god.ENERGY < 5) return refuse(g, "You don't have enough energy to perform a Miracle!");
 
   g.section = 4220;
-  God& enemy = g.players.slot[e];
+  God& enemy = far ? *far : g.players.slot[e];
+  if (far) {
+    g.far_acts.push_back({.by = g.god.UNAME, .to = far_address(g.god.ENEMY)});
+    g.far_act = &g.far_acts.back();
+  }
+  // The act is complete however the turn ends; a session that ends here
+  // hands it over with its other changes.
+  struct Done {
+    Game& g;
+    ~Done() { g.far_act = nullptr; }
+  } done{g};
   Flags f = draw_flags(g, g.miracles.slot[row], enemy);
   g.section = 4230;
   int32_t before = g.god.FOLLOWER;
@@ -143,6 +156,7 @@ void perform_miracle(Game& g) {
   int32_t loss = amount(g, before);
   if (f.gain) g.god.FOLLOWER = add_followers(g.god.FOLLOWER, gain);
   if (f.loss) enemy.FOLLOWER = add_followers(enemy.FOLLOWER, -static_cast<double>(loss));
+  if (g.far_act && f.loss) g.far_act->followers = loss;
   show_results(g, row, f, gain, loss, enemy);
 
   g.section = 4250;
@@ -150,9 +164,9 @@ void perform_miracle(Game& g) {
     g.god.FOLLOWER = 0;
     lost_all_followers(g);
   }
-  if (enemy.FOLLOWER <= 0) return try_to_kill(g, e);
+  if (enemy.FOLLOWER <= 0) return try_to_kill(g, enemy);
   if (g.god.FOLLOWER == 0) lost_all_followers(g);
-  if (enemy.FOLLOWER < 100) return try_to_banish(g, e);
+  if (enemy.FOLLOWER < 100) return try_to_banish(g, enemy);
   g.god.ENERGY -= 5;
   door::ENTER(g.d);
   GROWTH_STEP(g);

@@ -4,6 +4,8 @@
 
 #include "league/config.h"
 #include "league/exchange.h"
+#include "league/news.h"
+#include "league/world.h"
 #include "league/report.h"
 #include "league/roster.h"
 #include "league/state.h"
@@ -44,13 +46,27 @@ class GameLink : public game::LeagueLink {
     return out;
   }
 
+  std::optional<FarGod> far_god(const std::string& tag) override {
+    std::optional<LeagueConfig> c = config();
+    if (!c) return std::nullopt;
+    std::optional<LeagueState> s = state();
+    if (!s) return std::nullopt;
+    for (const Link& l : c->links)
+      if (const BoardState* b = s->find_board(l.id))
+        for (const RosterGod& g : b->gods)
+          if (g.name + "@" + l.id == tag)
+            return FarGod{g.name,    l.id,     g.faith,   g.followers, g.respect, g.energy,
+                          g.power,   g.defense, g.iq,     g.miracle};
+    return std::nullopt;
+  }
+
   std::optional<Addressee> find(const std::string& typed) override {
     return find_addressee(gods(), typed);
   }
 
   void queue(const game::Message& m, const Addressee& to) override {
     std::optional<LeagueState> s = state();
-    if (!s) throw platform::RuntimeError(62, 0);
+    if (!s) throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
     LeagueLetter l;
     l.to_god = to.god;
     l.to_board = to.board;
@@ -60,6 +76,43 @@ class GameLink : public game::LeagueLink {
     s->queued.push_back(l);
     save_state(files_, *s);
     report_.note("letter from " + l.from_god + " to " + to.god + "@" + to.board + " queued");
+  }
+
+  void act(const std::vector<game::FarAct>& acts) override {
+    // A damaged LEAGUEW.DAT is the sysop's to mend: the session ends as it
+    // would have, and the log says what was lost.
+    std::optional<World> w = world();
+    if (!w) {
+      report_.note(std::to_string(acts.size()) + " acts on other boards' gods are lost");
+      return;
+    }
+    for (const game::FarAct& a : acts) {
+      game::FarAct carried_act = a;
+      carried_act.by = carried(a.by, kMaxName);
+      w->outbound.push_back({++w->last_act, carried_act});
+      report_.note("act " + std::to_string(w->last_act) + " of " + carried_act.by + " against " +
+                   a.to.god + "@" + a.to.board + " queued");
+    }
+    save_world(files_, *w);
+  }
+
+  std::vector<Notice> take_notices(const std::string& name) override {
+    std::vector<Notice> out;
+    std::optional<World> w = world();
+    if (!w) return out;
+    std::vector<game::FarNotice> kept;
+    for (const game::FarNotice& n : w->notices)
+      (platform::upper(n.act.to.god) == platform::upper(name) ? out : kept).push_back(n);
+    if (out.empty()) return out;
+    w->notices = kept;
+    save_world(files_, *w);
+    return out;
+  }
+
+  std::string news() override {
+    std::string bytes;
+    if (!files_.read(kNewsFile, bytes)) return "";
+    return bytes;
   }
 
   std::string bulletin() override {
@@ -76,6 +129,17 @@ class GameLink : public game::LeagueLink {
       report_.note(e.what + "; the league is left out of this session");
       return std::nullopt;
     }
+  }
+
+  std::optional<World> world() {
+    try {
+      return load_world(files_);
+    } catch (const FormFault& f) {
+      report_.note(std::string(kWorldFile) + " is damaged (" + f.what + ")");
+    } catch (const platform::RuntimeError&) {
+      report_.note(std::string(kWorldFile) + " cannot be read");
+    }
+    return std::nullopt;
   }
 
   std::optional<LeagueState> state() {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/far_act.h"
+
 namespace dv::league {
 
 // The largest packet a board accepts, in bytes.
@@ -35,6 +37,14 @@ struct RosterGod {
   float respect = 0;
   int32_t score = 0;      // followers times respect over 100, rounded
   Standing standing = Standing::kActive;
+  // What a contest with him on another board reads: his energy, power,
+  // defense, intelligence and best miracle (a roster of an older board
+  // without them reads as a new god's).
+  float energy = 0;
+  float power = 1;
+  float defense = 1;
+  float iq = 1;
+  float miracle = 1;
   bool operator==(const RosterGod&) const = default;
 };
 
@@ -47,6 +57,23 @@ struct LeagueLetter {
   bool operator==(const LeagueLetter&) const = default;
 };
 
+// An act of a god of the origin board against a god of another board, to
+// be settled on the target's board; `id` counts the origin's acts from 1.
+struct LeagueAct {
+  uint64_t id = 0;
+  game::FarAct act;
+  bool operator==(const LeagueAct&) const = default;
+};
+
+// An act settled on the origin board against one of its gods, for every
+// board's news: who acted (`by_board` his board), what it did, when.
+struct SettledAct {
+  std::string by_board;
+  std::string time;  // when it was settled, "YYYY-MM-DD HH:MM:SS"
+  game::FarNotice settled;
+  bool operator==(const SettledAct&) const = default;
+};
+
 struct Packet {
   std::string league;   // the league's name
   std::string origin;   // the board whose roster and letters these are
@@ -55,6 +82,10 @@ struct Packet {
   std::string time;     // when the origin sent it: "YYYY-MM-DD HH:MM:SS"
   std::vector<RosterGod> gods;
   std::vector<LeagueLetter> letters;
+  // Acts of the origin's gods on other boards, and those settled there
+  // (both sections left out of a packet without any).
+  std::vector<LeagueAct> acts;
+  std::vector<SettledAct> settled;
   bool operator==(const Packet&) const = default;
 };
 

@@ -3,7 +3,8 @@
 # dpkg-dev and file let cpack build the Debian package (dpkg-shlibdeps finds
 # its dependencies) and lintian checks it; man-db and groff-base render the
 # manual pages; binkd carries the league's packets between two boards in the
-# end-to-end test.
+# end-to-end test; chromium renders the league's standings page in its
+# screenshot test.
 #
 # The ARM builds (for a Raspberry Pi) need Debian's cross compilers, the
 # user-mode emulator that runs their programs here, and the target's own
@@ -19,7 +20,7 @@ cross=1
 [ "${1:-}" = "--native" ] && cross=0
 
 pkgs=(cmake g++ make libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect faketime libvterm-dev
-      dpkg-dev file lintian man-db groff-base binkd)
+      dpkg-dev file lintian man-db groff-base binkd chromium)
 foreign=()
 if [ "$cross" = 1 ]; then
   pkgs+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)

@@ -21,9 +21,7 @@ namespace dv::game {
 
 namespace {
 
-constexpr int kFileNotFound = 53;
-constexpr int kInputPastEnd = 62;
-constexpr int kFileAccess = 75;
+using platform::Error;
 
 // Hands out the lines of a file's bytes one by one.
 class LineReader {
@@ -119,13 +117,14 @@ constexpr char kEndOfFile = '\x1a';
 // A file that exists but cannot be read is an error rather than an empty
 // table, so that a later rewrite cannot replace it.
 bool read_data(platform::Files& files, const char* name, std::string& data) {
-  if (files.read(name, data)) {
+  const platform::FileResult read = files.read(name, data);
+  if (read) {
     size_t mark = data.find(kEndOfFile);
     if (mark != std::string::npos) data.resize(mark);
     return true;
   }
-  const int err = errno;
-  if (files.exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
+  if (files.exists(name))
+    throw platform::RuntimeError(Error::kPathFileAccessError, 0, name, read.reason());
   data.clear();
   return false;
 }
@@ -164,10 +163,10 @@ int slots_used(float count, int capacity) {
 void load_miracles(platform::Files& files, MiracleTable& t) {
   std::string data;
   if (!read_data(files, kMiraclesFile, data))
-    throw platform::RuntimeError(kFileNotFound, 0, kMiraclesFile, ENOENT);
+    throw platform::RuntimeError(Error::kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
-    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0, kMiraclesFile);
+    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(Error::kInputPastEnd, 0, kMiraclesFile);
 }
 
 void save_miracles(platform::Files& files, const MiracleTable& t, NumberStyle style) {
@@ -237,7 +236,7 @@ void append_message(platform::Files& files, const Message& m) {
 
 void append_messages(platform::Files& files, const std::vector<Message>& letters) {
   std::string old;
-  const bool exists = files.read(kMessagesFile, old);
+  const bool exists = files.read(kMessagesFile, old).ok();
   const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
   if (mark != std::string::npos) old.resize(mark);
   std::string out;
@@ -251,8 +250,9 @@ void append_messages(platform::Files& files, const std::vector<Message>& letters
     files.replace(kMessagesFile, old + out);
     return;
   }
-  if (!files.append(kMessagesFile, out))
-    throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
+  if (auto appended = files.append(kMessagesFile, out); !appended)
+    throw platform::RuntimeError(Error::kPathFileAccessError, 0, kMessagesFile,
+                                 appended.reason());
 }
 
 bool MessageFile::load(platform::Files& files) {

@@ -79,6 +79,15 @@ void keep_owner_and_mode(int fd, const struct stat& old) {
   ::fchmod(fd, old.st_mode & 07777);
 }
 
+// The failure the call just made reports in errno.
+FileResult failure() { return FileResult::failed(errno); }
+
+// Closes `fd` and hands `result` on (a failure already decided stays it).
+FileResult closing(int fd, FileResult result) {
+  ::close(fd);
+  return result;
+}
+
 // Flushes directory `dir`, so that a rename in it lasts through a power cut.
 void sync_directory(const std::string& dir) {
   int fd = open_retry(dir, O_RDONLY | O_DIRECTORY, 0);
@@ -121,10 +130,6 @@ bool write_from(int fd, off_t offset, std::string_view data, size_t& written) {
   }
   return true;
 }
-
-// The error a failed write is reported as: a disk, a quota or a file-size
-// limit that leaves no room is 61 "Disk Full", anything else 75.
-int write_error(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
 
 // Cuts the file open as `fd` back to `size` bytes, as far as it can.
 void cut_back(int fd, off_t size) {
@@ -279,9 +284,9 @@ std::vector<std::string> PosixFiles::names_in(const std::string& dir) {
   return names;
 }
 
-bool PosixFiles::read(const std::string& path, std::string& contents) {
+FileResult PosixFiles::read(const std::string& path, std::string& contents) {
   int fd = open_retry(at(path), O_RDONLY, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   contents.clear();
   // The bytes go straight into the string, sized for the whole file at
   // once: no buffer on the stack, no copies as the string grows, no room
@@ -298,61 +303,57 @@ bool PosixFiles::read(const std::string& path, std::string& contents) {
     contents.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
+      return closing(fd, failure());
     }
     if (n == 0) break;
   }
   ::close(fd);
-  return true;
+  return {};
 }
 
-bool PosixFiles::append(const std::string& path, std::string_view bytes) {
+FileResult PosixFiles::append(const std::string& path, std::string_view bytes) {
   int fd = open_retry(at(path), O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   // An append cut short (the disk filled part-way) is taken back, so that the
   // file never ends in half a record.
   struct stat st;
   const bool sized = ::fstat(fd, &st) == 0;
   if (!write_all(fd, bytes)) {
-    const int err = errno;
+    const FileResult failed = failure();
     if (sized) cut_back(fd, st.st_size);
-    ::close(fd);
-    errno = err;
-    return false;
+    return closing(fd, failed);
   }
-  return ::close(fd) == 0;
+  return ::close(fd) == 0 ? FileResult() : failure();
 }
 
-bool PosixFiles::remove(const std::string& path) { return std::remove(at(path).c_str()) == 0; }
+FileResult PosixFiles::remove(const std::string& path) {
+  return std::remove(at(path).c_str()) == 0 ? FileResult() : failure();
+}
 
-bool PosixFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+FileResult PosixFiles::read_at(const std::string& path, int64_t offset, size_t size,
+                               std::string& out) {
   int fd = ::open(at(path).c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = read_from(fd, static_cast<off_t>(offset), size, out);
+  if (fd < 0) return failure();
+  if (!read_from(fd, static_cast<off_t>(offset), size, out)) return closing(fd, failure());
   ::close(fd);
-  return ok;
+  return {};
 }
 
-bool PosixFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
+                                std::string_view bytes) {
   int fd = open_retry(at(path), O_WRONLY, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   size_t written = 0;
   if (write_from(fd, static_cast<off_t>(offset), bytes, written) && ::fsync(fd) == 0)
-    return ::close(fd) == 0;
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  return false;
+    return ::close(fd) == 0 ? FileResult() : failure();
+  return closing(fd, failure());
 }
 
 FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {
   const int fd = open_retry(at(path), O_RDONLY | O_CREAT, kNewFileMode);
   if (fd < 0) {
     const int err = errno;
-    throw RuntimeError(err == ENOSPC ? 61 : 75, 0, path, err);
+    throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path, err);
   }
   auto held = std::make_unique<HeldLock>(fd);
   const std::chrono::milliseconds start = clock.monotonic();
@@ -365,7 +366,7 @@ FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::mi
     if (!busy || waited >= wait) {
       held.reset();
       if (busy) throw LockBusy(path);
-      throw RuntimeError(75, 0, path, err);
+      throw RuntimeError(Error::kPathFileAccessError, 0, path, err);
     }
     clock.sleep(std::min(kRetry, wait - waited));
   }

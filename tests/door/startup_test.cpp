@@ -114,6 +114,10 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
        "error 62 (Input Past End) in section 0: DV.CFG"},
       {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
        "Lintel: ERROR #  62  in Line 0  ON ", "error 62 (Input Past End) in section 0: DV.CFG"},
+      // The end-of-file mark ends the file: the line it stands on is no line.
+      {"three lines and an end-of-file mark", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n\x1a\r\n",
+       "Input Past End", "Lintel: ERROR #  62  in Line 0  ON ",
+       "error 62 (Input Past End) in section 0: DV.CFG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +163,42 @@ TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
   EXPECT_EQ(d.s.SYSLOC, "C:\\PCB2\\PCBOARD.SYS");
   EXPECT_EQ(d.s.BBSSYS, "Night Owl");
   EXPECT_EQ(d.s.SYSOPNAME, "Joe Sysop");
+}
+
+// The node number as each board hands it to its doors: in its environment
+// or on the command line ("/N").
+TEST_F(Startup, LineOneTakesTheNodeFromTheBoardsVariablesOrTheCommandLine) {
+  const struct {
+    std::string line1, tail, sysloc;
+  } cases[] = {
+      {"%SBBSNODE%door32.sys", "DV.CFG", "/sbbs/node2/DOOR32.SYS"},
+      {"/sbbs/node%sbbsnnum%/door32.sys", "DV.CFG", "/SBBS/NODE2/DOOR32.SYS"},
+      {"/wwiv/e/%WWIV_INSTANCE%/temp/door.sys", "DV.CFG", "/WWIV/E/3/TEMP/DOOR.SYS"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG /H5 /N 4", "/MYSTIC/TEMP4/DOOR32.SYS"},
+      {"/talisman/temp/%node%/door32.sys", "dv.cfg /n7", "/TALISMAN/TEMP/7/DOOR32.SYS"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG", "/MYSTIC/TEMP/DOOR32.SYS"},  // no node
+  };
+  fp.env.vars = {{"SBBSNODE", "/sbbs/node2/"}, {"SBBSNNUM", "2"}, {"WWIV_INSTANCE", "3"}};
+  for (const auto& c : cases) {
+    dir.put("DV.CFG", c.line1 + "\r\nBoard\r\nJoe\r\nSysop\r\n");
+    start(c.tail);
+    EXPECT_EQ(d.s.SYSLOC, c.sysloc) << c.line1 << " " << c.tail;
+  }
+}
+
+// A session nobody sees says so once, on the sysop's diagnostic line; one
+// with a screen, or whose sysop switched it off, says nothing.
+TEST_F(Startup, ASessionWithoutTheSysopsScreenSaysSoOnce) {
+  for (const std::string why : {"the door has no terminal", ""}) {
+    fp.diagnostics.lines.clear();
+    fp.p.no_sysop_screen = [&] { return why; };
+    EXPECT_FALSE(start("LOCAL"));
+    const std::vector<std::string> want =
+        why.empty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"the session runs without the sysop's screen: " + why};
+    EXPECT_EQ(fp.diagnostics.lines, want);
+  }
 }
 
 TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {

@@ -9,8 +9,8 @@ namespace dv::testing {
 
 namespace {
 
-// The error a failed write is reported as, as the real files report it.
-int write_error(int err) { return err == EFBIG || err == ENOSPC ? 61 : 75; }
+// A failure for the system's reason `reason`, as the real files report one.
+platform::FileResult failed(int reason) { return platform::FileResult::failed(reason); }
 
 // Counts itself in and out of the fake's held locks.
 struct FakeHeld : platform::FileLock::Held {
@@ -74,33 +74,27 @@ std::vector<std::string> FakeFiles::names_in(const std::string& dir) {
   return {names.begin(), names.end()};
 }
 
-bool FakeFiles::read(const std::string& path, std::string& contents) {
+platform::FileResult FakeFiles::read(const std::string& path, std::string& contents) {
   const std::string p = clean(path);
   auto it = files_.find(p);
-  if (it == files_.end()) {
-    errno = is_directory(p) && !path.empty() ? EISDIR : ENOENT;
-    return false;
-  }
-  if (unreadable.count(p)) {
-    errno = EACCES;
-    return false;
-  }
+  if (it == files_.end()) return failed(is_directory(p) && !path.empty() ? EISDIR : ENOENT);
+  if (unreadable.count(p)) return failed(EACCES);
   contents = it->second;
-  return true;
+  return {};
 }
 
-bool FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+platform::FileResult FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
   std::string all;
-  if (!read(path, all)) return false;
+  if (auto r = read(path, all); !r) return r;
   out = static_cast<size_t>(offset) < all.size() ? all.substr(static_cast<size_t>(offset), size)
                                                  : std::string();
-  return true;
+  return {};
 }
 
 void FakeFiles::write_whole(const std::string& path, std::string_view contents) {
   if (const int err = write_fault(contents.size()))
-    throw platform::RuntimeError(write_error(err), 0, path, err);
-  if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
+    throw platform::RuntimeError(platform::write_error(err), 0, path, err);
+  if (is_directory(clean(path))) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, path, EISDIR);
   files_[clean(path)] = contents;
 }
 
@@ -109,28 +103,19 @@ void FakeFiles::replace(const std::string& path, std::string_view contents) {
   write_whole(path, contents);
 }
 
-bool FakeFiles::append(const std::string& path, std::string_view bytes) {
+platform::FileResult FakeFiles::append(const std::string& path, std::string_view bytes) {
   note("append", path);
   const std::string p = clean(path);
-  if (is_directory(p)) {
-    errno = EISDIR;
-    return false;
-  }
-  if (const int err = write_fault(get(p).size() + bytes.size())) {
-    errno = err;
-    return false;
-  }
+  if (is_directory(p)) return failed(EISDIR);
+  if (const int err = write_fault(get(p).size() + bytes.size())) return failed(err);
   files_[p] += bytes;
-  return true;
+  return {};
 }
 
-bool FakeFiles::remove(const std::string& path) {
+platform::FileResult FakeFiles::remove(const std::string& path) {
   note("remove", path);
-  if (files_.erase(clean(path)) == 0) {
-    errno = ENOENT;
-    return false;
-  }
-  return true;
+  if (files_.erase(clean(path)) == 0) return failed(ENOENT);
+  return {};
 }
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
@@ -138,21 +123,15 @@ void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   write_whole(path, contents);
 }
 
-bool FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+platform::FileResult FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
   note("write", path);
   auto it = files_.find(clean(path));
-  if (it == files_.end()) {
-    errno = ENOENT;
-    return false;
-  }
+  if (it == files_.end()) return failed(ENOENT);
   const size_t at = static_cast<size_t>(offset);
-  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) {
-    errno = err;
-    return false;
-  }
+  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) return failed(err);
   if (it->second.size() < at + bytes.size()) it->second.resize(at + bytes.size(), '\0');
   it->second.replace(at, bytes.size(), bytes);
-  return true;
+  return {};
 }
 
 platform::FileLock FakeFiles::lock(const std::string& path, platform::Clock& clock,
