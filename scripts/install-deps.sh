@@ -4,7 +4,8 @@
 # its dependencies) and lintian checks it; man-db and groff-base render the
 # manual pages; binkd carries the league's packets between two boards in the
 # end-to-end test; chromium renders the league's standings page in its
-# screenshot test.
+# screenshot test; clang-format checks the tree's one look
+# (scripts/check-format.sh).
 #
 # The ARM builds (for a Raspberry Pi) need Debian's cross compilers, the
 # user-mode emulator that runs their programs here, and the target's own
@@ -20,7 +21,7 @@ cross=1
 [ "${1:-}" = "--native" ] && cross=0
 
 pkgs=(cmake g++ make libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect faketime libvterm-dev
-      dpkg-dev file lintian man-db groff-base binkd chromium)
+      dpkg-dev file lintian man-db groff-base binkd chromium clang-format)
 foreign=()
 if [ "$cross" = 1 ]; then
   pkgs+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
@@ -35,9 +36,10 @@ installed() {
 missing=()
 for p in "${pkgs[@]}"; do installed "$p" || missing+=("$p"); done
 pinned=() unpinned=()
+native_arch=$(dpkg --print-architecture)
 for p in "${foreign[@]}"; do
   installed "$p" && continue
-  native_version=$(dpkg-query -W -f='${Version}' "${p%%:*}" 2>/dev/null || true)
+  native_version=$(dpkg-query -W -f='${Version}' "${p%%:*}:$native_arch" 2>/dev/null || true)
   unpinned+=("$p")
   if [ -n "$native_version" ]; then pinned+=("$p=$native_version"); else pinned+=("$p"); fi
 done
