@@ -28,13 +28,15 @@ run), USERS.DAT, MIRACLE.DAT, MIRACLE.1 to MIRACLE.25, MESSAGES.DAT, and the
 lock DV.LCK that every save takes.
 
 The manual page dvconfig(8) tells more, and the sysop's guide all:
-  )" + dv::apps::guide_path() + "\n";
+  )" + dv::apps::guide_path() +
+         "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto done = dv::apps::answer_standard_option(argc, argv, "dvconfig", usage())) return *done;
+  if (auto done = dv::apps::answer_standard_option(argc, argv, "dvconfig", usage()))
+    return *done;
   // The utility takes no arguments: a mistyped one is refused before the
   // game directory is touched, so it never creates a DV.CFG by surprise.
   if (argc > 1) return dv::apps::refuse_command_line("dvconfig", argv[1], usage());

@@ -49,7 +49,8 @@ LEAGUE.CFG, LEAGUE.DAT, LEAGUE.LOG and LEAGUE.BLT (see dvleague(8)); and the
 board's drop file, read at the start and written back at the end.
 
 The manual page dvgame(6) tells more, and the sysop's guide all:
-  )" + dv::apps::guide_path() + "\n";
+  )" + dv::apps::guide_path() +
+         "\n";
 }
 
 // Plays one session; every end arrives as the program's end with its code.
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   dv::game::Game g(d, random);
   // A board with LEAGUE.CFG plays in its league; without it the league
   // layer is never asked anything.
-  std::unique_ptr<dv::game::LeagueLink> league = dv::league::open_game_link(host.platform().files, host.platform().clock);
+  std::unique_ptr<dv::game::LeagueLink> league =
+      dv::league::open_game_link(host.platform().files, host.platform().clock);
   g.league = league.get();
   return run(d, g);
 }

@@ -14,7 +14,8 @@ using game::kConfigFile;
 bool read_config(platform::Files& files, Config& c) {
   std::string data;
   if (!files.read(kConfigFile, data)) {
-    if (files.exists(kConfigFile)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+    if (files.exists(kConfigFile))
+      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
     return false;
   }
   std::vector<std::string> lines = platform::text_lines(data);
@@ -35,6 +36,8 @@ void write_config(platform::Files& files, const Config& c) {
   files.replace(kConfigFile, out);
 }
 
-Config default_config() { return Config{"C:\\BBS\\DORINFO1.DEF", "Local BBS", "The", "Sysop", {}}; }
+Config default_config() {
+  return Config{"C:\\BBS\\DORINFO1.DEF", "Local BBS", "The", "Sysop", {}};
+}
 
 }  // namespace dv::config

@@ -10,10 +10,10 @@
 namespace dv::config {
 
 struct Config {
-  std::string PATHNAME;    // line 1: the drop file's path and name
-  std::string BBSNAME;     // line 2
-  std::string SYSOPFIRST;  // line 3
-  std::string SYSOPLAST;   // line 4
+  std::string PATHNAME;           // line 1: the drop file's path and name
+  std::string BBSNAME;            // line 2
+  std::string SYSOPFIRST;         // line 3
+  std::string SYSOPLAST;          // line 4
   std::vector<std::string> more;  // lines 5 and on, kept as they were
 };
 

@@ -157,8 +157,8 @@ void gtuser_numbers(Ui& ui, Config& cfg) {
     if (old < 1) old = 1;
     std::string answer = ui.ask(kLightCyan, prompt + std::to_string(old) + ")");
     double n = number_of(answer);
-    value = std::to_string(answer.empty() || !whole_in_range(n, 1, 32767) ? old
-                                                                           : static_cast<int>(n));
+    value = std::to_string(
+        answer.empty() || !whole_in_range(n, 1, 32767) ? old : static_cast<int>(n));
   }
 }
 

@@ -70,8 +70,7 @@ const std::vector<std::vector<const char*>> kStories = {
      "harvests overflow, and they grow strong, wealthy and numerous under your",
      "watchful eye."},
     {"     You send your followers to war.  For long years they fight against the",
-     "followers of your sworn adversary, and the battlefields run red in your",
-     "name."},
+     "followers of your sworn adversary, and the battlefields run red in your", "name."},
     {"     You reach into the hearts of men and plant a cold seed of fear in each.",
      "They lie awake at night, they jump at every shadow, and they dread the",
      "coming of the dawn.  Now they know, without a doubt, that you are a true",
@@ -101,8 +100,7 @@ const std::vector<std::vector<const char*>> kStories = {
      "their loved ones.  The tearful reunions are told of in every land, and many",
      "come to worship you."},
     {"     You no longer need priests or prophets.  You now speak to any man",
-     "directly through his heart, no matter which god he belongs to, and many",
-     "listen."},
+     "directly through his heart, no matter which god he belongs to, and many", "listen."},
     {"     You have grown tired of waiting and take matters into your own hands.",
      "With a voice like thunder you proclaim to the whole earth:", "",
      "        'I am the beginning and the end!'", ""},
@@ -110,8 +108,7 @@ const std::vector<std::vector<const char*>> kStories = {
      "waters turn a deep red from shore to shore.  Terrified, men rush to your",
      "churches in fear."},
     {"     You present your holy offspring unto the earth.  Your son walks among",
-     "the people, performs wonders and speaks your word, converting them by the",
-     "thousands."},
+     "the people, performs wonders and speaks your word, converting them by the", "thousands."},
     {"     You open the floodgates of the heavens and flood the earth, to start",
      "the world over again.  As the waters rise, you keep what followers you can",
      "safe from the deluge."},
@@ -119,11 +116,9 @@ const std::vector<std::vector<const char*>> kStories = {
      "see you with their own eyes and hear you with their own ears, and they",
      "follow you everywhere."},
     {"     You turn the battlefield into a ravaging inferno.  The flames rise to",
-     "the sky and consume most of your enemy's followers, leaving only ash and",
-     "silence."},
+     "the sky and consume most of your enemy's followers, leaving only ash and", "silence."},
     {"     Before all the world you declare your aggressor a false god.  His",
-     "temples crumble, his priests fall silent, and you watch as his followers",
-     "disperse."},
+     "temples crumble, his priests fall silent, and you watch as his followers", "disperse."},
 };
 
 std::string lines(std::initializer_list<std::string> ls) {
@@ -149,8 +144,8 @@ std::string initial_miracles() {
 }
 
 std::string initial_players() {
-  return lines({"The Immortal", game::kPlaceholderPlayer, "1000000", "10", "10", "10", "None", "None", "",
-                "Blind Masses", "100", "100", "100"});
+  return lines({"The Immortal", game::kPlaceholderPlayer, "1000000", "10", "10", "10", "None",
+                "None", "", "Blind Masses", "100", "100", "100"});
 }
 
 std::string miracle_story(int n) {

@@ -14,6 +14,7 @@ std::string miracle_story(int n);
 // The placeholder letter that holds the first place of the message base.
 inline constexpr const char* kPlaceholderFrom = "ABC XYZ";
 inline constexpr const char* kPlaceholderTo = "XYZ ABC";
-inline constexpr const char* kPlaceholderLine = "SYSOP...  IMPORTANT! DO NOT DELETE THIS MESSAGE!";
+inline constexpr const char* kPlaceholderLine =
+    "SYSOP...  IMPORTANT! DO NOT DELETE THIS MESSAGE!";
 
 }  // namespace dv::config

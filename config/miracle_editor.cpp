@@ -36,7 +36,8 @@ std::string editor_screen(Ui& ui, const game::MiracleTable& t, int s) {
   ui.line(kYellow, "DV Miracle Editor - Miracle " + game::integer_text(s) + " of 25.");
   const Miracle& m = t.slot[s];
   ui.line(kGreen, "(A) - Miracle Name.......... " + m.MNAME);
-  for (const Number& n : kNumbers) ui.line(kGreen, n.label + game::single_text(m.*n.value) + " ");
+  for (const Number& n : kNumbers)
+    ui.line(kGreen, n.label + game::single_text(m.*n.value) + " ");
   ui.print(kLightCyan, "");
   ui.blank();
   ui.line(kLightCyan, "(1) - Select Miracle By Number");
@@ -69,26 +70,27 @@ void edit_miracles(Ui& ui) {
   game::MiracleTable t;
   game::load_miracles(ui.files(), t);
   run_record_editor(
-      ui, {.count = game::kMiracles,
-           .screen = [&](int s) { return editor_screen(ui, t, s); },
-           .edit =
-               [&](const std::string& cmd, int s) {
-                 if (cmd == "A") {
-                   std::string name =
-                       ui.ask(kYellow, "Miracle Name (Case Sensitive, ENTER aborts)");
-                   if (!name.empty()) t.slot[s].MNAME = name;
-                 } else if (cmd.size() == 1 && cmd[0] >= 'B' && cmd[0] <= 'D') {
-                   const Number& n = kNumbers[cmd[0] - 'B'];
-                   std::string answer = ui.ask(kYellow, n.prompt);
-                   if (!answer.empty()) t.slot[s].*n.value = game::read_single(answer);
-                 } else {
-                   return false;
-                 }
-                 return true;
-               },
-           .ask_number =
-               [&] { return number_of(ui.ask(kYellow, "Enter Miracle Number (From 1 to 25)")); },
-           .save = [&] { return save_question(ui, t); }});
+      ui,
+      {.count = game::kMiracles,
+       .screen = [&](int s) { return editor_screen(ui, t, s); },
+       .edit =
+           [&](const std::string& cmd, int s) {
+             if (cmd == "A") {
+               std::string name =
+                   ui.ask(kYellow, "Miracle Name (Case Sensitive, ENTER aborts)");
+               if (!name.empty()) t.slot[s].MNAME = name;
+             } else if (cmd.size() == 1 && cmd[0] >= 'B' && cmd[0] <= 'D') {
+               const Number& n = kNumbers[cmd[0] - 'B'];
+               std::string answer = ui.ask(kYellow, n.prompt);
+               if (!answer.empty()) t.slot[s].*n.value = game::read_single(answer);
+             } else {
+               return false;
+             }
+             return true;
+           },
+       .ask_number =
+           [&] { return number_of(ui.ask(kYellow, "Enter Miracle Number (From 1 to 25)")); },
+       .save = [&] { return save_question(ui, t); }});
 }
 
 }  // namespace dv::config

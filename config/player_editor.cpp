@@ -35,8 +35,8 @@ struct Field {
 const Field kFields[] = {
     {'A', "(A) - Character Name....... ", "Enter New God Name (Case Sensitive, ENTER aborts)",
      Kind::kText, &God::UNAME},
-    {'B', "(B) - Player's Real Name... ", "Enter New User Name (ENTER aborts)", Kind::kUpperText,
-     &God::GNAME},
+    {'B', "(B) - Player's Real Name... ", "Enter New User Name (ENTER aborts)",
+     Kind::kUpperText, &God::GNAME},
     {'C', "(C) - Number of Followers.. ", "Enter Number of Followers (ENTER aborts)",
      Kind::kFollowers},
     {'D', "(D) - Best Miracle Number.. ", "New Best Miracle Number (1-25, ENTER aborts)",
@@ -175,28 +175,29 @@ bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
 }  // namespace
 
 void edit_players(Ui& ui) {
-  if (!ui.files().exists(game::kPlayersFile)) throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
+  if (!ui.files().exists(game::kPlayersFile))
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
   auto loaded = std::make_unique<PlayerTable>();
   game::load_players(ui.files(), *loaded);
   auto edited = std::make_unique<PlayerTable>(*loaded);
   PlayerTable& t = *edited;
   const int count = static_cast<int>(t.USERS);
-  run_record_editor(
-      ui, {.count = count,
-           .screen = [&](int s) { return editor_screen(ui, t, s, count); },
-           .edit =
-               [&](const std::string& cmd, int s) {
-                 if (cmd.size() != 1 || cmd[0] < 'A' || cmd[0] > 'L') return false;
-                 edit_field(ui, t, s, count, kFields[cmd[0] - 'A']);
-                 return true;
-               },
-           .ask_number =
-               [&] {
-                 ui.print(kYellow,
-                          "Enter User Number from 1 to " + game::integer_text(count) + " ");
-                 return number_of(ui.ask(kYellow, ""));
-               },
-           .save = [&] { return save_question(ui, *loaded, t); }});
+  run_record_editor(ui, {.count = count,
+                         .screen = [&](int s) { return editor_screen(ui, t, s, count); },
+                         .edit =
+                             [&](const std::string& cmd, int s) {
+                               if (cmd.size() != 1 || cmd[0] < 'A' || cmd[0] > 'L')
+                                 return false;
+                               edit_field(ui, t, s, count, kFields[cmd[0] - 'A']);
+                               return true;
+                             },
+                         .ask_number =
+                             [&] {
+                               ui.print(kYellow, "Enter User Number from 1 to " +
+                                                     game::integer_text(count) + " ");
+                               return number_of(ui.ask(kYellow, ""));
+                             },
+                         .save = [&] { return save_question(ui, *loaded, t); }});
 }
 
 }  // namespace dv::config

@@ -31,7 +31,9 @@ void busy_screen(Ui& ui) {
   ui.pause(kLightRed);
 }
 
-platform::FileLock lock_for_save(Ui& ui) { return game::lock_game_files(ui.files(), ui.clock()); }
+platform::FileLock lock_for_save(Ui& ui) {
+  return game::lock_game_files(ui.files(), ui.clock());
+}
 
 bool ask_to_save(Ui& ui, const std::function<void()>& save,
                  const std::function<void()>& saved) {

@@ -17,8 +17,7 @@ platform::FileLock lock_for_save(Ui& ui);
 // shows its screen and keeps the edits in memory (false: back to the editor).
 // After a save `saved` shows its message, then the continue prompt. Returns
 // true when the sysop is done with the editor.
-bool ask_to_save(Ui& ui, const std::function<void()>& save,
-                 const std::function<void()>& saved);
+bool ask_to_save(Ui& ui, const std::function<void()>& save, const std::function<void()>& saved);
 
 // The screen shown when a function fails with a run-time error.
 void error_screen(Ui& ui);

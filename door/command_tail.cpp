@@ -24,7 +24,8 @@ int number_switch(const std::string& switches, const std::string& name) {
   for (size_t at = switches.find(name); at != std::string::npos;
        at = switches.find(name, at + 2)) {
     size_t digits = switches.find_first_not_of(' ', at + 2);
-    if (digits == std::string::npos || !std::isdigit(static_cast<unsigned char>(switches[digits])))
+    if (digits == std::string::npos ||
+        !std::isdigit(static_cast<unsigned char>(switches[digits])))
       continue;
     size_t end = switches.find_first_not_of("0123456789", digits);
     return static_cast<int>(

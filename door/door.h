@@ -16,11 +16,11 @@ namespace dv::door {
 struct DoorState {
   // Settings. The game gives the version, the bulletin base name and the
   // inactivity limit before INITIALIZE; INITIALIZE sets the rest.
-  std::string VERSION;  // shown after PROGNAME on the status line
-  std::string EXENAME;  // base name of the top-ten list and its bulletins
-  int16_t TIMEOUT = 0;  // inactivity limit in seconds; below 60 counts as 300
-  std::string PARAM;    // the configuration file named on the command line
-  int16_t IRQ = 0;      // the line's interrupt from the command line
+  std::string VERSION;       // shown after PROGNAME on the status line
+  std::string EXENAME;       // base name of the top-ten list and its bulletins
+  int16_t TIMEOUT = 0;       // inactivity limit in seconds; below 60 counts as 300
+  std::string PARAM;         // the configuration file named on the command line
+  int16_t IRQ = 0;           // the line's interrupt from the command line
   int16_t AUTO_RECYCLE = 0;  // nonzero: a lost carrier ends the door
   int16_t HI_ASCII = 0;      // nonzero: typed characters 128 to 255 are taken
   int16_t SYSOPKEYS = 0;     // 1: the caller's arrow keys answer as UP, DOWN ...

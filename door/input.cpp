@@ -255,7 +255,8 @@ class LineInput {
       int32_t start = start_secs_;
       int32_t elapsed = elapsed_since(start, now);
       int64_t left = timeout_ + 1 - elapsed;
-      if (left < 86400) wait = std::min(wait, until_second(d_, now + static_cast<int32_t>(left)));
+      if (left < 86400)
+        wait = std::min(wait, until_second(d_, now + static_cast<int32_t>(left)));
     }
     if (auto deadline = d_.p.keyboard.pending_deadline()) {
       wait = std::min(wait, std::max(milliseconds(0), *deadline - d_.p.clock.monotonic()));

@@ -60,7 +60,7 @@ void local_setup(Door& d) {
   s.LOGONHRS = platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute);
   s.LOGONMINS = static_cast<int16_t>(now.hour * 60 + now.minute);
   s.LASTON = platform::two_digits(now.month) + platform::two_digits(now.day) +
-               platform::two_digits(now.year);
+             platform::two_digits(now.year);
   s.BAUDCONN = s.BAUDOPEN = "LOCAL";
   s.GRAPHICS = s.MODE = -1;
 }
@@ -224,8 +224,9 @@ void open_port(Door& d) {
   errno = 0;  // what a failed open leaves here is its reason
   const bool opened = d.p.line.open(d.s.COMPORT, d.st.IRQ, fossil, d.st.FOSSIL_STATUS);
   if (fossil && d.st.FOSSIL_STATUS != 0x1954) {
-    tell_sysop(d, "/FD: the standard input and output are not open, so there is no line "
-                  "to the caller");
+    tell_sysop(d,
+               "/FD: the standard input and output are not open, so there is no line "
+               "to the caller");
     CLRSCRN(d, 0);
     DIS_PLAY(d, "Fossil driver not initialized!",
              {.fg = 12, .blink = 1, .row = 10, .newline = 1, .centre = 1});

@@ -96,7 +96,8 @@ void draw_status_rows(Door& d) {
   put(screen, kRow2, 60, "HOME=Help");
   put_minutes(screen, kRow2, d.s.TIMELEFT);
   platform::DateTime now = d.p.clock.now();
-  put(screen, kRow2, 75, platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute));
+  put(screen, kRow2, 75,
+      platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute));
 }
 
 void draw_help_rows(Door& d) {

@@ -35,7 +35,8 @@ void not_found(Door& d) {
 // be read is error 75.
 std::vector<std::string> read_lines(platform::Files& files, const std::string& path) {
   std::string bytes;
-  if (!files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+  if (!files.read(path, bytes))
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   return platform::text_lines(bytes);
 }
 
@@ -160,7 +161,8 @@ void SENDANSI(Door& d, std::string file, int pause) {
   std::string path = platform::find_file(d.p.files, platform::trim(file));
   if (path.empty()) return not_found(d);
   std::string bytes;
-  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+  if (!d.p.files.read(path, bytes))
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   d.p.screen.set_window(1, 25);
   for (size_t at = 0; at < bytes.size(); at += kRawBlock) {
     if (stop_key(d)) break;

@@ -106,8 +106,10 @@ std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
   if (refreshes_line(d)) {
     for (int i = 0; i < static_cast<int>(std::size(kRefreshWindows)); ++i) {
       const auto& w = kRefreshWindows[i];
-      if (elapsed < w[0]) target = std::min(target, w[0]);
-      else if (elapsed <= w[1] && !refreshed(d, from, i)) target = elapsed;
+      if (elapsed < w[0])
+        target = std::min(target, w[0]);
+      else if (elapsed <= w[1] && !refreshed(d, from, i))
+        target = elapsed;
     }
   }
   if (target <= elapsed) return std::chrono::milliseconds(0);

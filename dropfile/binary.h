@@ -39,7 +39,8 @@ inline void putu8(Bytes r, size_t at, int64_t v) {
   r[at] = static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
 }
 inline void put16(Bytes r, size_t at, int64_t v) {
-  uint16_t u = static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)));
+  uint16_t u =
+      static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)));
   r[at] = static_cast<uint8_t>(u);
   r[at + 1] = static_cast<uint8_t>(u >> 8);
 }
@@ -49,8 +50,8 @@ inline void putu16(Bytes r, size_t at, int64_t v) {
   r[at + 1] = static_cast<uint8_t>(u >> 8);
 }
 inline void put32(Bytes r, size_t at, int64_t v) {
-  uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(
-      std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+  uint32_t u =
+      static_cast<uint32_t>(static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
   for (int i = 0; i < 4; ++i) r[at + i] = static_cast<uint8_t>(u >> (8 * i));
 }
 

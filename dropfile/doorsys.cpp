@@ -69,7 +69,8 @@ void GETDOORSYS(DoorSession& s, platform::Platform& p) {
   s.PARITY = number16(l[2]);
   for (int i = 0; i < 4; ++i) s.*kToggles[i] = toggle(l[5 + i]);
   // MM/DD/YY is kept as MM-DD-YY; an empty line stays empty.
-  s.LASTON = l[16].empty() ? "" : mid(l[16], 1, 2) + "-" + mid(l[16], 4, 2) + "-" + right(l[16], 2);
+  s.LASTON =
+      l[16].empty() ? "" : mid(l[16], 1, 2) + "-" + mid(l[16], 4, 2) + "-" + right(l[16], 2);
   s.TIME_LIMIT = number16(l[18]);
   s.MODE = platform::upper(l[19]) == "GR" ? -1 : 0;
   s.SYSOP = s.USERNUM == 1 ? 1 : 0;

@@ -46,18 +46,18 @@ void GETUSERSYS(DoorSession& s, platform::Platform& p);
 // PCBDAT from the environment variable PCBDAT or beside the drop file, and
 // the users file, caller log, conference and network paths it names.
 void GETPCBDAT(DoorSession& s, platform::Platform& p);
-void GETDOORSYS(DoorSession& s, platform::Platform& p);    // code 3
-void GETCALLINFO(DoorSession& s, platform::Platform& p);   // code 4
-void GETCHAIN(DoorSession& s, platform::Platform& p);      // code 5
-void GETDORINFO(DoorSession& s, platform::Platform& p);    // code 6
-void GETSFDOORS(DoorSession& s, platform::Platform& p);    // code 7
+void GETDOORSYS(DoorSession& s, platform::Platform& p);   // code 3
+void GETCALLINFO(DoorSession& s, platform::Platform& p);  // code 4
+void GETCHAIN(DoorSession& s, platform::Platform& p);     // code 5
+void GETDORINFO(DoorSession& s, platform::Platform& p);   // code 6
+void GETSFDOORS(DoorSession& s, platform::Platform& p);   // code 7
 // Code 8: reads the DOOR.SYS of the same directory (GETDOORSYS, SYSLOC kept
 // as the USERINFO.DAT path), then lays USERINFO.DAT over it. The caller
 // needs no separate GETDOORSYS; calling it first does no harm.
 void GETUSERINFO(DoorSession& s, platform::Platform& p);
 // Code 9. REQUIRES: PORTNAME, COMPORT and NODENUM set from the configuration.
 void GETGTUSER(DoorSession& s, platform::Platform& p);
-void GETTRIBBS(DoorSession& s, platform::Platform& p);     // code 10
+void GETTRIBBS(DoorSession& s, platform::Platform& p);  // code 10
 // Code 11, DOOR32.SYS: the line's type and descriptor (COMMTYPE, COMMHANDLE),
 // the caller and his time. Not written back. Failures: RuntimeError, line 32.
 void GETDOOR32(DoorSession& s, platform::Platform& p);

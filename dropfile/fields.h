@@ -15,7 +15,8 @@ namespace dv::dropfile {
 
 struct LineField {
   int line;  // 1-based
-  std::variant<std::string DoorSession::*, int16_t DoorSession::*, int32_t DoorSession::*> field;
+  std::variant<std::string DoorSession::*, int16_t DoorSession::*, int32_t DoorSession::*>
+      field;
 };
 
 // Stores line `f.line` of `lines` into each field of `table`.

@@ -1,6 +1,5 @@
 #include "dropfile/formats.h"
 
-
 #include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 

@@ -16,7 +16,8 @@ namespace {
 
 std::string existing(platform::Files& files, const std::string& path, int caller) {
   std::string found = platform::find_file(files, path);
-  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
+  if (found.empty())
+    throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   return found;
 }
 
@@ -119,7 +120,8 @@ void read_user(platform::Files& files, DoorSession& s, int caller) {
   int64_t offset = (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize;
   if (!files.read_at(found, offset, kUserSize, bytes))
     throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller);
-  if (bytes.size() < kUserSize) throw platform::RuntimeError(platform::Error::kInputPastEnd, caller);
+  if (bytes.size() < kUserSize)
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, caller);
   std::copy(bytes.begin(), bytes.end(), s.PcbUserRecord.begin());
 }
 

@@ -21,7 +21,8 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
 
 std::string read_whole(platform::Files& files, const std::string& path, int caller) {
   std::string found = platform::find_file(files, path);
-  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
+  if (found.empty())
+    throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   std::string contents;
   if (auto read = files.read(found, contents); !read)
     throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller, found,
@@ -29,8 +30,8 @@ std::string read_whole(platform::Files& files, const std::string& path, int call
   return contents;
 }
 
-std::vector<std::string> read_lines(platform::Files& files, const std::string& path, size_t count,
-                                    bool strip, int caller) {
+std::vector<std::string> read_lines(platform::Files& files, const std::string& path,
+                                    size_t count, bool strip, int caller) {
   return split_lines(read_whole(files, path, caller), count, strip);
 }
 

@@ -20,8 +20,8 @@ std::vector<std::string> split_lines(std::string_view contents, size_t count, bo
 
 // Reads lines 1 to `count` of the file matching `path` (letter case aside).
 // Throws error 53 for `caller` when no file matches, 75 when it cannot be read.
-std::vector<std::string> read_lines(platform::Files& files, const std::string& path, size_t count,
-                                    bool strip, int caller);
+std::vector<std::string> read_lines(platform::Files& files, const std::string& path,
+                                    size_t count, bool strip, int caller);
 
 // The whole file matching `path`; throws error 53 for `caller` when absent.
 std::string read_whole(platform::Files& files, const std::string& path, int caller);

@@ -42,8 +42,7 @@ void GETSFDOORS(DoorSession& s, platform::Platform& p) {
   // The logon time of day shown from the seconds of line 15 ("9:5"); the
   // minutes of the day stay those of the door's start. A missing line keeps
   // the start time.
-  if (!l[14].empty())
-    s.LOGONHRS = num(s.LOGONSECS / 3600) + ":" + num(s.LOGONSECS % 3600 / 60);
+  if (!l[14].empty()) s.LOGONHRS = num(s.LOGONSECS / 3600) + ":" + num(s.LOGONSECS % 3600 / 60);
   s.EXTRATIME = platform::round_int32(static_cast<double>(number32(l[15])) * 60);
   s.ECC = platform::upper(l[20]) == "TRUE" ? 1 : 0;
   if (!l[32].empty()) s.DORINFO13TH = l[32];

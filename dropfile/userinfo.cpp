@@ -27,8 +27,8 @@ void GETUSERINFO(DoorSession& s, platform::Platform& p) {
   // The DOOR.SYS of the same directory first: the path's last twelve
   // characters (USERINFO.DAT) replaced by DOOR.SYS.
   const std::string userinfo = s.SYSLOC;
-  s.SYSLOC = userinfo.substr(0, userinfo.size() - std::min<size_t>(12, userinfo.size())) +
-             "DOOR.SYS";
+  s.SYSLOC =
+      userinfo.substr(0, userinfo.size() - std::min<size_t>(12, userinfo.size())) + "DOOR.SYS";
   GETDOORSYS(s, p);
   s.SYSLOC = userinfo;
 

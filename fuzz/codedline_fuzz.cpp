@@ -43,7 +43,8 @@ Outcome receive(const dv::platform::LineOptions& options, std::string_view in, s
     fp.line.type_at(milliseconds(t), std::string(in.substr(at, n)));
   Outcome out;
   for (size_t t = 0; t <= in.size(); ++t) {
-    for (int b = line.read_byte(); b >= 0; b = line.read_byte()) out.read.push_back(static_cast<char>(b));
+    for (int b = line.read_byte(); b >= 0; b = line.read_byte())
+      out.read.push_back(static_cast<char>(b));
     fp.clock.advance(milliseconds(1));
   }
   out.replies = fp.line.sent;

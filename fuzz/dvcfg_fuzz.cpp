@@ -26,7 +26,8 @@ std::map<std::string, std::string> drop_files() {
        {"DOOR.SYS", "DORINFO2.DEF", "CALLINFO.BBS", "CHAIN.TXT", "SFDOORS.DAT", "GTUSER.BBS",
         "TRIBBS.SYS", "USERINFO.DAT", "PCBOARD.SYS", "USERS.SYS", "USERS"}) {
     std::string bytes;
-    if (!dv::platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/dropfiles/" + name, bytes)) {
+    if (!dv::platform::posix::PosixFiles().read(std::string(DV_FIXTURES) + "/dropfiles/" + name,
+                                                bytes)) {
       std::fprintf(stderr, "dvfuzz: fixture %s missing\n", name);
       std::abort();
     }

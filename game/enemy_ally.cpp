@@ -128,7 +128,8 @@ bool declare_once(Game& g, const Relation& r, std::string& only) {
     if (eligible(g, r, i) && same_name(g.players.slot[i].UNAME, typed))
       chosen = g.players.slot[i].UNAME;
   if (chosen.empty())
-    if (std::optional<LeagueLink::Addressee> a = far_choice(g, far, typed)) chosen = far_tag(*a);
+    if (std::optional<LeagueLink::Addressee> a = far_choice(g, far, typed))
+      chosen = far_tag(*a);
   if (!chosen.empty()) {
     g.section = r.first_section + 20;
     g.god.*r.mine = chosen;

@@ -9,8 +9,8 @@
 #include "game/action_kit.h"
 #include "game/data/numtext.h"
 #include "game/far_gods.h"
-#include "game/league_list.h"
 #include "game/growth.h"
+#include "game/league_list.h"
 #include "platform/basic.h"
 
 namespace dv::game {

@@ -42,8 +42,9 @@ void far_notice(Game& g, const FarNotice& n) {
   const std::string who = "}" + n.act.by + "} of board }" + n.from_board + "}";
   switch (n.act.kind) {
     case ActKind::kWork:
-      say(g, who + " worked with you: you gained}" + integer_text(n.act.followers) +
-                 "} followers!",
+      say(g,
+          who + " worked with you: you gained}" + integer_text(n.act.followers) +
+              "} followers!",
           {.fg = 14, .markup = 1});
       return;
     case ActKind::kRespect:

@@ -5,11 +5,11 @@
 #include "league/config.h"
 #include "league/exchange.h"
 #include "league/news.h"
-#include "league/world.h"
 #include "league/report.h"
 #include "league/roster.h"
 #include "league/state.h"
 #include "league/text_lines.h"
+#include "league/world.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 
@@ -53,8 +53,8 @@ class GameLink : public game::LeagueLink {
     for (const BoardState& b : s->boards)
       for (const RosterGod& g : b.gods)
         if (g.name + "@" + b.id == tag)
-          return FarGod{g.name,  b.id,      g.faith, g.followers, g.respect, g.energy,
-                        g.power, g.defense, g.iq,    g.miracle};
+          return FarGod{g.name,   b.id,    g.faith,   g.followers, g.respect,
+                        g.energy, g.power, g.defense, g.iq,        g.miracle};
     return std::nullopt;
   }
 
@@ -88,8 +88,8 @@ class GameLink : public game::LeagueLink {
       game::FarAct carried_act = a;
       carried_act.by = carried(a.by, kMaxName);
       w->outbound.push_back({++w->last_act, carried_act});
-      report_.note("act " + std::to_string(w->last_act) + " of " + carried_act.by + " against " +
-                   a.to.god + "@" + a.to.board + " queued");
+      report_.note("act " + std::to_string(w->last_act) + " of " + carried_act.by +
+                   " against " + a.to.god + "@" + a.to.board + " queued");
     }
     save_world(files_, *w);
   }
@@ -176,7 +176,8 @@ std::optional<Addressee> find_addressee(const std::vector<Addressee>& gods,
   return found;
 }
 
-std::unique_ptr<game::LeagueLink> open_game_link(platform::Files& files, platform::Clock& clock) {
+std::unique_ptr<game::LeagueLink> open_game_link(platform::Files& files,
+                                                 platform::Clock& clock) {
   if (!league_configured(files)) return nullptr;
   return std::make_unique<GameLink>(files, clock);
 }

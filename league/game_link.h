@@ -14,7 +14,8 @@ namespace dv::league {
 // The link for a game directory with LEAGUE.CFG; nullptr without it, so that
 // no league code runs. Problems (a damaged LEAGUE.CFG or LEAGUE.DAT) go to
 // LEAGUE.LOG only, never to the caller's line, and leave the league silent.
-std::unique_ptr<game::LeagueLink> open_game_link(platform::Files& files, platform::Clock& clock);
+std::unique_ptr<game::LeagueLink> open_game_link(platform::Files& files,
+                                                 platform::Clock& clock);
 
 // The league god `typed` names among `gods`: "God@BOARD" (letter case
 // ignored), or a god's name that only one board's god bears.

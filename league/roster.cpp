@@ -51,8 +51,8 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
   return all;
 }
 
-void write_bulletins(platform::Files& files, const LeagueConfig& config, const std::vector<Placed>& top,
-                     const platform::DateTime& when) {
+void write_bulletins(platform::Files& files, const LeagueConfig& config,
+                     const std::vector<Placed>& top, const platform::DateTime& when) {
   door::BltScores scores{};
   door::BltNames names;
   for (int k = 1; k <= 10; ++k) {
@@ -62,7 +62,8 @@ void write_bulletins(platform::Files& files, const LeagueConfig& config, const s
   }
   const std::string title = "League Top Ten - " + config.name;
   files.replace(kBulletinFile, door::plain_bulletin(title, when, scores, names));
-  files.replace(door::colour_name(kBulletinFile), door::colour_bulletin(title, when, scores, names));
+  files.replace(door::colour_name(kBulletinFile),
+                door::colour_bulletin(title, when, scores, names));
 }
 
 std::string time_text(const platform::DateTime& t) {

@@ -16,8 +16,8 @@ namespace dv::league {
 inline constexpr const char* kBulletinFile = "LEAGUE.BLT";
 
 // The public records of the gods of USERS.DAT (records without a name and
-// the placeholder god of a new game left out). A god whose name or followers' name the league cannot carry is left
-// out too and named in `skipped`. Throws platform::RuntimeError when the
+// the placeholder god of a new game left out). A god whose name or followers' name the league
+// cannot carry is left out too and named in `skipped`. Throws platform::RuntimeError when the
 // file cannot be read.
 std::vector<RosterGod> own_roster(platform::Files& files,
                                   std::vector<std::string>* skipped = nullptr);
@@ -33,8 +33,8 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
                                    const std::vector<RosterGod>& own);
 
 // Rewrites LEAGUE.BLT and its colour twin LEAGUEG.BLT from `top`, dated `when`.
-void write_bulletins(platform::Files& files, const LeagueConfig& config, const std::vector<Placed>& top,
-                     const platform::DateTime& when);
+void write_bulletins(platform::Files& files, const LeagueConfig& config,
+                     const std::vector<Placed>& top, const platform::DateTime& when);
 
 // "YYYY-MM-DD HH:MM:SS".
 std::string time_text(const platform::DateTime& t);

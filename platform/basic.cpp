@@ -64,8 +64,8 @@ double val(std::string_view s) {
     if (k > j) num += exp;
   }
   double v = std::strtod(num.c_str(), nullptr);
-  if (!std::isfinite(v)) v = v < 0 ? -std::numeric_limits<double>::max()
-                                   : std::numeric_limits<double>::max();
+  if (!std::isfinite(v))
+    v = v < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   return v;
 }
 

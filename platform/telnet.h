@@ -55,8 +55,8 @@ class TelnetFilter {
 
   bool negotiate_;
   State state_ = State::kData;
-  uint8_t verb_ = 0;       // WILL, WONT, DO or DONT awaiting its option
-  bool after_cr_ = false;  // the last data byte was a CR
+  uint8_t verb_ = 0;          // WILL, WONT, DO or DONT awaiting its option
+  bool after_cr_ = false;     // the last data byte was a CR
   std::set<uint8_t> ours_;    // options the door has on (or offered)
   std::set<uint8_t> theirs_;  // options the door asked the client to turn on
 };

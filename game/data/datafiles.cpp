@@ -84,7 +84,8 @@ bool read_message(LineReader& r, Message& m) {
 }
 
 bool read_miracle(LineReader& r, Miracle& m) {
-  return r.text(m.MNAME) && r.single(m.MPOWER) && r.single(m.MDEFENSE) && r.single(m.MEFFICIENCY);
+  return r.text(m.MNAME) && r.single(m.MPOWER) && r.single(m.MDEFENSE) &&
+         r.single(m.MEFFICIENCY);
 }
 
 // Reads records into slots 1.. until the data ends: the record being read when
@@ -166,7 +167,8 @@ void load_miracles(platform::Files& files, MiracleTable& t) {
     throw platform::RuntimeError(Error::kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
-    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(Error::kInputPastEnd, 0, kMiraclesFile);
+    if (!read_miracle(r, t.slot[k]))
+      throw platform::RuntimeError(Error::kInputPastEnd, 0, kMiraclesFile);
 }
 
 void save_miracles(platform::Files& files, const MiracleTable& t, NumberStyle style) {
@@ -225,14 +227,13 @@ bool load_messages(platform::Files& files, MessageTable& t) {
 
 void save_messages(platform::Files& files, const MessageTable& t) {
   std::string out;
-  for (int i = 1, n = slots_used(t.CHK, kMessageSlots); i <= n; ++i) put_message(out, t.slot[i]);
+  for (int i = 1, n = slots_used(t.CHK, kMessageSlots); i <= n; ++i)
+    put_message(out, t.slot[i]);
   out += t.unloaded_tail;
   files.replace(kMessagesFile, out);
 }
 
-void append_message(platform::Files& files, const Message& m) {
-  append_messages(files, {m});
-}
+void append_message(platform::Files& files, const Message& m) { append_messages(files, {m}); }
 
 void append_messages(platform::Files& files, const std::vector<Message>& letters) {
   std::string old;

@@ -50,8 +50,7 @@ std::string integer_text(int64_t value) { return platform::str(value); }
 
 std::string single_text(float value) {
   if (std::isnan(value) || value == 0) return " 0";
-  if (std::isinf(value))
-    value = std::copysign(std::numeric_limits<float>::max(), value);
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   std::string digits;
   int exponent = 0;
   significant_digits(value, digits, exponent);
@@ -69,6 +68,8 @@ float read_single(std::string_view text) {
   return static_cast<float>(v);
 }
 
-int32_t read_integer(std::string_view text) { return platform::round_int32(platform::val(text)); }
+int32_t read_integer(std::string_view text) {
+  return platform::round_int32(platform::val(text));
+}
 
 }  // namespace dv::game

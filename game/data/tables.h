@@ -9,10 +9,10 @@ namespace dv::game {
 
 // One god: a record of the player file.
 struct God {
-  std::string UNAME;      // the god's name
-  std::string GNAME;      // the player's BBS name
-  int32_t FOLLOWER = 0;   // >0 active, 0 banished, <0 killed
-  float MIRACLE = 0;      // best miracle, 1 to 25
+  std::string UNAME;     // the god's name
+  std::string GNAME;     // the player's BBS name
+  int32_t FOLLOWER = 0;  // >0 active, 0 banished, <0 killed
+  float MIRACLE = 0;     // best miracle, 1 to 25
   float ENERGY = 0;
   float RESPECT = 0;
   std::string ENEMY;      // a god's name or "None"

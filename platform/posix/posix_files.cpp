@@ -60,12 +60,11 @@ std::string directory_of(const std::string& path) {
 // Creates a new temporary file in `dir` with the usual mode less the umask
 // (so a group's shared directory stays shared); its name goes to `name`.
 int create_temporary(const std::string& dir, std::string& name) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 draw(std::random_device{}() ^
-                              static_cast<uint64_t>(::getpid()) << 32 ^
-                              static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                        .time_since_epoch()
-                                                        .count()));
+  static const char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937_64 draw(
+      std::random_device{}() ^ static_cast<uint64_t>(::getpid()) << 32 ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = dir + "/" + std::string(kTempPrefix);
     for (size_t i = 0; i < kTempLetters; ++i) name += kLetters[draw() % (sizeof kLetters - 1)];
@@ -419,8 +418,8 @@ FileResult PosixFiles::read(const std::string& path, std::string& contents) {
     contents.reserve(static_cast<size_t>(st.st_size) + 1);  // + 1: the read that finds the end
   for (;;) {
     const size_t have = contents.size();
-    const size_t room = contents.capacity() > have ? contents.capacity() - have
-                                                   : std::max<size_t>(4096, have);
+    const size_t room =
+        contents.capacity() > have ? contents.capacity() - have : std::max<size_t>(4096, have);
     contents.resize(have + room);
     ssize_t n = ::read(fd, contents.data() + have, room);
     contents.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
@@ -472,11 +471,13 @@ FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
   return closing(fd, failure());
 }
 
-FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {
+FileLock PosixFiles::lock(const std::string& path, Clock& clock,
+                          std::chrono::milliseconds wait) {
   const int fd = open_retry(at(path), O_RDONLY | O_CREAT, kNewFileMode);
   if (fd < 0) {
     const int err = errno;
-    throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path, err);
+    throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path,
+                       err);
   }
   auto held = std::make_unique<HeldLock>(fd);
   int err = 0;

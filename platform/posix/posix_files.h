@@ -32,8 +32,7 @@ class PosixFiles : public Files {
   FileResult append(const std::string& path, std::string_view bytes) override;
   FileResult remove(const std::string& path) override;
   void rewrite(const std::string& path, std::string_view contents) override;
-  FileResult write_at(const std::string& path, int64_t offset,
-                      std::string_view bytes) override;
+  FileResult write_at(const std::string& path, int64_t offset, std::string_view bytes) override;
   FileLock lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) override;
   void sweep_temporary_files(const std::string& dir) override;
 

@@ -75,8 +75,8 @@ bool PosixLine::open(int port, int /*irq*/, bool fossil, int16_t& fossil_status)
   received_.clear();
   taken_ = 0;
   bool ok = descriptor_ >= 0 ? open_inherited(fossil_status)
-             : fossil         ? open_driver_owned(fossil_status)
-                              : open_device(port);
+            : fossil         ? open_driver_owned(fossil_status)
+                             : open_device(port);
   if (!ok) return false;
   open_ = true;
   watch_hangup_signals();

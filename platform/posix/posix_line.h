@@ -80,7 +80,9 @@ class PosixLine : public Line, public LineDescriptors {
   }
 
   // `opened` is told the input and output descriptors each time the line opens.
-  void on_open(std::function<void(int fd_in, int fd_out)> opened) { on_open_ = std::move(opened); }
+  void on_open(std::function<void(int fd_in, int fd_out)> opened) {
+    on_open_ = std::move(opened);
+  }
 
   // The device of COM port `port`: $DV_COM<port>, else /dev/ttyS<port-1>.
   static std::string device_path(const Env& env, int port);
@@ -108,7 +110,7 @@ class PosixLine : public Line, public LineDescriptors {
   bool own_fd_ = false;  // the descriptor is ours (a COM device)
   int parked_fd_ = -1;   // our COM device, kept open while the line is closed
   std::string parked_path_;
-  std::string path_;     // the COM device open now
+  std::string path_;  // the COM device open now
   int in_ = -1;
   int out_ = -1;
   bool modem_lines_ = false;

@@ -43,8 +43,9 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       driver_owned_(driver_owned(command_tail(argc, argv))),
       standard_error_(program_name(argc, argv),
                       [this](const struct stat& st) { return standard_error_guarded(st); }),
-      platform_{clock_, screen_, terminal_, coded_line_, shell_,
-                env_,   waiter_, files_,    command_tail(argc, argv)} {
+      platform_{clock_,      screen_, terminal_,
+                coded_line_, shell_,  env_,
+                waiter_,     files_,  command_tail(argc, argv)} {
   ignore_job_control_stops();
   ::signal(SIGPIPE, SIG_IGN);
   platform_.diagnostics = &standard_error_;

@@ -18,9 +18,9 @@
 #include "platform/coded_line.h"
 #include "platform/platform.h"
 #include "platform/posix/poll_waiter.h"
-#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_env.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/standard_error.h"
@@ -59,8 +59,8 @@ class PosixPlatform {
   CodedLine coded_line_;  // the line as the door sees it (telnet, UTF-8)
   PosixShell shell_;
   PollWaiter waiter_;
-  PosixFiles files_;  // in the current directory, the game's
-  WaitHooks waits_;   // the sysop's screen drawn before each wait
+  PosixFiles files_;   // in the current directory, the game's
+  WaitHooks waits_;    // the sysop's screen drawn before each wait
   bool driver_owned_;  // "/FD": the standard input and output are the line
   int line_in_ = -1;   // the line's descriptors, once it has opened
   int line_out_ = -1;

@@ -45,8 +45,9 @@ int claim(dev_t tty) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   char name[64];
-  const int n = std::snprintf(name, sizeof name, "deivarra-terminal-%u-%u",
-                              static_cast<unsigned>(major(tty)), static_cast<unsigned>(minor(tty)));
+  const int n =
+      std::snprintf(name, sizeof name, "deivarra-terminal-%u-%u",
+                    static_cast<unsigned>(major(tty)), static_cast<unsigned>(minor(tty)));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path + 1, name, static_cast<size_t>(n));  // sun_path[0] stays 0
@@ -222,7 +223,9 @@ void SysopTerminal::bell() {
   if (engage()) renderer_->bell();
 }
 
-std::string SysopTerminal::read_key() { return engage() ? keyboard_->read_key() : std::string(); }
+std::string SysopTerminal::read_key() {
+  return engage() ? keyboard_->read_key() : std::string();
+}
 
 int SysopTerminal::wait_fd() const {
   // A terminal read from the background fails (or stops the reader), and

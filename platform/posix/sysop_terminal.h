@@ -112,10 +112,10 @@ class SysopTerminal : public Renderer, public Keyboard {
   bool in_foreground() const;
 
   State state_ = State::kHeadless;
-  dev_t tty_ = 0;      // the controlling terminal's device
-  int term_fd_ = -1;   // blocking: the modes, the shell
-  int draw_fd_ = -1;   // non-blocking: drawing, keys
-  int claim_fd_ = -1;  // held while this door draws on the terminal
+  dev_t tty_ = 0;                   // the controlling terminal's device
+  int term_fd_ = -1;                // blocking: the modes, the shell
+  int draw_fd_ = -1;                // non-blocking: drawing, keys
+  int claim_fd_ = -1;               // held while this door draws on the terminal
   bool claimed_elsewhere_ = false;  // another door draws on it
   std::string missing_;             // why it is no sysop's screen, or ""
   std::unique_ptr<TerminalMode> mode_;

@@ -51,25 +51,34 @@ class InGameDir : public ::testing::Test {
 inline std::string visible(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c == '\n') out += "\\n\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\f') out += "\\f";
-    else if (c == '\a') out += "\\a";
-    else if (c < 0x20 || c >= 0x7F) out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-    else out += static_cast<char>(c);
+    if (c == '\n')
+      out += "\\n\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\f')
+      out += "\\f";
+    else if (c == '\a')
+      out += "\\a";
+    else if (c < 0x20 || c >= 0x7F)
+      out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+    else
+      out += static_cast<char>(c);
   }
   return out;
 }
 
 inline ::testing::AssertionResult shows(const std::string& screen, const std::string& part) {
   if (screen.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "missing:\n" << visible(part) << "\nin:\n" << visible(screen);
+  return ::testing::AssertionFailure() << "missing:\n"
+                                       << visible(part) << "\nin:\n"
+                                       << visible(screen);
 }
 
 inline ::testing::AssertionResult ends_with(const std::string& s, const std::string& end) {
   if (s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "does not end with:\n" << visible(end) << "\n"
+  return ::testing::AssertionFailure() << "does not end with:\n"
+                                       << visible(end) << "\n"
                                        << visible(s);
 }
 

@@ -11,25 +11,26 @@ const char* kNewGameFiles[] = {"MESSAGES.DAT", "MIRACLE.DAT", "USERS.DAT"};
 
 TEST_F(InGameDir, InitialisationWritesEveryFileExactly) {
   EXPECT_EQ(run_utility(with_new_game({"Q"})), 0);
-  for (const char* f : kNewGameFiles) EXPECT_EQ(slurp(f), fixture(std::string("newgame/") + f)) << f;
+  for (const char* f : kNewGameFiles)
+    EXPECT_EQ(slurp(f), fixture(std::string("newgame/") + f)) << f;
   for (int n = 1; n <= 25; ++n) {
     std::string f = "MIRACLE." + std::to_string(n);
     EXPECT_EQ(slurp(f), fixture("newgame/" + f)) << f;
   }
   EXPECT_TRUE(shows(console.coloured,
-              "\f\n{28}\a\a                     ***<WARNING!>***\n\n{14}"
-                        "Initializing DV will erase all user accounts for the game,\n"
-                        "and begin a totally new game.   Be absolutely sure this is\n"
-                        "exactly what you want to do.  (First time users ignore...)\n\n"
-                        "{11}Are you sure you wish to continue (y/N)? Y\n\n\n"
-                        "{15}Creating all necessary files. DO NOT INTERRUPT!\n"
-                        "{3}Creating Message Base Files...{14}Done!\n"
-                        "{4}Creating Miracle Database Files...{14}Done!\n"
-                        "{5}Creating Miracle Description Files...{14}Done!\n"
-                        "{6}Creating User Database File...{14}Done!\n"
-                        "\n{13}All files installed!\n\n"
-                        "{14}Be sure to edit the DV configuration to suit your system!\n\n\n"
-                        "{12}Press [ENTER] to continue? \n"));
+                    "\f\n{28}\a\a                     ***<WARNING!>***\n\n{14}"
+                    "Initializing DV will erase all user accounts for the game,\n"
+                    "and begin a totally new game.   Be absolutely sure this is\n"
+                    "exactly what you want to do.  (First time users ignore...)\n\n"
+                    "{11}Are you sure you wish to continue (y/N)? Y\n\n\n"
+                    "{15}Creating all necessary files. DO NOT INTERRUPT!\n"
+                    "{3}Creating Message Base Files...{14}Done!\n"
+                    "{4}Creating Miracle Database Files...{14}Done!\n"
+                    "{5}Creating Miracle Description Files...{14}Done!\n"
+                    "{6}Creating User Database File...{14}Done!\n"
+                    "\n{13}All files installed!\n\n"
+                    "{14}Be sure to edit the DV configuration to suit your system!\n\n\n"
+                    "{12}Press [ENTER] to continue? \n"));
 
   // The game then finds one god and 25 miracles.
   game::PlayerTable players;
@@ -51,8 +52,9 @@ TEST_F(InGameDir, WarningAnswersOtherThanYesWriteNothing) {
   EXPECT_FALSE(files.exists("MIRACLE.DAT"));
   EXPECT_FALSE(files.exists("MESSAGES.DAT"));
   EXPECT_EQ(count_of(console.text, "***<WARNING!>***"), 4u);  // "maybe" shows it again
-  EXPECT_TRUE(shows(console.coloured, "maybe\n\n{12}Invalid response!\n"
-                                          "Press [ENTER] to continue? \n\f"));
+  EXPECT_TRUE(shows(console.coloured,
+                    "maybe\n\n{12}Invalid response!\n"
+                    "Press [ENTER] to continue? \n\f"));
 }
 
 TEST(MiracleStories, KeepTheirForm) {

@@ -6,12 +6,11 @@
 namespace dv::config {
 namespace {
 
-const std::string kPlaceholder =
-    "ABC XYZ\r\nXYZ ABC\r\n" + [] {
-      std::string s;
-      for (int i = 0; i < 5; ++i) s += "SYSOP...  IMPORTANT! DO NOT DELETE THIS MESSAGE!\r\n";
-      return s;
-    }();
+const std::string kPlaceholder = "ABC XYZ\r\nXYZ ABC\r\n" + [] {
+  std::string s;
+  for (int i = 0; i < 5; ++i) s += "SYSOP...  IMPORTANT! DO NOT DELETE THIS MESSAGE!\r\n";
+  return s;
+}();
 
 std::string letter(int k) {
   // Every third letter was deleted by its addressee.
@@ -41,10 +40,10 @@ TEST_F(Maintenance, TooFewLettersChangeNothing) {
   run_on(base(249), {"y", ""});
   EXPECT_EQ(slurp("MESSAGES.DAT"), base(249));
   EXPECT_TRUE(shows(console.coloured,
-              "\n{14}Are you SURE you wish to run message base maintenance (y/N)? y\n"
-                        "Checking message base integrity.\n\n"
-                        "{13}Not enough messages in message base to run maintenance utility!\n\n"
-                        "{12}Press [ENTER] to continue? \n"));
+                    "\n{14}Are you SURE you wish to run message base maintenance (y/N)? y\n"
+                    "Checking message base integrity.\n\n"
+                    "{13}Not enough messages in message base to run maintenance utility!\n\n"
+                    "{12}Press [ENTER] to continue? \n"));
 }
 
 TEST_F(Maintenance, DropsThe200Oldest) {
@@ -59,10 +58,10 @@ TEST_F(Maintenance, DropsThe200Oldest) {
     EXPECT_EQ(slurp("MESSAGES.DAT"), expected) << c.what;
   }
   EXPECT_TRUE(shows(console.coloured,
-              "Checking message base integrity.\n\n{2}Renumbering Messages...{12}Done!\n"
-                        "{3}Writing new message base files...{14}Done!\n"
-                        "\n{13}Message base maintenance complete!\n\n"
-                        "{12}Press [ENTER] to continue? \n"));
+                    "Checking message base integrity.\n\n{2}Renumbering Messages...{12}Done!\n"
+                    "{3}Writing new message base files...{14}Done!\n"
+                    "\n{13}Message base maintenance complete!\n\n"
+                    "{12}Press [ENTER] to continue? \n"));
 }
 
 TEST_F(Maintenance, LettersPastTheTableAreKept) {

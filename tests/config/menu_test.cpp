@@ -40,10 +40,9 @@ TEST_F(InGameDir, FirstRunCreatesTheConfigurationAndQuits) {
   EXPECT_EQ(slurp("DV.CFG"), fixture("newgame/DV.CFG"));
   EXPECT_EQ(console.text, std::string("\fCreating Configuration File...Done!\n\n"
                                       "Press [ENTER] to continue? \n") +
-                              kMainMenu +
-                              "q\n\nThanx for trying DV!\nNow exiting......\n");
-  EXPECT_TRUE(shows(console.coloured,
-              "{13}Creating Configuration File...{14}Done!\n\nPress [ENTER]"));
+                              kMainMenu + "q\n\nThanx for trying DV!\nNow exiting......\n");
+  EXPECT_TRUE(
+      shows(console.coloured, "{13}Creating Configuration File...{14}Done!\n\nPress [ENTER]"));
   EXPECT_TRUE(shows(console.coloured, "{15}Deivarra - CONFIGURATION UTILITY\n{10}Written"));
   EXPECT_TRUE(shows(console.coloured, "{11} Your selection (1-5)? "));
   EXPECT_TRUE(shows(console.coloured, "\n{14}Thanx for trying DV!\n{12}Now exiting......\n"));
@@ -62,8 +61,9 @@ TEST_F(InGameDir, GameChoicesBeforeInitialisationShowTheErrorScreen) {
 TEST_F(InGameDir, UnknownChoicesAskForEnter) {
   put("DV.CFG", "X\r\nB\r\nF\r\nL\r\n");
   EXPECT_EQ(run_utility({"", "", "7", "", "Q"}), 0);
-  EXPECT_EQ(count_of(console.coloured, "\n{12}         INVALID SELECTION!   Press ENTER to "
-                                       "continue: ? "),
+  EXPECT_EQ(count_of(console.coloured,
+                     "\n{12}         INVALID SELECTION!   Press ENTER to "
+                     "continue: ? "),
             2u);
   EXPECT_EQ(count_of(console.text, kMainMenu), 3u);
 }

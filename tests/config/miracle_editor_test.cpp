@@ -24,37 +24,41 @@ class MiracleEditor : public InGameDir {
 TEST_F(MiracleEditor, ScreenAndSelection) {
   edit({"3", "1", "26", "1", "0", "1", "", "1", "7", "2", "1", "25", "2"}, "N");
   EXPECT_TRUE(shows(console.coloured,
-              "\f\n{14}DV Miracle Editor - Miracle  1 of 25.\n"
-                        "{2}(A) - Miracle Name.......... Spread Word of Thy Name\n"
-                        "(B) - Miracle Power.........  0 \n"
-                        "(C) - Miracle Defense.......  1 \n"
-                        "(D) - Miracle Efficiency....  1 \n"
-                        "\n{11}(1) - Select Miracle By Number\n"
-                        "(2) - Select Next Miracle\n"
-                        "(3) - Select Previous Miracle\n"
-                        "(Q) - Quit the Miracle Editor\n"
-                        "\n{14}Which would you like to do? "));
+                    "\f\n{14}DV Miracle Editor - Miracle  1 of 25.\n"
+                    "{2}(A) - Miracle Name.......... Spread Word of Thy Name\n"
+                    "(B) - Miracle Power.........  0 \n"
+                    "(C) - Miracle Defense.......  1 \n"
+                    "(D) - Miracle Efficiency....  1 \n"
+                    "\n{11}(1) - Select Miracle By Number\n"
+                    "(2) - Select Next Miracle\n"
+                    "(3) - Select Previous Miracle\n"
+                    "(Q) - Quit the Miracle Editor\n"
+                    "\n{14}Which would you like to do? "));
   // 3 on miracle 1, then 26, 0 and an empty answer: still miracle 1.
   EXPECT_EQ(count_of(console.text, "Miracle  1 of 25."), 5u);
-  EXPECT_TRUE(shows(console.text, "Enter Miracle Number (From 1 to 25)? 7\n\f\n"
-                                      "DV Miracle Editor - Miracle  7 of 25.\n"));
+  EXPECT_TRUE(shows(console.text,
+                    "Enter Miracle Number (From 1 to 25)? 7\n\f\n"
+                    "DV Miracle Editor - Miracle  7 of 25.\n"));
   EXPECT_EQ(count_of(console.text, "Miracle  8 of 25."), 1u);
   EXPECT_EQ(count_of(console.text, "Miracle  25 of 25."), 2u);  // 2 on miracle 25 stays
-  EXPECT_TRUE(shows(console.text, "Send Followers to War\n(B) - Miracle Power.........  8 \n(C) - Miracle Defense....... -1 \n"));
+  EXPECT_TRUE(shows(console.text,
+                    "Send Followers to War\n(B) - Miracle Power.........  8 \n(C) - Miracle "
+                    "Defense....... -1 \n"));
   EXPECT_EQ(slurp("MIRACLE.DAT"), fixture("newgame/MIRACLE.DAT"));
 }
 
 TEST_F(MiracleEditor, ValuesAndSave) {
-  game::MiracleTable t =
-      edit({"a", "Rain of Frogs", "b", "12abc", "C", "abc", "d", "-2.5", "2", "A", "", "x", ""});
+  game::MiracleTable t = edit(
+      {"a", "Rain of Frogs", "b", "12abc", "C", "abc", "d", "-2.5", "2", "A", "", "x", ""});
   EXPECT_EQ(t.slot[1].MNAME, "Rain of Frogs");
   EXPECT_EQ(t.slot[1].MPOWER, 12);
   EXPECT_EQ(t.slot[1].MDEFENSE, 0);
   EXPECT_EQ(t.slot[1].MEFFICIENCY, -2.5f);
   EXPECT_EQ(t.slot[2].MNAME, "Cause Bad Weather");  // an empty answer aborts
   EXPECT_TRUE(shows(console.coloured, "? x\n{12}INVALID COMMAND!\nPress [ENTER]"));
-  EXPECT_TRUE(shows(console.coloured, "Y\n\nMiracle Database Re-Written.\n"
-                                          "{12}Press [ENTER] to continue? "));
+  EXPECT_TRUE(shows(console.coloured,
+                    "Y\n\nMiracle Database Re-Written.\n"
+                    "{12}Press [ENTER] to continue? "));
 }
 
 TEST_F(MiracleEditor, SavingANewGameWritesThePrintedForm) {

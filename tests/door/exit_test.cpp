@@ -147,8 +147,13 @@ TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
 // it concerns and the system's reason, as far as each is known.
 TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
   exit_code([&] { ERRORS(d, platform::Error::kSubscriptOutOfRange, 4200); });
-  exit_code([&] { ERRORS(d, platform::RuntimeError(platform::Error::kDiskFull, 0, "USERS.DAT", ENOSPC), 10000); });
-  exit_code([&] { ERRORS(d, platform::RuntimeError(platform::Error::kInputPastEnd, 0, "MIRACLE.DAT"), 20); });
+  exit_code([&] {
+    ERRORS(d, platform::RuntimeError(platform::Error::kDiskFull, 0, "USERS.DAT", ENOSPC),
+           10000);
+  });
+  exit_code([&] {
+    ERRORS(d, platform::RuntimeError(platform::Error::kInputPastEnd, 0, "MIRACLE.DAT"), 20);
+  });
   EXPECT_EQ(fp.diagnostics.lines,
             (std::vector<std::string>{
                 "error 9 (Subscript out of range) in section 4200",

@@ -34,15 +34,27 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
       {"enter at once", 40, 1, 0, 0, "\r", "", "\r\n"},
       {"backspace", 40, 0, 0, 0, "ab\bc\r", "ac", "ab\b \bc\r\n"},
       {"backspace on an empty line", 40, 0, 0, 0, "\b\bx\r", "x", "x\r\n"},
-      {"control characters ignored", 40, 0, 0, 0, "a\x01\t\x1b" "b\r", "ab", "ab\r\n"},
+      {"control characters ignored", 40, 0, 0, 0,
+       "a\x01\t\x1b"
+       "b\r",
+       "ab", "ab\r\n"},
       {"127 is a character", 40, 0, 0, 0, "a\x7f\r", "a\x7f", "a\x7f\r\n"},
-      {"high ascii refused", 40, 0, 0, 0, "a\xe9" "b\r", "ab", "ab\r\n"},
-      {"high ascii taken", 40, 0, 1, 0, "a\xe9" "b\r", "a\xe9" "b", "a\xe9" "b\r\n"},
+      {"high ascii refused", 40, 0, 0, 0,
+       "a\xe9"
+       "b\r",
+       "ab", "ab\r\n"},
+      {"high ascii taken", 40, 0, 1, 0,
+       "a\xe9"
+       "b\r",
+       "a\xe9"
+       "b",
+       "a\xe9"
+       "b\r\n"},
       {"H is UP when the program owns the arrows", 40, 0, 0, 1, "H", "UP", "\r\n"},
       {"M is RIGHT when the program owns the arrows", 40, 0, 0, 1, "xM", "RIGHT", "x\r\n"},
       {"H is a letter otherwise", 40, 0, 0, 0, "H\r", "H", "H\r\n"},
-      {"a sysop key sequence from the caller is text", 40, 0, 0, 0, "\x1b[19~\x00H\r"s,
-       "[19~H", "[19~H\r\n"},
+      {"a sysop key sequence from the caller is text", 40, 0, 0, 0, "\x1b[19~\x00H\r"s, "[19~H",
+       "[19~H\r\n"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,16 +198,17 @@ TEST_F(InputTest, InactivityWinsOverAnEqualTimeout) {
   for (int step = 10; step < 1000; step += 10) {
     SCOPED_TRACE(std::to_string(step) + " ms per reading");
     CreepingClock creeping(fp.clock, milliseconds(step));
-    platform::Platform loaded{creeping, fp.screen, fp.keyboard, fp.line, fp.shell,
-                              fp.env,   fp.waiter, fp.p.files,  "",      6,       22};
+    platform::Platform loaded{creeping,  fp.screen,  fp.keyboard, fp.line, fp.shell, fp.env,
+                              fp.waiter, fp.p.files, "",          6,       22};
     Door slow(loaded);
     slow.s = d.s;
     slow.st = d.st;
     slow.s.TIME_LIMIT = 999;
     reopen_line();
-    EXPECT_THROW(IN_PUT(slow, {.maxlen = 40, .timeout = 240, .echofg = 15, .autoenter = 1,
-                               .promptfg = 14}),
-                 platform::ProgramEnd);
+    EXPECT_THROW(
+        IN_PUT(slow,
+               {.maxlen = 40, .timeout = 240, .echofg = 15, .autoenter = 1, .promptfg = 14}),
+        platform::ProgramEnd);
     EXPECT_NE(slow.st.RESPONSE, "-1");
     EXPECT_THAT(fp.line.sent, HasText("Keyboard timeout after 4.0 minutes"))
         << visible(fp.line.sent);
@@ -269,7 +282,10 @@ TEST_F(InputTest, SysopTogglesAndFlags) {
   EXPECT_EQ(d.s.SYSOPFLAG, "X");
 
   // Alt-N replaces the flag; on a board that does not read it nothing changes.
-  fp.keyboard.press(std::string("\0" "1", 2));
+  fp.keyboard.press(
+      std::string("\0"
+                  "1",
+                  2));
   fp.line.type_at(fp.clock.monotonic() + milliseconds(10), "\r");
   IN_PUT(d, {.maxlen = 40, .echofg = 15, .promptfg = 14});
   EXPECT_EQ(d.s.SYSOPFLAG, "N");
@@ -323,8 +339,12 @@ TEST_F(InputTest, EnterForPlainCallers) {
 
 TEST(KeyCodes, Dfinkey) {
   const std::pair<std::string, int> cases[] = {
-      {"", 0}, {"\r", 13}, {"\x1b", 27}, {std::string("\0H", 2), kKeyUp},
-      {std::string("\0D", 2), kKeyF10}, {"ab", 'a' + 'b' * 256},
+      {"", 0},
+      {"\r", 13},
+      {"\x1b", 27},
+      {std::string("\0H", 2), kKeyUp},
+      {std::string("\0D", 2), kKeyF10},
+      {"ab", 'a' + 'b' * 256},
   };
   for (const auto& [key, code] : cases) {
     EXPECT_EQ(DFINKEY(key), code) << visible(key);

@@ -65,11 +65,22 @@ TEST(LineSetup, OptionsFromDropFileCommandLineAndSettings) {
       {"DOOR32 standard input and output", 11, 2, -1, "DV.CFG", "", {-1, false, false, false}},
       {"DOOR32 serial descriptor", 11, 1, 4, "DV.CFG", "", {4, false, false, false}},
       {"DOOR32 console", 11, 0, 0, "DV.CFG", "", {-1, false, false, false}},
-      {"handle from a DOOR.SYS's other fields ignored", 3, 2, 6, "DV.CFG", "", {-1, false, false, false}},
+      {"handle from a DOOR.SYS's other fields ignored",
+       3,
+       2,
+       6,
+       "DV.CFG",
+       "",
+       {-1, false, false, false}},
       {"/H beats the drop file", 11, 2, 6, "DV.CFG /H 9", "", {9, true, false, false}},
       {"/H with a DOOR.SYS", 3, 0, -1, "DV.CFG /H 9", "", {9, true, false, false}},
-      {"telnet asked for on standard input and output", 3, 0, -1, "DV.CFG /FD",
-       "TELNET NEGOTIATE", {-1, true, true, false}},
+      {"telnet asked for on standard input and output",
+       3,
+       0,
+       -1,
+       "DV.CFG /FD",
+       "TELNET NEGOTIATE",
+       {-1, true, true, false}},
       {"negotiating needs telnet", 3, 0, -1, "DV.CFG", "NEGOTIATE", {-1, false, false, false}},
       {"UTF-8 for every caller", 3, 0, -1, "DV.CFG", "utf-8", {-1, false, false, true}},
       {"UTF-8 for this caller", 11, 2, 6, "DV.CFG /UTF8", "", {6, true, false, true}},
@@ -103,7 +114,8 @@ const char kSocketDoor32[] =
 TEST_F(ModernStartup, Door32SocketWithSettingsOnLineSeven) {
   dir.put("node3/door32.sys", kSocketDoor32);
   // Lines 5 and 6 belong to GTUSER.BBS boards: here present and unused.
-  dir.put("DV.CFG", door32() + "\r\nLantern Hollow\r\nJoe\r\nSysop\r\n\r\n\r\n utf8 NEGOTIATE \r\n");
+  dir.put("DV.CFG",
+          door32() + "\r\nLantern Hollow\r\nJoe\r\nSysop\r\n\r\n\r\n utf8 NEGOTIATE \r\n");
   EXPECT_FALSE(start("DV.CFG"));
   EXPECT_EQ(d.s.SYSTEM_FILE, 11);
   EXPECT_EQ(d.s.LOCALUSR, 0);
@@ -198,7 +210,8 @@ TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
     SCOPED_TRACE(c.tail);
     dv::testing::FakePlatform p{&game};
     Door door{p.p};
-    dir.put("DV.CFG", (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
+    dir.put("DV.CFG",
+            (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
     p.p.command_tail = c.tail;
     ASSERT_NO_THROW(INITIALIZE(door));
     EXPECT_EQ(door.s.LOCALUSR, c.localusr);
@@ -222,8 +235,9 @@ TEST_F(ModernStartup, HeadlessOnLineSevenSwitchesTheSysopsScreenOff) {
     p.p.sysop_screen_off = [&] { ++offs; };
     Door door{p.p};
     // Before the drop file is read: its error screen is not shown either.
-    dir.put("DV.CFG", std::string("/nowhere/DOOR.SYS\r\nNight Owl\r\nJoe\r\nSysop\r\n\r\n\r\n") +
-                          c.line7 + "\r\n");
+    dir.put("DV.CFG",
+            std::string("/nowhere/DOOR.SYS\r\nNight Owl\r\nJoe\r\nSysop\r\n\r\n\r\n") +
+                c.line7 + "\r\n");
     p.p.command_tail = "DV.CFG";
     EXPECT_THROW(INITIALIZE(door), platform::ProgramEnd);
     EXPECT_EQ(offs, c.offs);

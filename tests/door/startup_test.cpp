@@ -112,8 +112,8 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
       {"three lines", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n", "Input Past End",
        "Lintel: ERROR #  62  in Line 0  ON 01-15-1993 AT ",
        "error 62 (Input Past End) in section 0: DV.CFG"},
-      {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
-       "Lintel: ERROR #  62  in Line 0  ON ", "error 62 (Input Past End) in section 0: DV.CFG"},
+      {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End", "Lintel: ERROR #  62  in Line 0  ON ",
+       "error 62 (Input Past End) in section 0: DV.CFG"},
       // The end-of-file mark ends the file: the line it stands on is no line.
       {"three lines and an end-of-file mark", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n\x1a\r\n",
        "Input Past End", "Lintel: ERROR #  62  in Line 0  ON ",

@@ -1,5 +1,3 @@
-#include "door/status_line.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/screen_save.h"
+#include "door/status_line.h"
 #include "door/sysop_functions.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/matchers.h"
@@ -127,8 +126,7 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"time used above 999 from column 70", [](S& s) { s.LOGONMINS = 751; }, 24, 69, " 1234 "},
       {"time used below 100 right-aligned at 71", [](S&) {}, 24, 70, "  87 "},
       {"title centred, 34.5 rounds to 34", [](S&) {}, 24, 33, " Deivarrav1 "},
-      {"title centred, 32.5 rounds to 32", [](S&) {}, 24, 31, " Deivarrav1.0.0 ",
-       "v1.0.0"},
+      {"title centred, 32.5 rounds to 32", [](S&) {}, 24, 31, " Deivarrav1.0.0 ", "v1.0.0"},
       {"title centred, 35.5 rounds to 36", [](S&) {}, 24, 35, " Deivarra ", ""},
       {"a long name pushes the title one blank past it",
        [](S& s) { s.NAME = "Bartholomew Fitzgerald-Smythe"; }, 24, 1,
@@ -136,8 +134,8 @@ TEST_F(StatusTest, LayoutEdgeCases) {
       {"a name ending just before the title leaves it in its place",
        [](S& s) { s.NAME = "Johnathan Smithersonian"; }, 24, 11,
        "Johnathan SmithersonianDeivarrav1"},
-      {"a 21-character name before the game's own title", named(21), 24, 31,
-       "nDeivarra v1.22 ", "v1.22"},
+      {"a 21-character name before the game's own title", named(21), 24, 31, "nDeivarra v1.22 ",
+       "v1.22"},
       {"a 22-character name reaches column c: the title one blank past it", named(22), 24, 32,
        "n Deivarra v1.22 ", "v1.22"},
       {"ascii caller", [](S& s) { s.GRAPHICS = 0; }, 25, 1, "A (01/14/93)"},
@@ -281,8 +279,8 @@ class LateWaiter : public platform::Waiter {
 // second: the line is drawn all the same, once.
 TEST_F(StatusTest, RefreshDrawnWhenTheWaitWakesPastItsSecond) {
   LateWaiter late(fp.waiter, fp.clock, milliseconds(1500));
-  platform::Platform busy{fp.clock, fp.screen, fp.keyboard, fp.line, fp.shell,
-                          fp.env,   late,      fp.p.files,  "",      6,       22};
+  platform::Platform busy{fp.clock, fp.screen,  fp.keyboard, fp.line, fp.shell, fp.env,
+                          late,     fp.p.files, "",          6,       22};
   Door slow(busy);
   slow.s = d.s;
   slow.st = d.st;
@@ -389,8 +387,8 @@ class InterruptTest : public StatusTest {
 
   ChatFrames frames;
   platform::Screen screen{&frames};
-  platform::Platform p{fp.clock, screen,    fp.keyboard, fp.line, fp.shell,
-                       fp.env,   fp.waiter, fp.p.files,  "",      6,       22};
+  platform::Platform p{fp.clock,  screen,     fp.keyboard, fp.line, fp.shell, fp.env,
+                       fp.waiter, fp.p.files, "",          6,       22};
   Door c{p};
 };
 

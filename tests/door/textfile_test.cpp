@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/tempdir.h"
 
@@ -21,7 +20,8 @@ class TextFileTest : public DoorTest {
 
   static std::string numbered_lines(int count, const std::string& first = "") {
     std::string text;
-    for (int i = 1; i <= count; ++i) text += (i == 1 ? first : "") + "Line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= count; ++i)
+      text += (i == 1 ? first : "") + "Line " + std::to_string(i) + "\r\n";
     return text;
   }
 

@@ -93,8 +93,8 @@ TEST_F(WatchdogTest, LineRefreshWhileIdle) {
     const char* baudconn;
     bool refresh;
   } const cases[] = {
-      {49, 0, "9600", false}, {50, 0, "9600", true},  {52, 0, "9600", true},
-      {55, 0, "9600", true},  {56, 0, "9600", false}, {110, 0, "9600", true},
+      {49, 0, "9600", false}, {50, 0, "9600", true},   {52, 0, "9600", true},
+      {55, 0, "9600", true},  {56, 0, "9600", false},  {110, 0, "9600", true},
       {115, 0, "9600", true}, {116, 0, "9600", false}, {52, 1, "LOCAL", false},
       {52, 1, "2400", true},  // fell back to local after a carrier loss
   };
@@ -167,8 +167,8 @@ TEST(ElapsedSince, CountsAcrossMidnight) {
     int32_t from, now, elapsed;
   } const cases[] = {
       {100, 341, 241},
-      {86280, 121, 241},       // 23:58:00 to 00:02:01
-      {40000, 36400, 0},       // clock set back an hour: the count restarts
+      {86280, 121, 241},  // 23:58:00 to 00:02:01
+      {40000, 36400, 0},  // clock set back an hour: the count restarts
       {0, 43200, 43200},
   };
   for (const Case& c : cases) {

@@ -45,8 +45,8 @@ const Board kBoards[] = {
      32767, -1, 1, 1},
     // Comm type 0 written beside a live socket; no real name, a plain-text
     // terminal, a blank twelfth line.
-    {"ZEROTYPE.SYS", 7, 2, 7, 0, "57600", 1, 0, "Harbor Light BBS", 1234, "Nightjar", "Nightjar",
-     20, 45, 0, 12, 0},
+    {"ZEROTYPE.SYS", 7, 2, 7, 0, "57600", 1, 0, "Harbor Light BBS", 1234, "Nightjar",
+     "Nightjar", 20, 45, 0, 12, 0},
 };
 
 class Door32Test : public ::testing::TestWithParam<Board> {};
@@ -100,9 +100,9 @@ TEST(Door32, ShortAndOddFiles) {
     int16_t NODENUM;
   };
   const Case cases[] = {
-      {"2\r\n9\r\n", 2, 0, 0, 1},               // cut short after the handle
-      {"", 0, 1, 0, 1},                         // empty: a console caller
-      {"7\r\n3\r\n0\r\nX\r\n", 0, 1, 0, 1},     // an unknown comm type is the console
+      {"2\r\n9\r\n", 2, 0, 0, 1},            // cut short after the handle
+      {"", 0, 1, 0, 1},                      // empty: a console caller
+      {"7\r\n3\r\n0\r\nX\r\n", 0, 1, 0, 1},  // an unknown comm type is the console
       {"1\r\n4\r\n19200\r\n\r\n\r\nAl\r\nAl\r\n5\r\n-20\r\n1\r\n0\r\n", 1, 0, -20, 1},
   };
   for (const Case& c : cases) {

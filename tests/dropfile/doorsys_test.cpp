@@ -10,9 +10,9 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::TempDir;
 using testing::slurp;
 using testing::spit;
+using testing::TempDir;
 
 struct DoorSysTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
@@ -99,9 +99,9 @@ TEST_F(DoorSysTest, TwelveHourLogonTime) {
     const char* logonhrs;
     int16_t logonmins;
   } cases[] = {
-      {"4:59 pm", "16:59", 1019}, {"4:59PM", "16:59", 1019}, {"04:59 Am", "04:59", 299},
+      {"4:59 pm", "16:59", 1019}, {"4:59PM", "16:59", 1019},  {"04:59 Am", "04:59", 299},
       {"12:05 am", "00:05", 5},   {"12:30 pm", "12:30", 750}, {"11:59 PM", "23:59", 1439},
-      {"16:59", "16:59", 1019},   // the 24-hour clock as before
+      {"16:59", "16:59", 1019},  // the 24-hour clock as before
   };
   for (const auto& c : cases) {
     auto in = fixture_lines();

@@ -10,9 +10,9 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::TempDir;
 using testing::slurp;
 using testing::spit;
+using testing::TempDir;
 
 struct DorinfoTest : ::testing::Test {
   dv::testing::FakePlatform fp;  // 1993-01-15 09:05
@@ -61,7 +61,7 @@ TEST_F(DorinfoTest, NodeNumberFromTheFileName) {
   const struct {
     const char* name;
     int16_t node;
-  } cases[] = {{"DORINFO2.DEF", 2}, {"DORINFO.DEF", 1},  {"DORINFO0.DEF", 1},
+  } cases[] = {{"DORINFO2.DEF", 2}, {"DORINFO.DEF", 1},   {"DORINFO0.DEF", 1},
                {"DORINFO9.DEF", 9}, {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11},
                {"DORINFOZ.DEF", 35}};
   for (const auto& c : cases) {

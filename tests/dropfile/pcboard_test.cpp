@@ -12,9 +12,9 @@ namespace {
 
 using testing::crlf;
 using testing::fixture;
-using testing::TempDir;
 using testing::slurp;
 using testing::spit;
+using testing::TempDir;
 
 // A PCBoard node in a scratch directory: the fixtures' PCBOARD.SYS, users
 // file and USERS.SYS, a PCBOARD.DAT naming them, and node 3's caller log

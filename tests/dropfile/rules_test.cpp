@@ -12,8 +12,8 @@ namespace dv::dropfile {
 namespace {
 
 using dv::testing::visible;
-using testing::TempDir;
 using testing::spit;
+using testing::TempDir;
 
 TEST(SplitLines, LineEndsAndDamagedText) {
   const std::string huge(100000, 'x');
@@ -22,16 +22,18 @@ TEST(SplitLines, LineEndsAndDamagedText) {
     std::vector<std::string> lines;  // the first three lines
   } cases[] = {
       {"A\r\nB\r\nC\r\n", {"A", "B", "C"}},
-      {"A\rB\rC", {"A", "B", "C"}},                   // CR alone
-      {"A\nB\nC\n", {"A", "B", "C"}},                 // LF alone, as Unix boards write
-      {"A\r\n\r\nC", {"A", "", "C"}},                 // an empty line stays a line
-      {"  A  \r\n B\r\n", {"A", "B", ""}},            // blanks stripped, missing empty
+      {"A\rB\rC", {"A", "B", "C"}},         // CR alone
+      {"A\nB\nC\n", {"A", "B", "C"}},       // LF alone, as Unix boards write
+      {"A\r\n\r\nC", {"A", "", "C"}},       // an empty line stays a line
+      {"  A  \r\n B\r\n", {"A", "B", ""}},  // blanks stripped, missing empty
       {"no line end at all", {"no line end at all", "", ""}},
       {"", {"", "", ""}},
       {"\r", {"", "", ""}},
       {std::string("A\0B\r\n\0\r\n", 8), {std::string("A\0B", 3), std::string(1, '\0'), ""}},
       {huge + "\r\n" + huge, {huge, huge, ""}},
-      {"A\r\nB\x1A" "C\r\nD\r\n", {"A", "B", ""}},  // Ctrl-Z ends a DOS text file
+      {"A\r\nB\x1A"
+       "C\r\nD\r\n",
+       {"A", "B", ""}},  // Ctrl-Z ends a DOS text file
   };
   for (const auto& c : cases) {
     EXPECT_EQ(split_lines(c.text, 3, true), c.lines) << visible(c.text.substr(0, 40));
@@ -52,10 +54,14 @@ TEST(LinesAfter, TheBytesPastTheWrittenLines) {
       {"A\r\n", ""},
       {"", ""},
       {"A\r\nB\r\n\x1a", "\x1a"},
-      {"A\x1a" "B\r\nC\r\n", "\x1a" "B\r\nC\r\n"},  // a mark within the lines: from it on
+      {"A\x1a"
+       "B\r\nC\r\n",
+       "\x1a"
+       "B\r\nC\r\n"},  // a mark within the lines: from it on
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(visible(std::string(lines_after(c.text, 2))), visible(c.after)) << visible(c.text);
+    EXPECT_EQ(visible(std::string(lines_after(c.text, 2))), visible(c.after))
+        << visible(c.text);
   }
 }
 
@@ -64,10 +70,10 @@ TEST(NumberRules, NumberPortAndLogonTime) {
     const char* text;
     int16_t n16;
     int32_t n32;
-  } numbers[] = {{"", 0, 0},         {"abc", 0, 0},         {"42", 42, 42},
-                 {" -7 ", -7, -7},   {"2.5", 2, 2},         {"3.5", 4, 4},
-                 {"12abc", 12, 12},  {"99999", 32767, 99999},
-                 {"-99999999999", -32768, INT32_MIN}};
+  } numbers[] = {
+      {"", 0, 0},        {"abc", 0, 0},           {"42", 42, 42},
+      {" -7 ", -7, -7},  {"2.5", 2, 2},           {"3.5", 4, 4},
+      {"12abc", 12, 12}, {"99999", 32767, 99999}, {"-99999999999", -32768, INT32_MIN}};
   for (const auto& c : numbers) {
     EXPECT_EQ(number16(c.text), c.n16) << c.text;
     EXPECT_EQ(number32(c.text), c.n32) << c.text;
@@ -79,13 +85,12 @@ TEST(NumberRules, NumberPortAndLogonTime) {
     bool line_given;
     int16_t comport;
     bool console;
-  } ports[] = {{"COM1", false, 1, false},   {"COM2:", false, 2, false},
-               {"COM15", false, 15, false}, {"COM0:", false, 0, true},
-               {"COM16", false, 0, true},   {"COM", false, 0, true},
-               {"2", false, 2, false},      {"", false, 0, true},
-               {"X", false, 0, true},       {"COM16:", true, 16, false},
-               {"COM255", true, 255, false}, {"COM3", true, 3, false},
-               {"COM0:", true, 0, true},    {"", true, 0, true}};
+  } ports[] = {
+      {"COM1", false, 1, false},   {"COM2:", false, 2, false},   {"COM15", false, 15, false},
+      {"COM0:", false, 0, true},   {"COM16", false, 0, true},    {"COM", false, 0, true},
+      {"2", false, 2, false},      {"", false, 0, true},         {"X", false, 0, true},
+      {"COM16:", true, 16, false}, {"COM255", true, 255, false}, {"COM3", true, 3, false},
+      {"COM0:", true, 0, true},    {"", true, 0, true}};
   for (const auto& c : ports) {
     DoorSession s;
     s.LINE_GIVEN = c.line_given ? 1 : 0;
@@ -152,7 +157,10 @@ TEST(NameCase, Table) {
       {"JONES IV", "Jones Iv"},
       {"Smith Ii", "Smith Ii"},
       {"BOB JONES IVY", "Bob Jones Ivy"},
-      {"\x8E" "BC", "\x8E" "Bc"},  // a byte above 127 is no letter and ends the run
+      {"\x8E"
+       "BC",
+       "\x8E"
+       "Bc"},  // a byte above 127 is no letter and ends the run
       {"", ""},
   };
   for (const auto& c : cases) {

@@ -14,9 +14,9 @@ namespace {
 using testing::crlf;
 using testing::fixture;
 using testing::lines_of;
-using testing::TempDir;
 using testing::slurp;
 using testing::spit;
+using testing::TempDir;
 
 using Reader = void (*)(DoorSession&, platform::Platform&);
 
@@ -100,8 +100,8 @@ TEST_F(TextFormatTest, UserinfoOverTheDoorSysBeside) {
   read(GETUSERINFO, "USERINFO.DAT", fixture("USERINFO.DAT"));
   EXPECT_EQ(s.SYSTEM_FILE, kUserinfo);
   EXPECT_EQ(s.SYSLOC, dir / "USERINFO.DAT");
-  EXPECT_EQ(s.PORTNAME, "COM2:");         // from DOOR.SYS
-  EXPECT_EQ(s.NAME, "JOHN SMITH");        // laid over by USERINFO.DAT
+  EXPECT_EQ(s.PORTNAME, "COM2:");   // from DOOR.SYS
+  EXPECT_EQ(s.NAME, "JOHN SMITH");  // laid over by USERINFO.DAT
   EXPECT_EQ(s.BAUDCONN, "14400");
   EXPECT_EQ(s.ECC, 1);
   EXPECT_EQ(s.LOGONMINS, 545);
@@ -152,8 +152,8 @@ TEST_F(TextFormatTest, SfdoorsRoundTrip) {
   EXPECT_EQ(s.SYSTEM_FILE, kSfdoors);
   EXPECT_EQ(s.BAUDCONN, "2400");
   EXPECT_EQ(s.GRAPHICS, -1);
-  EXPECT_EQ(s.LOGONHRS, "9:5");    // 32700 seconds
-  EXPECT_EQ(s.LOGONMINS, 545);     // the door's start
+  EXPECT_EQ(s.LOGONHRS, "9:5");  // 32700 seconds
+  EXPECT_EQ(s.LOGONMINS, 545);   // the door's start
   EXPECT_EQ(s.EXTRATIME, 600);
   EXPECT_EQ(s.ECC, 1);
   EXPECT_EQ(s.NODENUM, 3);
@@ -201,7 +201,7 @@ TEST_F(TextFormatTest, GtuserOddLines) {
     int16_t limit;  // read at 00:10
   } cases[] = {
       {"z ANN ; 1 LOCAL TTY  01-01-93 30 40 23:50", 1, 10},  // logon before midnight
-      {"# BOB", 63, -10},                                     // too few blanks
+      {"# BOB", 63, -10},                                    // too few blanks
       {"", 63, -10},
       {"9 BOB ; 1 2400 TTY  01-01-93 30 40 00:05", 53, 25},
   };
@@ -291,8 +291,8 @@ TEST_F(TextFormatTest, DamagedAndMissingFiles) {
       {GETTRIBBS, "TRIBBS.SYS", 73},     {GETUSERINFO, "USERINFO.DAT", 75},
   };
   const std::string huge(100000, '7');
-  const std::string damaged[] = {std::string("A\0B\r\n\0\0\r\n", 9), huge, huge + "\n" + huge,
-                                 "\r", "", "\n\r\n\r"};
+  const std::string damaged[] = {
+      std::string("A\0B\r\n\0\0\r\n", 9), huge, huge + "\n" + huge, "\r", "", "\n\r\n\r"};
   spit(dir / "door.sys", fixture("DOOR.SYS"));
   for (const auto& r : readers) {
     for (const auto& text : damaged) EXPECT_NO_THROW(read(r.reader, r.name, text)) << r.name;

@@ -13,10 +13,10 @@
 #include "game/game.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/gods.h"
 #include "tests/testing/scripted_random.h"
-#include "tests/testing/fake_files.h"
 
 namespace dv::game::testing {
 

@@ -1,8 +1,9 @@
 // Banishing a god: the confirmations, the choice, the statistics screen and
 // the contest with its two outcomes.
+#include "game/banish.h"
+
 #include <gtest/gtest.h>
 
-#include "game/banish.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

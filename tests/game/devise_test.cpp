@@ -1,7 +1,8 @@
 // Devising a miracle: the level table and the three outcomes.
+#include "game/devise.h"
+
 #include <gtest/gtest.h>
 
-#include "game/devise.h"
 #include "tests/game/action_test_kit.h"
 
 namespace dv::game::testing {

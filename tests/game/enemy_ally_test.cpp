@@ -1,8 +1,9 @@
 // Declaring an enemy and an ally: who is offered and accepted, letter case,
 // choosing nobody and starting over.
+#include "game/enemy_ally.h"
+
 #include <gtest/gtest.h>
 
-#include "game/enemy_ally.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

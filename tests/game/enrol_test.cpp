@@ -1,3 +1,5 @@
+#include "game/enrol.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
-#include "game/enrol.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/matchers.h"
 

@@ -1,7 +1,8 @@
 // Viewing the faiths, working with the ally and showing respect.
+#include "game/faiths.h"
+
 #include <gtest/gtest.h>
 
-#include "game/faiths.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

@@ -1,9 +1,10 @@
+#include "game/growth.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "game/growth.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/scripted_random.h"
 

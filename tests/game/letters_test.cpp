@@ -1,8 +1,9 @@
 // Letters: writing and addressing one, and the check at login that shows and
 // deletes them and writes the base back without losing any.
+#include "game/letters.h"
+
 #include <gtest/gtest.h>
 
-#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 
@@ -133,10 +134,10 @@ TEST_F(CheckTest, ShowsTheLettersToTheGodInAnyCaseAndDeletesOnYesOrEnter) {
       "y\r"
       "\r");
   ASSERT_EQ(run(check_letters), End::kMenu);
-  EXPECT_EQ(dir.get("MESSAGES.DAT"),
-            record("Ares", "", {"Hi"}) + record("Hera", "Hermes", {"x"}) +
-                record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
-                record("Apollo", "", {"bye"}));
+  EXPECT_EQ(dir.get("MESSAGES.DAT"), record("Ares", "", {"Hi"}) +
+                                         record("Hera", "Hermes", {"x"}) +
+                                         record("Pan", "zeus", {"L1", "L2", "L3", "L4", "L5"}) +
+                                         record("Apollo", "", {"bye"}));
   EXPECT_TRUE(dir.unlocked_writes.empty()) << "the base rewritten without the game lock";
   EXPECT_TRUE(in_order_loose({"Checking for messages to you . . .\r\n",
                               "From: Ares\r\nHi\r\n\r\n\r\n\r\n\r\n\r\n\r\nDelete this message "

@@ -1,3 +1,5 @@
+#include "game/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 
 #include "game/data/datafiles.h"
 #include "game/ending.h"
-#include "game/menu.h"
 #include "tests/game/session_fixture.h"
 #include "tests/testing/matchers.h"
 
@@ -101,8 +102,13 @@ TEST_F(Menu, TheStatusScreenShowsEachPartInItsColour) {
   } rows[] = {
       {2, {{"Look at what an awesome God you are, Zeus . . . . .", 15}}},
       {3, {{rule.c_str(), 12}}},
-      {4, {{"Followers: ", 2}, {" 1000", 15}, {"   Respect: ", 2}, {" 5", 15},
-           {"   Energy:", 2}, {" 5", 15}}},
+      {4,
+       {{"Followers: ", 2},
+        {" 1000", 15},
+        {"   Respect: ", 2},
+        {" 5", 15},
+        {"   Energy:", 2},
+        {" 5", 15}}},
       {5, {{"Sworn Enemy: ", 3}, {"Hera", 15}, {"   Sworn Ally: ", 3}, {"Odin", 15}}},
       {6, {{"Your followers are called: ", 13}, {"Zeus Faithful", 15}}},
       {7, {{"Best Miracle you can perform: ", 10}, {"Rain of Frogs", 15}}},
@@ -114,8 +120,8 @@ TEST_F(Menu, TheStatusScreenShowsEachPartInItsColour) {
       for (const char* c = span.text; *c; ++c, ++col) {
         const platform::Cell& cell = screen.cell(r.row, col);
         ASSERT_EQ(cell.ch, static_cast<uint8_t>(*c)) << "row " << r.row << " col " << col;
-        EXPECT_EQ(cell.attr, span.fg) << "row " << r.row << " col " << col << " in \""
-                                      << span.text << '"';
+        EXPECT_EQ(cell.attr, span.fg)
+            << "row " << r.row << " col " << col << " in \"" << span.text << '"';
       }
     }
     EXPECT_EQ(screen.cell(r.row, col).ch, ' ') << "row " << r.row << " goes on";

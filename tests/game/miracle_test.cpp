@@ -1,10 +1,11 @@
 // Performing a miracle: the choice, the draws and their flags, the amounts,
 // and where each outcome leads.
+#include "game/miracle.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "game/miracle.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

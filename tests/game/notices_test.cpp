@@ -1,7 +1,8 @@
 // The login notices for a banished and a killed god.
+#include "game/notices.h"
+
 #include <gtest/gtest.h>
 
-#include "game/notices.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/testing/matchers.h"
 

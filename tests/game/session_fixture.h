@@ -133,9 +133,7 @@ inline void SessionTest::press(const std::string& keys) {
   for (char c : keys) keyboard.press(std::string(1, c));
 }
 
-inline int SessionTest::run(const std::function<void()>& flow) {
-  return door::exit_code(flow);
-}
+inline int SessionTest::run(const std::function<void()>& flow) { return door::exit_code(flow); }
 
 inline std::string SessionTest::caller_text() const {
   std::string out;

@@ -24,10 +24,15 @@ TEST(FindAddressee, GodAtBoardOrANameOnlyOneBoardHas) {
     const char* typed;
     const char* board;  // "" when nobody
   } kCases[] = {
-      {"ares", "ALPHA"},         {"ARES@alpha", "ALPHA"}, {"Ares@GAMMA", ""},
-      {"Hermes", ""},            // on two boards: the board must be named
-      {"hermes@gamma", "GAMMA"}, {"Mi@st@gamma", "GAMMA"}, {"Zeus", ""},
-      {"@ALPHA", ""},            {"Ares@", ""},
+      {"ares", "ALPHA"},
+      {"ARES@alpha", "ALPHA"},
+      {"Ares@GAMMA", ""},
+      {"Hermes", ""},  // on two boards: the board must be named
+      {"hermes@gamma", "GAMMA"},
+      {"Mi@st@gamma", "GAMMA"},
+      {"Zeus", ""},
+      {"@ALPHA", ""},
+      {"Ares@", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);

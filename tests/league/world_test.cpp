@@ -61,12 +61,13 @@ class World : public ::testing::Test {
   World() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
     dir.put("USERS.DAT", kUsers);
     for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(dir / d);
-    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " + dir / "to_alpha" +
-                              "\nGAMMA " + dir / "to_gamma" + "\nCOORDINATOR " +
-                              key_text(key_of(9).public_key()) + "\n");
+    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " +
+                              dir / "to_alpha" + "\nGAMMA " + dir / "to_gamma" +
+                              "\nCOORDINATOR " + key_text(key_of(9).public_key()) + "\n");
     config = load_config(files);
     BoardList l{"Northern Realms", 1, 1, "2024-05-01 10:00:00", {}};
-    for (const char* b : {"ALPHA", "BETA", "GAMMA"}) l.boards.push_back({b, key_for(b).public_key(), false});
+    for (const char* b : {"ALPHA", "BETA", "GAMMA"})
+      l.boards.push_back({b, key_for(b).public_key(), false});
     dir.put("LEAGUE.LST", encode_board_list(l, key_of(9)));
   }
   static Packet packet(const std::string& origin, uint64_t sequence,

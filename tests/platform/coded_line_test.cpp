@@ -29,7 +29,8 @@ struct Fixture {
   // Everything the door can read now.
   std::string read_all() {
     std::string out;
-    for (int b = line.read_byte(); b >= 0; b = line.read_byte()) out.push_back(static_cast<char>(b));
+    for (int b = line.read_byte(); b >= 0; b = line.read_byte())
+      out.push_back(static_cast<char>(b));
     return out;
   }
   // `bytes` arriving in two parts split at `at`, read as they come.
@@ -69,28 +70,31 @@ const std::string IAC = "\xff", WILL = "\xfb", WONT = "\xfc", DO = "\xfd", DONT 
 
 const Case kCases[] = {
     {"plain text", telnet(), "abc\r", "abc\r", ""},
-    {"escaped 255", telnet(), "a" + IAC + IAC + "b", "a\xff" "b", ""},
-    {"negotiation removed", telnet(), "x" + IAC + DO + "\x01" + IAC + WILL + "\x18" + "y", "xy", ""},
+    {"escaped 255", telnet(), "a" + IAC + IAC + "b",
+     "a\xff"
+     "b",
+     ""},
+    {"negotiation removed", telnet(), "x" + IAC + DO + "\x01" + IAC + WILL + "\x18" + "y", "xy",
+     ""},
     {"commands removed", telnet(), IAC + "\xf1" + "a" + IAC + "\xf9" + IAC + "\xf6" + "b", "ab",
      ""},
     {"sub-negotiation removed", telnet(),
      "a" + IAC + SB + "\x1f\x00\x50\x00\x19"s + IAC + SE + "b", "ab", ""},
-    {"255 inside a sub-negotiation", telnet(), IAC + SB + "\x18" + IAC + IAC + "z" + IAC + SE + "q",
-     "q", ""},
+    {"255 inside a sub-negotiation", telnet(),
+     IAC + SB + "\x18" + IAC + IAC + "z" + IAC + SE + "q", "q", ""},
     {"unended sub-negotiation ends at the next command", telnet(),
      IAC + SB + "\x18\x00"s + IAC + DO + "\x03" + "ok", "ok", ""},
-    {"CR LF and CR NUL are one CR", telnet(), "a\r\nb\r\0c\r\r\n"s, "a\rb\rc\r\r",
-     ""},
+    {"CR LF and CR NUL are one CR", telnet(), "a\r\nb\r\0c\r\r\n"s, "a\rb\rc\r\r", ""},
     {"a lone LF stays", telnet(), "a\nb", "a\nb", ""},
-    {"a quiet door answers nothing", telnet(), IAC + DO + "\x18" + IAC + WILL + "\x1f" + "k", "k",
-     ""},
+    {"a quiet door answers nothing", telnet(), IAC + DO + "\x18" + IAC + WILL + "\x1f" + "k",
+     "k", ""},
     {"negotiating: our own options agreed silently", telnet(true),
      IAC + DO + "\x01" + IAC + DO + "\x03" + IAC + WILL + "\x00"s + "k", "k", ""},
     {"negotiating: others refused", telnet(true), IAC + DO + "\x18" + IAC + WILL + "\x1f" + "k",
      "k", IAC + WONT + "\x18" + IAC + DONT + "\x1f"},
     {"negotiating: turning off is agreed once", telnet(true),
-     IAC + DONT + "\x01" + IAC + DONT + "\x01" + IAC + WONT + "\x03" + IAC + WONT + "\x03",
-     "", IAC + WONT + "\x01" + IAC + DONT + "\x03"},
+     IAC + DONT + "\x01" + IAC + DONT + "\x01" + IAC + WONT + "\x03" + IAC + WONT + "\x03", "",
+     IAC + WONT + "\x01" + IAC + DONT + "\x03"},
     {"UTF-8 in", utf8_only(), "\xc3\xa9=\xe2\x95\x90\xf0\x9f\x98\x80!", "\x82=\xcd?!", ""},
     {"UTF-8 under telnet", telnet(false, true), "\xc3" + IAC + "\xf1" + "\xa9" + IAC + IAC,
      "\x82?", ""},
@@ -101,7 +105,8 @@ TEST(CodedLine, ReceivedSequencesSplitAtEveryByte) {
     for (size_t at = 0; at <= c.received.size(); ++at) {
       Fixture f(c.options);
       f.fp.line.sent.clear();
-      EXPECT_EQ(visible(f.receive(c.received, at)), visible(c.read)) << c.name << ", split " << at;
+      EXPECT_EQ(visible(f.receive(c.received, at)), visible(c.read))
+          << c.name << ", split " << at;
       EXPECT_EQ(visible(f.fp.line.sent), visible(c.reply)) << c.name << ", split " << at;
     }
   }
@@ -114,7 +119,11 @@ TEST(CodedLine, SentBytes) {
     std::string door, line;
   } cases[] = {
       {"untouched", LineOptions{}, "\xcd\xff\x07\0"s, "\xcd\xff\x07\0"s},
-      {"255 doubled", telnet(), "a\xff\xff" "b", "a\xff\xff\xff\xff" "b"},
+      {"255 doubled", telnet(),
+       "a\xff\xff"
+       "b",
+       "a\xff\xff\xff\xff"
+       "b"},
       {"UTF-8, controls kept", utf8_only(), "\x1b[1;37;40m\xcd\xcd\x07\0\r\n"s,
        "\x1b[1;37;40m\xe2\x95\x90\xe2\x95\x90\x07\0\r\n"s},
       {"UTF-8 under telnet", telnet(false, true), "\xff\xdb", "\xc2\xa0\xe2\x96\x88"},
@@ -132,8 +141,8 @@ TEST(CodedLine, OfferGoesOutOnceAndOnlyWhenAsked) {
   EXPECT_EQ(quiet.fp.line.sent, "");
 
   Fixture f(telnet(true));
-  const std::string offer = IAC + WILL + "\x01" + IAC + WILL + "\x03" + IAC + WILL + "\x00"s + IAC +
-                            DO + "\x03" + IAC + DO + "\x00"s;
+  const std::string offer = IAC + WILL + "\x01" + IAC + WILL + "\x03" + IAC + WILL + "\x00"s +
+                            IAC + DO + "\x03" + IAC + DO + "\x00"s;
   EXPECT_EQ(visible(f.fp.line.sent), visible(offer));
   // The door closes and opens the line again while the caller is idle.
   f.line.close();

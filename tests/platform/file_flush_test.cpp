@@ -65,7 +65,8 @@ class FileFlush : public ::testing::Test {
     std::vector<std::string> out;
     const std::string root = std::filesystem::canonical(scratch.path()).string();
     for (std::string c : g_calls) {
-      for (size_t at; (at = c.find(root)) != std::string::npos;) c.replace(at, root.size(), "DIR");
+      for (size_t at; (at = c.find(root)) != std::string::npos;)
+        c.replace(at, root.size(), "DIR");
       out.push_back(c);
     }
     return out;

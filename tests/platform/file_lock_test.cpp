@@ -1,9 +1,6 @@
 #include "platform/file_lock.h"
 
-#include "platform/posix/posix_files.h"
-
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,8 +12,8 @@
 #include <vector>
 
 #include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/signals.h"
-
 #include "tests/testing/fakes.h"
 #include "tests/testing/lock_holder.h"
 #include "tests/testing/tempdir.h"
@@ -160,7 +157,7 @@ TEST_F(FileLockTest, TheRealWaitEndsAtItsBoundThroughAHangUpSignal) {
       code = 10;  // taken while held
     } catch (const LockBusy&) {
       const auto waited = std::chrono::steady_clock::now() - start;
-      if (waited < milliseconds(500)) code = 11;  // cut short
+      if (waited < milliseconds(500)) code = 11;   // cut short
       if (waited > milliseconds(2500)) code = 12;  // past the bound
       if (!posix::hangup_signalled()) code = 13;
     }

@@ -171,7 +171,8 @@ TEST_F(FilesTest, ARewriteInPlaceKeepsTheFile) {
   ASSERT_EQ(::link(path.c_str(), (dir + "/linked").c_str()), 0);
   ASSERT_EQ(::symlink(path.c_str(), (dir + "/door.sys").c_str()), 0);
   const struct stat before = stat_of(path);
-  for (const std::string& contents : {std::string("COM1:\r\n"), std::string(5000, 'x'), std::string()}) {
+  for (const std::string& contents :
+       {std::string("COM1:\r\n"), std::string(5000, 'x'), std::string()}) {
     files.rewrite(dir + "/door.sys", contents);
     const struct stat after = stat_of(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -221,7 +222,8 @@ TEST_F(FilesTest, AShortWriteInPlaceLeavesTheOldBytes) {
 // mode and group it had whatever the umask.
 TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
   const mode_t saved = ::umask(0);
-  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{002, 0664}, {022, 0644}, {077, 0600}}) {
+  for (const auto& [mask, mode] :
+       {std::pair<mode_t, mode_t>{002, 0664}, {022, 0644}, {077, 0600}}) {
     ::umask(mask);
     const std::string name = dir + "/NEW" + std::to_string(mask);
     files.replace(name, "x");
@@ -255,7 +257,8 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
 
 // What a writer killed part-way left is swept; nothing else is touched.
 TEST_F(FilesTest, SweepRemovesOnlyLeftTemporaryFiles) {
-  for (const char* name : {".dvtmpAb3xYz", ".dvtmp123456", ".dvtmpshort", "USERS.DAT", ".hidden"})
+  for (const char* name :
+       {".dvtmpAb3xYz", ".dvtmp123456", ".dvtmpshort", "USERS.DAT", ".hidden"})
     ASSERT_TRUE(files.append(dir + "/" + name, "x"));
   std::filesystem::create_directory(dir + "/.dvtmpFolder");
   files.sweep_temporary_files(dir);
@@ -263,8 +266,8 @@ TEST_F(FilesTest, SweepRemovesOnlyLeftTemporaryFiles) {
   for (const auto& e : std::filesystem::directory_iterator(dir))
     left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".dvtmpFolder", ".dvtmpshort", ".hidden",
-                                            "USERS.DAT"}));
+  EXPECT_EQ(left,
+            (std::vector<std::string>{".dvtmpFolder", ".dvtmpshort", ".hidden", "USERS.DAT"}));
 }
 
 // Files held in a game directory other than the current one: every relative

@@ -1,11 +1,10 @@
 // Files handed to a mailer's directories: whole under their name, no
 // temporary left behind, and each directory that failed named.
-#include "platform/posix/posix_spool.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/posix/posix_spool.h"
 #include "tests/testing/tempdir.h"
 
 namespace dv::platform {
@@ -22,7 +21,8 @@ TEST(Spool, WritesEveryCopyAndNamesTheDirectoriesThatFailed) {
   }
   dir.put("box3/P.dvl", "old");
   dirs.push_back(dir / "missing");
-  std::vector<SpoolFailure> failed = posix::PosixSpool().write_everywhere(dirs, "P.dvl", "packet");
+  std::vector<SpoolFailure> failed =
+      posix::PosixSpool().write_everywhere(dirs, "P.dvl", "packet");
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].directory, dir / "missing");
   EXPECT_EQ(failed[0].error, 75);

@@ -16,9 +16,11 @@ using dv::testing::Pipe;
 TEST(StandardError, OneLineWithTheProgramNameUnlessGuarded) {
   Pipe out;
   bool guarded = false;
-  StandardError e("dvgame", [&](const struct stat&) { return guarded; }, out.fd[1]);
+  StandardError e(
+      "dvgame", [&](const struct stat&) { return guarded; }, out.fd[1]);
   e.line("error 53 (File not found) in section 30: /BBS/NODE1/DOOR.SYS");
-  EXPECT_EQ(out.drain(), "dvgame: error 53 (File not found) in section 30: /BBS/NODE1/DOOR.SYS\n");
+  EXPECT_EQ(out.drain(),
+            "dvgame: error 53 (File not found) in section 30: /BBS/NODE1/DOOR.SYS\n");
   guarded = true;
   e.line("carrier lost");
   EXPECT_EQ(out.drain(), "");

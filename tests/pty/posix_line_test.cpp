@@ -15,8 +15,8 @@ namespace dv::platform::posix {
 namespace {
 
 using testing::Pty;
-using testing::tty_settings;
 using testing::take;
+using testing::tty_settings;
 using testing::visible;
 
 class PosixLineOnPty : public ::testing::Test {

@@ -190,7 +190,8 @@ TEST(PosixPlatform, WithdrawsTheTerminalWhenTheLineOpensOnIt) {
                          // Everything up to the line's bytes, drawn before them included.
                          std::string got = term.read_until("shown");
                          if (got.find("hidden") != std::string::npos) return 5;
-                         return got.size() >= 5 && got.substr(got.size() - 5) == "shown" ? 0 : 6;
+                         return got.size() >= 5 && got.substr(got.size() - 5) == "shown" ? 0
+                                                                                         : 6;
                        }),
             0);
 }
@@ -343,15 +344,18 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          const std::string theirs = tty_settings(fd);
                          p.screen.write_console("away");
                          settle(p);
-                         if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1) return 2;
+                         if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1)
+                           return 2;
                          if (p.shell.run() != -1 || tty_settings(fd) != theirs) return 3;
-                         if (term.read_until("away").find("away") != std::string::npos) return 4;
+                         if (term.read_until("away").find("away") != std::string::npos)
+                           return 4;
                          // Back in the foreground: raw again, the screen drawn whole.
                          end_job(fd, job);
                          p.screen.write_console("!");
                          settle(p);
                          if (!raw(fd) || p.keyboard.wait_fd() < 0) return 5;
-                         if (term.read_until("away").find("away") == std::string::npos) return 6;
+                         if (term.read_until("away").find("away") == std::string::npos)
+                           return 6;
                          // Ending out of the foreground leaves the modes alone.
                          job = foreground_job(fd);
                          ::tcsetattr(fd, TCSANOW, &t);

@@ -12,8 +12,8 @@
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/terminal_mode.h"
 #include "tests/testing/fakes.h"
-#include "tests/testing/pty.h"
 #include "tests/testing/matchers.h"
+#include "tests/testing/pty.h"
 
 namespace dv::platform::posix {
 namespace {

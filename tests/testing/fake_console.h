@@ -15,7 +15,10 @@ class FakeConsole : public platform::Console {
   explicit FakeConsole(std::vector<std::string> answers = {})
       : answers_(answers.begin(), answers.end()) {}
   void print(int colour, std::string_view text) override;
-  void clear() override { text += '\f'; coloured += '\f'; }
+  void clear() override {
+    text += '\f';
+    coloured += '\f';
+  }
   // The next scripted answer, echoed after its prompt as a terminal would;
   // false once the script has run out.
   bool read_line(std::string& line) override;

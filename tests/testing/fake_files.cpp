@@ -42,9 +42,7 @@ bool FakeFiles::is_directory(const std::string& path) const {
   return false;
 }
 
-int FakeFiles::write_fault(size_t size) const {
-  return size > max_file_size ? EFBIG : 0;
-}
+int FakeFiles::write_fault(size_t size) const { return size > max_file_size ? EFBIG : 0; }
 
 void FakeFiles::note(const char* what, const std::string& path) {
   log.push_back(std::string(what) + " " + path);
@@ -83,7 +81,8 @@ platform::FileResult FakeFiles::read(const std::string& path, std::string& conte
   return {};
 }
 
-platform::FileResult FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+platform::FileResult FakeFiles::read_at(const std::string& path, int64_t offset, size_t size,
+                                        std::string& out) {
   std::string all;
   if (auto r = read(path, all); !r) return r;
   out = static_cast<size_t>(offset) < all.size() ? all.substr(static_cast<size_t>(offset), size)
@@ -94,7 +93,8 @@ platform::FileResult FakeFiles::read_at(const std::string& path, int64_t offset,
 void FakeFiles::write_whole(const std::string& path, std::string_view contents) {
   if (const int err = write_fault(contents.size()))
     throw platform::RuntimeError(platform::write_error(err), 0, path, err);
-  if (is_directory(clean(path))) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, path, EISDIR);
+  if (is_directory(clean(path)))
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, path, EISDIR);
   files_[clean(path)] = contents;
 }
 
@@ -133,12 +133,14 @@ void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   write_whole(path, contents);
 }
 
-platform::FileResult FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+platform::FileResult FakeFiles::write_at(const std::string& path, int64_t offset,
+                                         std::string_view bytes) {
   note("write", path);
   auto it = files_.find(clean(path));
   if (it == files_.end()) return failed(ENOENT);
   const size_t at = static_cast<size_t>(offset);
-  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) return failed(err);
+  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size())))
+    return failed(err);
   if (it->second.size() < at + bytes.size()) it->second.resize(at + bytes.size(), '\0');
   it->second.replace(at, bytes.size(), bytes);
   return {};

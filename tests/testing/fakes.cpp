@@ -27,7 +27,10 @@ void FakeClock::set(platform::DateTime t) {
   while (total < 0) {
     total += 86400000LL;
     if (--s.day < 1) {
-      if (--s.month < 1) { s.month = 12; --s.year; }
+      if (--s.month < 1) {
+        s.month = 12;
+        --s.year;
+      }
       s.day = days_in(s.year, s.month);
     }
   }
@@ -40,8 +43,8 @@ void FakeClock::set(platform::DateTime t) {
 
 platform::DateTime FakeClock::now() const {
   platform::DateTime t = start_;
-  int64_t total = (t.hour * 3600 + t.minute * 60 + t.second) * 1000LL + t.millisecond +
-                  elapsed_.count();
+  int64_t total =
+      (t.hour * 3600 + t.minute * 60 + t.second) * 1000LL + t.millisecond + elapsed_.count();
   int64_t days = total / 86400000LL;
   total %= 86400000LL;
   t.hour = static_cast<int>(total / 3600000);
@@ -51,7 +54,10 @@ platform::DateTime FakeClock::now() const {
   while (days-- > 0) {
     if (++t.day > days_in(t.year, t.month)) {
       t.day = 1;
-      if (++t.month > 12) { t.month = 1; ++t.year; }
+      if (++t.month > 12) {
+        t.month = 1;
+        ++t.year;
+      }
     }
   }
   return t;
@@ -105,7 +111,9 @@ void FakeLine::clear_input() {
 
 bool FakeLine::carrier_lost() { return open_ && clock_.monotonic() >= drop_at_; }
 
-void FakeLine::type_at(milliseconds at, const std::string& bytes) { script_.emplace(at, bytes); }
+void FakeLine::type_at(milliseconds at, const std::string& bytes) {
+  script_.emplace(at, bytes);
+}
 
 milliseconds FakeLine::next_event() const {
   milliseconds next = milliseconds::max();
@@ -149,14 +157,18 @@ std::string FakeEnv::get(const std::string& name) const {
 std::string visible(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    if (c == 27) out += "<ESC>";
-    else if (c == 13) out += "<CR>";
-    else if (c == 10) out += "<LF>";
+    if (c == 27)
+      out += "<ESC>";
+    else if (c == 13)
+      out += "<CR>";
+    else if (c == 10)
+      out += "<LF>";
     else if (c < 32 || c > 126) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "<x%02X>", c);
       out += buf;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }

@@ -71,9 +71,9 @@ class FakeLine : public platform::Line {
   // The time the next scripted byte arrives, or max when none.
   milliseconds next_event() const;
 
-  std::string sent;       // every byte sent while open
-  std::string dtr_log_;   // '0' and '1' for each DTR change
-  int opens = 0;          // how many times open() was called
+  std::string sent;      // every byte sent while open
+  std::string dtr_log_;  // '0' and '1' for each DTR change
+  int opens = 0;         // how many times open() was called
   int16_t fossil_answer = 0x1954;
   bool open_result = true;
   platform::LineOptions options;  // the last options set
@@ -119,7 +119,10 @@ class FakeWaiter : public platform::Waiter {
 
 class FakeShell : public platform::Shell {
  public:
-  int run() override { ++runs; return 0; }
+  int run() override {
+    ++runs;
+    return 0;
+  }
   int runs = 0;
 };
 
@@ -149,8 +152,8 @@ struct FakePlatform {
   // The files the door is given: `files`, else the real ones, absolute paths
   // as they are and relative ones in the current directory.
   explicit FakePlatform(platform::Files* files = nullptr)
-      : p{clock,  screen, keyboard, line, shell, env,
-          waiter, files ? *files : disk, "", 6, 22, &diagnostics} {}
+      : p{clock, screen, keyboard, line,        shell, env, waiter, files ? *files : disk,
+          "",    6,      22,       &diagnostics} {}
   platform::posix::PosixFiles disk;
   platform::Platform p;
 };

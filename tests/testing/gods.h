@@ -12,8 +12,7 @@ namespace dv::testing {
 // 5, no enemy, no ally, no condition, his followers' three levels 1.
 inline game::God new_god(const std::string& uname, const std::string& gname,
                          const std::string& faith, int32_t followers = 1000) {
-  return game::God{uname,  gname, followers, 1, 5, 5, "None",
-                   "None", "",    faith,     1, 1, 1};
+  return game::God{uname, gname, followers, 1, 5, 5, "None", "None", "", faith, 1, 1, 1};
 }
 
 }  // namespace dv::testing

@@ -67,7 +67,8 @@ inline std::string tty_settings(int fd) {
   if (::tcgetattr(fd, &t) != 0) return "none";
   std::string text = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " +
                      std::to_string(t.c_cflag) + " " + std::to_string(t.c_lflag) + " " +
-                     std::to_string(::cfgetispeed(&t)) + " " + std::to_string(::cfgetospeed(&t));
+                     std::to_string(::cfgetispeed(&t)) + " " +
+                     std::to_string(::cfgetospeed(&t));
   for (cc_t c : t.c_cc) text += " " + std::to_string(c);
   return text;
 }

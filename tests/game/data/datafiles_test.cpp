@@ -35,10 +35,10 @@ using dv::testing::new_god;
 PlayerTable golden_players() {
   PlayerTable t;
   t.slot[1] = new_god("Zeus", "JOHN SMITH", "Olympians");
-  t.slot[2] = God{"Loki", "Jane Doe", -1, 3, 1.5f, 0.25f, "Zeus", "None", "Chained", "Tricksters",
-                  2, -0.5f, 100};
-  t.slot[3] = God{"  Ra", "Amun", 0, 25, 10000000, 12345678, "None", "Loki", "", "Sun, \"Disc\"",
-                  1, 1, 1};
+  t.slot[2] = God{"Loki", "Jane Doe", -1,           3, 1.5f,  0.25f, "Zeus",
+                  "None", "Chained",  "Tricksters", 2, -0.5f, 100};
+  t.slot[3] = God{"  Ra", "Amun",          0, 25, 10000000, 12345678, "None", "Loki",
+                  "",     "Sun, \"Disc\"", 1, 1,  1};
   t.USERS = 3;
   return t;
 }
@@ -57,8 +57,8 @@ TEST_F(DataFiles, PlayersGoldenFileAndRoundTrip) {
   EXPECT_EQ(t.slot[3].UNAME, "Ra");  // leading blanks are not read back
   EXPECT_EQ(t.slot[3].FOLLOWER, 0);
   EXPECT_EQ(t.slot[3].ENERGY, 1e7f);
-  EXPECT_EQ(t.slot[3].RESPECT, 12345680);  // the eighth digit is lost
-  EXPECT_EQ(t.slot[3].CONDITION, "");       // the empty ninth line...
+  EXPECT_EQ(t.slot[3].RESPECT, 12345680);      // the eighth digit is lost
+  EXPECT_EQ(t.slot[3].CONDITION, "");          // the empty ninth line...
   EXPECT_EQ(t.slot[3].FGOD, "Sun, \"Disc\"");  // ...and the tenth whole, comma and quotes
 }
 
@@ -77,8 +77,9 @@ TEST_F(DataFiles, PrintedNumbersCarryATrailingBlank) {
 }
 
 TEST_F(DataFiles, PlayerCountRules) {
-  const std::string god = "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
-                          " 1\r\n 1\r\n 1\r\n";
+  const std::string god =
+      "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
+      " 1\r\n 1\r\n 1\r\n";
   const std::string unix_god = "Zeus\nJOHN\n1000\n1\n5\n5\nNone\nNone\n\nOly\n1\n1\n1";
   const struct {
     const char* what;
@@ -94,7 +95,10 @@ TEST_F(DataFiles, PlayerCountRules) {
       {"cut short in the second record", true, god + "Odin\r\nBOB\r\n 7\r\n", 2, false},
       {"an empty line after the last record", true, god + "\r\n", 2, false},
       {"a DOS end-of-file mark after the last record", true, god + "\x1a", 1, true},
-      {"bytes after the end-of-file mark", true, god + "\x1a" "Odin\r\nBOB\r\n", 1, true},
+      {"bytes after the end-of-file mark", true,
+       god + "\x1a"
+             "Odin\r\nBOB\r\n",
+       1, true},
   };
   for (const auto& c : cases) {
     files.remove("USERS.DAT");
@@ -134,8 +138,9 @@ TEST_F(DataFiles, RecordsPastTheTableAreKeptAndWrittenBack) {
 }
 
 TEST_F(DataFiles, PlayersEndingInAnEndOfFileMarkAreRewrittenWithoutIt) {
-  const std::string god = "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
-                          " 1\r\n 1\r\n 1\r\n";
+  const std::string god =
+      "Zeus\r\nJOHN\r\n 1000\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nOly\r\n"
+      " 1\r\n 1\r\n 1\r\n";
   put("USERS.DAT", god + "\x1a");
   PlayerTable t;
   EXPECT_TRUE(load_players(files, t));
@@ -191,7 +196,8 @@ TEST_F(DataFiles, MissingMessageBaseLoadsNothingAndIsCreatedEmpty) {
 
 TEST_F(DataFiles, AppendCreatesTheFileAndStartsOnAFreshLine) {
   append_message(files, letter("Zeus", "Loki", "one"));
-  EXPECT_EQ(slurp("MESSAGES.DAT"), "Zeus\r\nLoki\r\none\r\n\r\nsecond, \"quoted\"\r\n\r\nend\r\n");
+  EXPECT_EQ(slurp("MESSAGES.DAT"),
+            "Zeus\r\nLoki\r\none\r\n\r\nsecond, \"quoted\"\r\n\r\nend\r\n");
   put("MESSAGES.DAT", "A\nB\n1\n2\n3\n4\n5");  // last line without its line end
   append_message(files, letter("Ra", "Zeus", "two"));
   MessageTable t;
@@ -210,9 +216,12 @@ TEST_F(DataFiles, LettersEndAtAnEndOfFileMarkAndAnAppendWritesOverIt) {
     std::string after;
   } cases[] = {
       {"mark at the end", one + "\x1a", one + two},
-      {"mark after a last line without its line end", "Zeus\r\nLoki\r\na\r\nb\r\nc\r\nd\r\ne\x1a",
+      {"mark after a last line without its line end",
+       "Zeus\r\nLoki\r\na\r\nb\r\nc\r\nd\r\ne\x1a", one + two},
+      {"bytes after the mark",
+       one + "\x1a\x1a"
+             "old junk\r\n",
        one + two},
-      {"bytes after the mark", one + "\x1a\x1a" "old junk\r\n", one + two},
   };
   for (const auto& c : cases) {
     put("MESSAGES.DAT", c.before);
@@ -305,7 +314,8 @@ TEST_F(DataFiles, DamagedMiracleTablesAreErrors) {
       {"missing", false, "", 53},
       {"empty", true, "", 62},
       {"24 records", true, miracles_file(24), 62},
-      {"last number missing", true, miracles_file(25).substr(0, miracles_file(25).size() - 4), 62},
+      {"last number missing", true, miracles_file(25).substr(0, miracles_file(25).size() - 4),
+       62},
   };
   for (const auto& c : cases) {
     files.remove("MIRACLE.DAT");
@@ -327,7 +337,8 @@ TEST_F(DataFiles, AFileThatCannotBeReadIsAnAccessError) {
     const char* file;
     void (*load)(platform::Files&);
   } cases[] = {
-      {"USERS.DAT", [](platform::Files& f) { load_players(f, *std::make_unique<PlayerTable>()); }},
+      {"USERS.DAT",
+       [](platform::Files& f) { load_players(f, *std::make_unique<PlayerTable>()); }},
       {"MESSAGES.DAT",
        [](platform::Files& f) { load_messages(f, *std::make_unique<MessageTable>()); }},
       {"MIRACLE.DAT",

@@ -92,8 +92,9 @@ TEST_P(GodMerge, AppliesOnlyThisSidesChanges) {
   EXPECT_EQ(got.CONDITION, want.CONDITION);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GodMerge, ::testing::ValuesIn(kGodCases),
-                         [](const auto& info) { return dv::testing::case_name(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, GodMerge, ::testing::ValuesIn(kGodCases), [](const auto& info) {
+  return dv::testing::case_name(info.param.what);
+});
 
 TEST(PlayerMerge, GodsAddedMeanwhileStayAndASlotHoldingAnotherGodIsLeftAlone) {
   auto login = std::make_unique<PlayerTable>();

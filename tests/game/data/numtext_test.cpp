@@ -13,7 +13,10 @@ TEST(NumberText, Integers) {
   const struct {
     int64_t value;
     const char* text;
-  } cases[] = {{1000, " 1000"}, {-1, "-1"}, {0, " 0"}, {1000000, " 1000000"},
+  } cases[] = {{1000, " 1000"},
+               {-1, "-1"},
+               {0, " 0"},
+               {1000000, " 1000000"},
                {INT32_MIN, "-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(integer_text(c.value), c.text) << c.value;
 }
@@ -51,9 +54,18 @@ TEST(NumberText, ReadersTakeEveryFormTheFilesHold) {
     const char* text;
     float value;
   } cases[] = {
-      {" 5", 5},        {"5", 5},          {" 5 ", 5},       {" 1E+07", 1e7f},
-      {"1.234568E+07", 12345680.0f}, {"-.5", -0.5f}, {" .25 ", 0.25f}, {"1D+02", 100},
-      {"12abc", 12},    {"abc", 0},        {"", 0},          {"12,5", 12},
+      {" 5", 5},
+      {"5", 5},
+      {" 5 ", 5},
+      {" 1E+07", 1e7f},
+      {"1.234568E+07", 12345680.0f},
+      {"-.5", -0.5f},
+      {" .25 ", 0.25f},
+      {"1D+02", 100},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"12,5", 12},
       {"1E+99", std::numeric_limits<float>::max()},
   };
   for (const auto& c : cases) EXPECT_EQ(read_single(c.text), c.value) << '"' << c.text << '"';
@@ -62,10 +74,26 @@ TEST(NumberText, ReadersTakeEveryFormTheFilesHold) {
 // What the writer puts in a file the reader gives back: the same single for
 // every form, exponents of both signs included.
 TEST(NumberText, SinglesReadBackAsWritten) {
-  const float cases[] = {5,      1.5f,     0.25f,       -0.5f,       1e7f,      12345678.0f,
-                         0.1f,   1.0f / 3, 9999999,     -12,         123.456f,  0.01f,
-                         0.001f, -0.00125f, 0.00999f,   1.5e-20f,    -3.25e30f, 99999999.0f,
-                         std::numeric_limits<float>::max(), std::numeric_limits<float>::min()};
+  const float cases[] = {5,
+                         1.5f,
+                         0.25f,
+                         -0.5f,
+                         1e7f,
+                         12345678.0f,
+                         0.1f,
+                         1.0f / 3,
+                         9999999,
+                         -12,
+                         123.456f,
+                         0.01f,
+                         0.001f,
+                         -0.00125f,
+                         0.00999f,
+                         1.5e-20f,
+                         -3.25e30f,
+                         99999999.0f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::min()};
   for (float v : cases) {
     const std::string text = single_text(v);
     // Seven significant digits: the value read back is the value written to
@@ -79,8 +107,8 @@ TEST(NumberText, IntegerReadingRoundsHalvesToEvenAndSaturates) {
   const struct {
     const char* text;
     int32_t value;
-  } cases[] = {{" 1000 ", 1000}, {"-1", -1},         {"12.5", 12},
-               {"13.5", 14},     {"-2.5", -2},       {"9999999999", INT32_MAX},
+  } cases[] = {{" 1000 ", 1000},      {"-1", -1},   {"12.5", 12},
+               {"13.5", 14},          {"-2.5", -2}, {"9999999999", INT32_MAX},
                {"-9E+20", INT32_MIN}, {"x", 0}};
   for (const auto& c : cases) EXPECT_EQ(read_integer(c.text), c.value) << '"' << c.text << '"';
 }
