@@ -99,6 +99,7 @@ std::chrono::milliseconds until_second(Door& d, int32_t second) {
 }
 
 std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
+  if (d.s.TIMELEFT < 2) return std::chrono::milliseconds(0);
   int32_t from = lastkey < 1 ? TIMEX(d) : lastkey;
   int32_t elapsed = elapsed_since(from, TIMEX(d));
   int32_t limit = d.st.TIMEOUT < 60 ? 300 : d.st.TIMEOUT;

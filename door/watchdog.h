@@ -29,7 +29,8 @@ void check_carrier(Door& d);
 // hours), `from` becomes `now` and 0 is returned, so that measuring restarts.
 int32_t elapsed_since(int32_t& from, int32_t now);
 // How long the input loop may wait before KEYTIMER next has work to do (the
-// inactivity limit or the start of a line refresh window); 0 when now.
+// inactivity limit or the start of a line refresh window); 0 when now, as
+// it is once the time accounting finds the caller's time run out.
 std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey);
 // The time from now until the second of the day `second` (taken modulo one
 // day) begins; 0 when it is the current second.
