@@ -3,6 +3,7 @@
 // beside it with a "G" worked into its name.
 #include "door/bulletin.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -193,7 +194,14 @@ TopTen CHECKBLT(Door& d) {
   TopTen list;
   list.file = list_name(d);
   std::string bytes;
-  if (!d.p.files.read(list.file, bytes) || bytes.size() < kDamagedBelow) {
+  // Only a missing or damaged list starts afresh: one that is there but
+  // cannot be read holds every score still, and is left alone.
+  if (!d.p.files.read(list.file, bytes)) {
+    const int err = errno;
+    if (d.p.files.exists(list.file)) throw platform::RuntimeError(75, 0, list.file, err);
+    bytes.clear();
+  }
+  if (bytes.size() < kDamagedBelow) {
     bytes = fresh_list(d);
     d.p.files.replace(list.file, bytes);
   }

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/files.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -160,6 +161,30 @@ TEST_F(Bulletin, ABulletinThatCannotBeWrittenIsARuntimeError) {
   dir.put("DV.BUL", list("NO\\SUCH\\DIR\\DV.BLT", {"5,Ann"}));
   d.s.NAME = "Bob";
   EXPECT_THROW(MAKE_BLT(d, 10), platform::RuntimeError);
+}
+
+// A list that is there but cannot be read keeps every score: the merge is a
+// run-time error naming it, and nothing is written.
+TEST(BulletinFile, AnUnreadableListIsKeptAndReported) {
+  dv::testing::FakeFiles files;
+  const std::string kept = list("DV.BLT", {" 900 ,Ann", " 500 ,Bob"});
+  files.put("DV.BUL", kept);
+  files.unreadable.insert("DV.BUL");
+  dv::testing::FakePlatform fp{&files};
+  Door d{fp.p};
+  d.st.EXENAME = "DV";
+  d.s.NAME = "Cy";
+  try {
+    MAKE_BLT(d, 100);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_EQ(e.file(), "DV.BUL");
+    EXPECT_EQ(e.system_error(), EACCES);
+  }
+  files.unreadable.clear();
+  EXPECT_EQ(files.get("DV.BUL"), kept);
+  EXPECT_FALSE(files.has("DV.BLT"));
 }
 
 TEST_F(Bulletin, LongNamesKeepTheScoreColumn) {
