@@ -54,7 +54,9 @@ void read_entry(const std::string& line, int32_t& score, std::string& name) {
   for (char c : line.substr(0, comma))
     if (c != ' ') digits += c;
   score = platform::round_int32(platform::val(digits));
-  name = line.substr(comma + 1);
+  // A name another caller's session stored is shown to everyone: no control
+  // of his reaches their screens.
+  name = dropfile::caller_name(line.substr(comma + 1));
 }
 
 // The first entry whose name is the caller's, letter case aside; 0 if none.

@@ -121,12 +121,13 @@ TEST_F(Bulletin, UnchangedListIsStillRewrittenWithTheNewDate) {
 }
 
 TEST_F(Bulletin, HandWrittenAndDamagedLists) {
-  dir.put("DV.BUL", "DV.BLT\n700,Bob\nno comma here\n  12 3 , Spaced\n");
+  dir.put("DV.BUL",
+          "DV.BLT\n700,Bob\nno comma here\n  12 3 , Spaced\n9,Eve\x1b]0;owned\x07\x05\x7f\n");
   std::vector<std::string> e = entries();
   EXPECT_EQ(e[0], "700,Bob");
   EXPECT_EQ(e[1], "0,");
   EXPECT_EQ(e[2], "123, Spaced");
-  EXPECT_EQ(e[3], "0,");
+  EXPECT_EQ(e[3], "9,Eve]0;owned");  // stored by an older session: shown without its controls
 
   dir.put("DV.BUL", "DV.BLT\r\n");  // under 10 bytes: replaced by a fresh list
   EXPECT_EQ(entries()[0], "0,NO NAME");
