@@ -4,6 +4,8 @@
 // game holds no link and none of this is asked.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 
 namespace dv::game {
 
+// The longest enemy or ally the player file's line holds, "God@BOARD" included.
+inline constexpr size_t kMaxRelation = 30;
+
 class LeagueLink {
  public:
   // A god of another board of the league.
@@ -19,9 +24,26 @@ class LeagueLink {
     std::string god;
     std::string board;
   };
+  // A god of another board as his board's latest roster shows him: what the
+  // game's contests read of a god.
+  struct FarGod {
+    std::string god;
+    std::string board;
+    std::string faith;  // his followers' name
+    int32_t followers = 0;
+    float respect = 0;
+    float energy = 0;
+    float power = 0;
+    float defense = 0;
+    float iq = 0;
+    float miracle = 0;
+  };
   virtual ~LeagueLink() = default;
   // The active gods of the other boards, for the list of addressees.
   virtual std::vector<Addressee> gods() = 0;
+  // The god of another board's roster named exactly `tag` ("God@BOARD"), in
+  // any standing; nothing when no roster holds him.
+  virtual std::optional<FarGod> far_god(const std::string& tag) = 0;
   // The league god `typed` names: "God@BOARD" (letter case ignored), or a
   // god's name that only one board's active god bears; nothing when none.
   virtual std::optional<Addressee> find(const std::string& typed) = 0;
@@ -31,5 +53,8 @@ class LeagueLink {
   // The league's plain top-ten bulletin; empty when none is there yet.
   virtual std::string bulletin() = 0;
 };
+
+// "God@BOARD": how a god of another board is named in lists and relations.
+inline std::string far_tag(const LeagueLink::Addressee& a) { return a.god + "@" + a.board; }
 
 }  // namespace dv::game

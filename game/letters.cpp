@@ -9,6 +9,7 @@
 #include "door/output.h"
 #include "game/action_kit.h"
 #include "game/data/numtext.h"
+#include "game/league_list.h"
 #include "game/shared_files.h"
 #include "platform/memory.h"
 
@@ -75,24 +76,42 @@ void send_messenger(Game& g) {
   g.section = 2850;
   if (m.LINE[1].empty()) return aborted(g);
   say(g, "Message complete.", {.fg = 14, .centre = 1});
+  // The one board whose gods the caller asked to see ("@BOARD"), if any.
+  std::string only;
   for (;;) {
     g.section = 2900;
+    // One board's list starts on a screen of its own.
+    if (!only.empty()) door::CLRSCRN(g.d, 0);
     door::OUT_PUT(g.d, 1);
     say(g, "Send message to:", {.fg = 15});
     rule(g, 17);
-    for (int n = 1; n <= gods(g); ++n) {
-      const God& other = g.players.slot[n];
-      int colour = list_colour(g);
-      if (other.FOLLOWER > 0 && other.UNAME != g.god.UNAME) say(g, other.UNAME, {.fg = colour});
+    std::vector<LeagueLink::Addressee> far_gods;
+    if (g.league) far_gods = g.league->gods();
+    PagedList list(g);
+    if (only.empty()) {
+      for (int n = 1; n <= gods(g); ++n) {
+        const God& other = g.players.slot[n];
+        int colour = list_colour(g);
+        if (other.FOLLOWER <= 0 || other.UNAME == g.god.UNAME) continue;
+        if (g.league) {
+          list.line(other.UNAME, colour);
+        } else {
+          say(g, other.UNAME, {.fg = colour});
+        }
+      }
     }
-    if (g.league)
-      for (const LeagueLink::Addressee& a : g.league->gods())
-        say(g, a.god + "@" + a.board, {.fg = list_colour(g)});
+    list_league_gods(g, list, far_gods, only);
     rule(g, 17);
+    if (!far_gods.empty()) one_board_hint(g);
+    only.clear();
     std::string typed = ask(g, 40, 240, 1, "Who will you send it to (ENTER to abort)? ");
     if (typed.empty()) {
       g.section = 2910;
       return aborted(g);
+    }
+    if (std::optional<std::string> board = board_asked(far_gods, typed)) {
+      only = *board;
+      continue;
     }
     std::string to = addressee(g, typed);
     std::optional<LeagueLink::Addressee> far;

@@ -44,6 +44,20 @@ class GameLink : public game::LeagueLink {
     return out;
   }
 
+  std::optional<FarGod> far_god(const std::string& tag) override {
+    std::optional<LeagueConfig> c = config();
+    if (!c) return std::nullopt;
+    std::optional<LeagueState> s = state();
+    if (!s) return std::nullopt;
+    for (const Link& l : c->links)
+      if (const BoardState* b = s->find_board(l.id))
+        for (const RosterGod& g : b->gods)
+          if (g.name + "@" + l.id == tag)
+            return FarGod{g.name,    l.id,     g.faith,   g.followers, g.respect, g.energy,
+                          g.power,   g.defense, g.iq,     g.miracle};
+    return std::nullopt;
+  }
+
   std::optional<Addressee> find(const std::string& typed) override {
     return find_addressee(gods(), typed);
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "league/records.h"
 #include "league/text_lines.h"
@@ -63,6 +64,18 @@ RosterGod read_god(LineCursor& in) {
   }
   g.standing = standing_from(in.value("STANDING"), in);
   if (g.standing != standing_of(g.followers)) in.fault("standing and followers disagree");
+  // The contest values come as one block or not at all.
+  if (std::optional<std::string_view> energy = in.value_if("ENERGY")) {
+    try {
+      g.energy = parse_real(*energy, "energy");
+      g.power = parse_real(in.value("POWER"), "power");
+      g.defense = parse_real(in.value("DEFENSE"), "defense");
+      g.iq = parse_real(in.value("IQ"), "intelligence");
+      g.miracle = parse_real(in.value("MIRACLE"), "best miracle");
+    } catch (const FormFault& f) {
+      in.fault(f.what);
+    }
+  }
   return g;
 }
 
@@ -91,6 +104,11 @@ void put_god(std::string& out, const RosterGod& g) {
   put_line(out, "RESPECT", real_text(g.respect));
   put_line(out, "SCORE", std::to_string(g.score));
   put_line(out, "STANDING", standing_word(g.standing));
+  put_line(out, "ENERGY", real_text(g.energy));
+  put_line(out, "POWER", real_text(g.power));
+  put_line(out, "DEFENSE", real_text(g.defense));
+  put_line(out, "IQ", real_text(g.iq));
+  put_line(out, "MIRACLE", real_text(g.miracle));
 }
 
 void put_letter(std::string& out, const LeagueLetter& l) {

@@ -35,6 +35,14 @@ struct RosterGod {
   float respect = 0;
   int32_t score = 0;      // followers times respect over 100, rounded
   Standing standing = Standing::kActive;
+  // What a contest with him on another board reads: his energy, power,
+  // defense, intelligence and best miracle (a roster of an older board
+  // without them reads as a new god's).
+  float energy = 0;
+  float power = 1;
+  float defense = 1;
+  float iq = 1;
+  float miracle = 1;
   bool operator==(const RosterGod&) const = default;
 };
 

@@ -27,7 +27,8 @@ std::vector<RosterGod> own_roster(platform::Files& files, std::vector<std::strin
     // The score the board's own top-ten list would give him.
     const int32_t score = platform::round_int32(static_cast<double>(g.FOLLOWER) *
                                                 static_cast<double>(g.RESPECT) / 100.0);
-    gods.push_back({g.UNAME, g.FGOD, g.FOLLOWER, g.RESPECT, score, standing_of(g.FOLLOWER)});
+    gods.push_back({g.UNAME, g.FGOD, g.FOLLOWER, g.RESPECT, score, standing_of(g.FOLLOWER),
+                    g.ENERGY, g.FPOWER, g.FDEFENSE, g.FIQ, g.MIRACLE});
   }
   return gods;
 }

@@ -1,6 +1,6 @@
 """The installed programs, set up as the README tells a sysop to.
 
-`cmake --install` puts both programs, the documents and the manual pages into
+`cmake --install` puts the three programs, the documents and the manual pages into
 a fresh prefix; the manual pages render without a warning; the installed
 dvconfig initialises a game directory from piped answers, and the installed
 dvgame plays there: a local session, and a caller on a socket as a board

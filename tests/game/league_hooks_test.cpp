@@ -2,6 +2,7 @@
 // addressees, and the league top ten offered after the board's own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,35 +12,23 @@
 #include "game/ending.h"
 #include "game/league_link.h"
 #include "tests/game/action_test_kit.h"
+#include "tests/game/fake_league.h"
 
 namespace dv::game::testing {
 namespace {
 
-// A league of two other boards, recording the letters queued.
-class FakeLeague : public LeagueLink {
- public:
-  std::vector<Addressee> gods() override { return gods_; }
-  std::optional<Addressee> find(const std::string& typed) override {
-    for (const Addressee& a : gods_)
-      if (same_name(a.god, typed) || same_name(a.god + "@" + a.board, typed)) return a;
-    return std::nullopt;
-  }
-  void queue(const Message& m, const Addressee& to) override { queued.push_back({m, to}); }
-  std::string bulletin() override { return bulletin_; }
-
-  std::vector<Addressee> gods_{{"Ares", "ALPHA"}, {"Hermes", "GAMMA"}};
-  std::string bulletin_;
-  struct Queued {
-    Message m;
-    Addressee to;
-  };
-  std::vector<Queued> queued;
-};
+size_t count_of(const std::string& s, const std::string& text) {
+  size_t n = 0;
+  for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
+  return n;
+}
 
 class LeagueLetters : public ActionTest {
  protected:
   void SetUp() override {
     add_god("Hermes", 300);
+    league.add("Ares", "ALPHA", 500);
+    league.add("Hermes", "GAMMA", 500);
     g.league = &league;
     dir.put("MESSAGES.DAT", "");
   }
@@ -53,7 +42,9 @@ TEST_F(LeagueLetters, TheListShowsLeagueGodsAfterTheLocalOnesAndALetterIsQueued)
   EXPECT_EQ(rng.left(), 0u);
   EXPECT_TRUE(in_order({"Send message to:\r\n" + std::string(17, '\xCD') +
                             "\r\nHermes\r\nAres@ALPHA\r\nHermes@GAMMA\r\n" +
-                            std::string(17, '\xCD') + "\r\nWho will you send it to",
+                            std::string(17, '\xCD') +
+                            "\r\nType @BOARD to see the gods of one board alone.\r\n"
+                            "Who will you send it to",
                         "Message Sent!\r\n"}));
   ASSERT_EQ(league.queued.size(), 1u);
   EXPECT_EQ(league.queued[0].to.god, "Ares");
@@ -90,11 +81,70 @@ TEST_F(LeagueLetters, ALocalGodsNameStaysLocalAndAFarNameAloneReachesItsBoard) {
 
 TEST_F(LeagueLetters, ABanishedLocalGodsNameIsNotSentToAFarNamesake) {
   add_god("Ares", 0);
-  keys("note\r\rares\r\r\r\r");
+  // The second list fills the screen: one more key lets it go on.
+  keys("note\r\rares\r\r\r\r\r");
   rng.add(colours(5 + 5));
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_TRUE(league.queued.empty());
   EXPECT_NE(sent().find("ares is an incorrect selection!"), std::string::npos);
+}
+
+// A league of fifty boards: the forty-nine others with a hundred gods each.
+class BigLeague : public ActionTest {
+ protected:
+  void SetUp() override {
+    for (int b = 1; b <= 49; ++b) {
+      char board[8];
+      std::snprintf(board, sizeof board, "B%02d", b);
+      for (int i = 0; i < 100; ++i) league.add("G" + std::to_string(i), board, 500);
+    }
+    g.league = &league;
+    dir.put("MESSAGES.DAT", "");
+    rng.add(colours(400));
+  }
+  // The plain caller's prompt between two screens.
+  static std::string more() {
+    return std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit";
+  }
+  size_t count(const std::string& text) const {
+    size_t n = 0;
+    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1))
+      ++n;
+    return n;
+  }
+  FakeLeague league;
+};
+
+TEST_F(BigLeague, TheListPausesEveryScreenAndEStopsIt) {
+  keys("hi\r\r" "\r" "e" "\r\r");  // one screen on, stop at the second, abort
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_EQ(count(more()), 2u);
+  // No screen shows more lines than the window holds before its pause.
+  std::string list = sent_from("Send message to:");
+  size_t first = list.find(more());
+  EXPECT_LE(count_of(list.substr(0, first), "\r\n"), 22u);
+  EXPECT_TRUE(in_order_loose({"G0@B01\r\n", more(), "\x0c", more(),
+                        std::string(17, '\xCD') + "\r\nType @BOARD to see the gods of one board alone.",
+                        "Who will you send it to (ENTER to abort)? ", "Message aborted!"}));
+  EXPECT_EQ(sent().find("@B02"), std::string::npos);  // two screens hold less than a board
+}
+
+TEST_F(BigLeague, AtBoardListsThatBoardAloneAndALetterReachesIt) {
+  keys("hi\r\r" "e" "@b07\r" "e" "g5@b07\r" "\r");
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  std::string again = sent_from("@b07");
+  EXPECT_TRUE(texts_in_order(again, {"\x0c", "Send message to:", "G0@B07\r\nG1@B07\r\n", more()}));
+  EXPECT_EQ(again.find("@B01"), std::string::npos);
+  EXPECT_EQ(again.find("Zeus"), std::string::npos);
+  ASSERT_EQ(league.queued.size(), 1u);
+  EXPECT_EQ(league.queued[0].to.god, "G5");
+  EXPECT_EQ(league.queued[0].to.board, "B07");
+}
+
+TEST_F(BigLeague, AnUnknownBoardIsAnIncorrectSelection) {
+  keys("hi\r\r" "e" "@NOWHERE\r\r" "e" "\r\r");
+  ASSERT_EQ(run(send_messenger), End::kMenu);
+  EXPECT_TRUE(in_order({"@NOWHERE is an incorrect selection!", "Message aborted!"}));
 }
 
 // The end of a session with the board's own list declined.

@@ -17,7 +17,7 @@ Packet sample() {
   p.from = "HUB1";
   p.sequence = 20240501100500;
   p.time = "2024-05-01 10:05:00";
-  p.gods = {{"Zeus", "Zeusians", 5000, 7.5f, 375, Standing::kActive},
+  p.gods = {{"Zeus", "Zeusians", 5000, 7.5f, 375, Standing::kActive, 42, 2, 3, 1.5f, 7},
             {"Loki", "", -1, 0.25f, 0, Standing::kKilled}};
   LeagueLetter l;
   l.to_god = "Hermes";
@@ -38,8 +38,9 @@ const char* const kGolden =
     "TIME 2024-05-01 10:05:00\r\n"
     "GODS 2\r\n"
     "GOD Zeus\r\nFAITH Zeusians\r\nFOLLOWERS 5000\r\nRESPECT 7.5\r\nSCORE 375\r\n"
-    "STANDING ACTIVE\r\n"
+    "STANDING ACTIVE\r\nENERGY 42\r\nPOWER 2\r\nDEFENSE 3\r\nIQ 1.5\r\nMIRACLE 7\r\n"
     "GOD Loki\r\nFAITH\r\nFOLLOWERS -1\r\nRESPECT 0.25\r\nSCORE 0\r\nSTANDING KILLED\r\n"
+    "ENERGY 0\r\nPOWER 1\r\nDEFENSE 1\r\nIQ 1\r\nMIRACLE 1\r\n"
     "LETTERS 1\r\n"
     "LETTER Hermes@BETA\r\nSENDER Zeus\r\nLINE Greetings, \"friend\"\r\nLINE   indented\r\n"
     "LINE\r\nLINE\r\nLINE\r\n";
@@ -132,6 +133,10 @@ const Damage kDamages[] = {
      [](std::string b) { return sealed(replace(b, "RESPECT 7.5", "RESPECT nan")); }},
     {"respect out of the single range", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "RESPECT 7.5", "RESPECT 1E+39")); }},
+    {"half a block of contest values", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "DEFENSE 3\r\n", "")); }},
+    {"an energy that is not a number", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "ENERGY 42", "ENERGY x")); }},
     {"a standing that disagrees with the followers", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "STANDING KILLED", "STANDING ACTIVE")); }},
     {"sequence number 0", Fault::kMalformed,
@@ -159,6 +164,20 @@ TEST(Packet, NamesAtTheLimitsAreCarried) {
   Decoded d = decode_packet(encode_packet(p));
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   EXPECT_EQ(d.packet, p);
+}
+
+TEST(Packet, ARosterWithoutContestValuesReadsAsNewGods) {
+  // A board that does not yet publish energy, power and the rest.
+  const std::string old = replace(kGolden, "ENERGY 42\r\nPOWER 2\r\nDEFENSE 3\r\nIQ 1.5\r\nMIRACLE 7\r\n", "");
+  Decoded d = decode_packet(sealed(old));
+  ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
+  const RosterGod& zeus = d.packet.gods[0];
+  EXPECT_EQ(zeus.followers, 5000);
+  EXPECT_EQ(zeus.energy, 0);
+  EXPECT_EQ(zeus.power, 1);
+  EXPECT_EQ(zeus.defense, 1);
+  EXPECT_EQ(zeus.iq, 1);
+  EXPECT_EQ(zeus.miracle, 1);
 }
 
 }  // namespace
