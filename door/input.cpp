@@ -288,6 +288,9 @@ class LineInput {
 }  // namespace
 
 std::string IN_PUT(Door& d, const Question& q) {
+  // A boundary before the idle count starts again: a caller whose output
+  // stalled is ended by the limits as they stood.
+  check_carrier(d);
   d.p.screen.show_cursor(true);
   d.st.RESPONSE.clear();
   // The inactivity watchdog and the timeout count from the same second.

@@ -19,9 +19,11 @@ void KEYTIMER(Door& d, int32_t& lastkey);
 // The carrier-loss handling: ends the session ("N") or carries on locally.
 void CARRIER(Door& d);
 // A statement boundary: runs CARRIER when a send raised the carrier-loss
-// event. The input loop calls it, and so does whatever must not go on for a
-// caller who is gone: the exit and the error report, the sysop's shell, and
-// the game before it takes its files' lock.
+// event, and ends the session by its inactivity or time limit when a send
+// gave up on a caller who stopped taking the door's bytes. The input loop
+// calls it, and so does whatever must not go on for a caller who is gone:
+// the exit and the error report, the sysop's shell, and the game before it
+// takes its files' lock.
 void check_carrier(Door& d);
 
 // Seconds from the second of the day `from` to `now`, counting across
