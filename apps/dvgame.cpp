@@ -58,9 +58,9 @@ int run(dv::door::Door& d, dv::game::Game& g) {
     } catch (const dv::platform::RuntimeError& e) {
       dv::door::ERRORS(d, e, e.line());
     } catch (const std::bad_alloc&) {
-      dv::door::ERRORS(d, 7, g.section);  // "Out of Memory"
+      dv::door::ERRORS(d, dv::platform::Error::kOutOfMemory, g.section);
     } catch (const std::exception&) {
-      dv::door::ERRORS(d, 5, g.section);  // "Illegal Function Call"
+      dv::door::ERRORS(d, dv::platform::Error::kIllegalFunctionCall, g.section);
     }
   } catch (const dv::platform::ProgramEnd& end) {
     return end.exit_code;

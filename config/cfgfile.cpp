@@ -5,6 +5,7 @@
 #include "game/data/file_names.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::config {
 
@@ -13,19 +14,10 @@ using game::kConfigFile;
 bool read_config(platform::Files& files, Config& c) {
   std::string data;
   if (!files.read(kConfigFile, data)) {
-    if (files.exists(kConfigFile)) throw platform::RuntimeError(75, 0);
+    if (files.exists(kConfigFile)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
     return false;
   }
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t lf = data.find('\n', pos);
-    size_t end = lf == std::string::npos ? data.size() : lf;
-    std::string l = data.substr(pos, end - pos);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-    pos = lf == std::string::npos ? data.size() : lf + 1;
-  }
+  std::vector<std::string> lines = platform::text_lines(data);
   lines.resize(std::max<size_t>(lines.size(), 4));
   c.PATHNAME = lines[0];
   c.BBSNAME = lines[1];

@@ -36,7 +36,7 @@ game::Message placeholder() {
 void maintain_messages(Ui& ui) {
   if (!confirmed(ui)) return;
   ui.line(kYellow, "Checking message base integrity.");
-  if (!ui.files().exists(game::kMessagesFile)) throw platform::RuntimeError(53, 0);
+  if (!ui.files().exists(game::kMessagesFile)) throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
   // Held from the read to the rewrite, so that no letter a session appends
   // in between is lost.
   platform::FileLock lock = lock_for_save(ui);

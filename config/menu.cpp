@@ -51,7 +51,7 @@ std::string main_menu(Ui& ui) {
 // Runs one main-menu choice; false for a choice that is none of them.
 bool dispatch(Ui& ui, game::Random& random, Config& cfg, const std::string& choice) {
   if (choice == "1") {
-    if (!read_config(ui.files(), cfg)) throw platform::RuntimeError(53, 0);
+    if (!read_config(ui.files(), cfg)) throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
     edit_config(ui, random, cfg);
   } else if (choice == "2") {
     edit_players(ui);

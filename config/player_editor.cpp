@@ -176,7 +176,7 @@ bool save_question(Ui& ui, const PlayerTable& loaded, const PlayerTable& t) {
 }  // namespace
 
 void edit_players(Ui& ui) {
-  if (!ui.files().exists(game::kPlayersFile)) throw platform::RuntimeError(53, 0);
+  if (!ui.files().exists(game::kPlayersFile)) throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
   auto loaded = std::make_unique<PlayerTable>();
   game::load_players(ui.files(), *loaded);
   auto edited = std::make_unique<PlayerTable>(*loaded);

@@ -14,6 +14,7 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::door {
 
@@ -28,21 +29,6 @@ std::string fresh_list(const Door& d) {
   std::string s = platform::trim(d.st.EXENAME) + ".BLT\r\n";
   for (int k = 1; k <= 10; ++k) s += "0,NO NAME\r\n";
   return s;
-}
-
-// The lines of a text file; a lone LF ends a line too.
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t lf = text.find('\n', start);
-    size_t end = lf == std::string::npos ? text.size() : lf;
-    size_t cut = end > start && text[end - 1] == '\r' ? end - 1 : end;
-    lines.push_back(text.substr(start, cut - start));
-    if (lf == std::string::npos) break;
-    start = lf + 1;
-  }
-  return lines;
 }
 
 // A list entry: the value of the text before the first comma (blanks
@@ -207,7 +193,7 @@ TopTen CHECKBLT(Door& d) {
     bytes = fresh_list(d);
     d.p.files.replace(list.file, bytes);
   }
-  std::vector<std::string> lines = split_lines(bytes);
+  std::vector<std::string> lines = platform::text_lines(bytes);
   list.bltpath = lines.empty() ? "" : lines[0];
   for (int k = 1; k <= 10; ++k) {
     if (static_cast<size_t>(k) < lines.size())
@@ -290,19 +276,19 @@ void SHOW_BLT(Door& d, const std::string& ask) {
       ENTER(d);
       return;
     }
-    std::vector<std::string> lines = split_lines(bytes);
-    d.st.BLTPATH = lines[0];
+    std::vector<std::string> lines = platform::text_lines(bytes);
+    d.st.BLTPATH = lines.empty() ? std::string() : lines[0];
   }
   std::string bulletin;
   if (!d.p.files.read(bulletin_paths(d.p.files, d.st.BLTPATH).plain, bulletin))
-    throw platform::RuntimeError(53, 0);
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0);
   show_bulletin(d, bulletin);
 }
 
 void show_bulletin(Door& d, const std::string& bulletin) {
   CLRSCRN(d, 0);
   static const int kColour[15] = {0, 15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};
-  std::vector<std::string> lines = split_lines(bulletin);
+  std::vector<std::string> lines = platform::text_lines(bulletin);
   for (size_t i = 0; i < lines.size() && i < 14; ++i)
     DIS_PLAY(d, lines[i], {.fg = kColour[i + 1], .newline = 1});
   ENTER(d);

@@ -1,4 +1,4 @@
-// The records of the error log LINTEL.ERR and the texts of the run-time errors.
+// The records of the error log LINTEL.ERR and the sysop's diagnostic line of a run-time error.
 #pragma once
 
 #include <string>
@@ -6,9 +6,6 @@
 #include "platform/clock.h"
 
 namespace dv::door {
-
-// The text the error report shows for run-time error `errnum`.
-std::string error_text(int errnum);
 
 // "Lintel: ERROR #  53  in Line 20  ON 01-15-1993 AT 09:05:00" CR LF: the
 // record of the error report.

@@ -123,7 +123,9 @@ void EXIT_DOOR(Door& d, std::string mode) {
   throw platform::ProgramEnd{d.st.exit_code};
 }
 
-void ERRORS(Door& d, int errnum, int line) { report(d, errnum, line, {}, 0); }
+void ERRORS(Door& d, platform::Error errnum, int line) {
+  report(d, static_cast<int>(errnum), line, {}, 0);
+}
 
 void ERRORS(Door& d, const platform::RuntimeError& e, int line) {
   report(d, e.number(), line, e.file(), e.system_error());
@@ -140,7 +142,7 @@ void report(Door& d, int errnum, int line, const std::string& file, int system_e
   check_carrier(d);
   tell_sysop(d, error_diagnostic(errnum, line, file, system_error));
   error_banner(d);
-  const std::string text = error_text(errnum);
+  const std::string text = platform::error_text(errnum);
   local_text(d, 20, 20, text, static_cast<uint8_t>(CALCATTR(28, 0)));
   local_text(d, 20, 20 + static_cast<int>(text.size()), "  Aborting.......", 0x0F);
   local_wait(d, 2, true);

@@ -13,7 +13,7 @@ namespace dv::door {
 [[noreturn]] void EXIT_DOOR(Door& d, std::string mode);
 // Shows the error, logs it to LINTEL.ERR and ends the program without writing
 // the drop file. Never returns.
-[[noreturn]] void ERRORS(Door& d, int errnum, int line);
+[[noreturn]] void ERRORS(Door& d, platform::Error errnum, int line);
 // ERRORS for run-time error `e` in section `line`; the sysop's diagnostic
 // line also names the file `e` concerns and the system's reason.
 [[noreturn]] void ERRORS(Door& d, const platform::RuntimeError& e, int line);

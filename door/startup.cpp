@@ -18,34 +18,14 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::door {
 
 namespace {
 
+using platform::Error;
 using platform::RuntimeError;
-constexpr int kFileNotFound = 53;
-constexpr int kInputPastEnd = 62;
-constexpr int kDeviceUnavailable = 68;
-
-// The lines of a text file: CR ends a line and a following LF is skipped; a
-// lone LF ends a line too. A last line without a line end still counts.
-std::vector<std::string> text_lines(const std::string& contents) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < contents.size(); ++i) {
-    char c = contents[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // Replaces the first occurrence of `token` in `text` by `value`.
 void expand(std::string& text, const std::string& token, const std::string& value) {
@@ -129,10 +109,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
 void read_configuration(Door& d) {
   const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
-  if (path.empty()) throw RuntimeError(kFileNotFound, 0, d.st.PARAM, ENOENT);
-  if (!d.p.files.read(path, contents)) throw RuntimeError(kFileNotFound, 0, path, errno);
-  const std::vector<std::string> lines = text_lines(contents);
-  if (lines.size() < 4) throw RuntimeError(kInputPastEnd, 0, path);
+  if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
+  if (!d.p.files.read(path, contents)) throw RuntimeError(Error::kFileNotFound, 0, path, errno);
+  const std::vector<std::string> lines = platform::text_lines(contents);
+  if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;
   s.SYSLOC = platform::upper(platform::trim(lines[0]));
   expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
@@ -223,7 +203,7 @@ void open_port(Door& d) {
     const std::string line = options.descriptor >= 0
                                  ? "descriptor " + std::to_string(options.descriptor)
                                  : d.p.line.device_name(d.s.COMPORT);
-    throw RuntimeError(kDeviceUnavailable, 0, line, err);
+    throw RuntimeError(Error::kDeviceUnavailable, 0, line, err);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::door {
 
@@ -30,29 +31,12 @@ void not_found(Door& d) {
   DE_LAY(d, 2);
 }
 
-// The file's bytes up to an end-of-file mark (Ctrl-Z), as a text file reader
-// of the PC sees them. A file that exists but cannot be read is error 75.
-std::string read_text(platform::Files& files, const std::string& path) {
+// The file's lines (up to an end-of-file mark). A file that exists but cannot
+// be read is error 75.
+std::vector<std::string> read_lines(platform::Files& files, const std::string& path) {
   std::string bytes;
-  if (!files.read(path, bytes)) throw platform::RuntimeError(75, 0);
-  size_t eof = bytes.find('\x1a');
-  if (eof != std::string::npos) bytes.resize(eof);
-  return bytes;
-}
-
-// Lines ended by CR LF, a lone CR or a lone LF; a last line without an end
-// counts too.
-std::vector<std::string> split_lines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
+  if (!files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+  return platform::text_lines(bytes);
 }
 
 // A screen drawn with cursor movement (or the saved cursor) must be sent as
@@ -138,7 +122,7 @@ void SEND(Door& d, std::string file, int pause, int mode) {
   } else {
     DIS_PLAY(d, std::string(), {.fg = 15, .row = 1, .col = 1});
   }
-  std::vector<std::string> lines = split_lines(read_text(d.p.files, path));
+  std::vector<std::string> lines = read_lines(d.p.files, path);
   if (is_ansi_screen(lines)) {
     send_ansi_screen(d, lines);
   } else {
@@ -176,7 +160,7 @@ void SENDANSI(Door& d, std::string file, int pause) {
   std::string path = platform::find_file(d.p.files, platform::trim(file));
   if (path.empty()) return not_found(d);
   std::string bytes;
-  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(75, 0);
+  if (!d.p.files.read(path, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   d.p.screen.set_window(1, 25);
   for (size_t at = 0; at < bytes.size(); at += kRawBlock) {
     if (stop_key(d)) break;

@@ -18,7 +18,7 @@ void CHECKSYSLOC(platform::Platform& p, const std::string& path, int caller) {
   screen.set_cursor(19, 20);
   screen.write_console("Error reading System File!!\r\n");
   p.clock.sleep(std::chrono::seconds(3));
-  throw platform::RuntimeError(53, caller, path, ENOENT);
+  throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
 }
 
 namespace {

@@ -27,7 +27,7 @@ namespace dv::dropfile {
 
 // Returns when a file matching `path` exists. Otherwise clears the local
 // screen, sounds the bell, shows "Error reading System File!!" in light red at
-// row 19, column 20, waits 3 seconds and throws RuntimeError(53, caller).
+// row 19, column 20, waits 3 seconds and throws error 53 "File not found" for `caller`.
 void CHECKSYSLOC(platform::Platform& p, const std::string& path, int caller);
 
 // Capitalises a person's name in place (John O'Brien-Smith, Bob Jones IV).

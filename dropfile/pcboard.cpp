@@ -16,7 +16,7 @@ namespace {
 
 std::string existing(platform::Files& files, const std::string& path, int caller) {
   std::string found = platform::find_file(files, path);
-  if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
+  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   return found;
 }
 
@@ -25,7 +25,7 @@ void write_record(platform::Files& files, const std::string& path, int64_t offse
   std::string found = existing(files, path, 0);
   std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
   if (!files.write_at(found, offset, bytes))
-    throw platform::RuntimeError(75, 0, found, errno);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found, errno);
 }
 
 int16_t flag(bin::CBytes r, size_t at) { return bin::raw(r, at, 2) == "-1" ? -1 : 0; }
@@ -113,17 +113,17 @@ void write_pcbsys(platform::Files& files, const DoorSession& s, const std::strin
 
 void read_user(platform::Files& files, DoorSession& s, int caller) {
   std::string found = existing(files, s.USERSLOC, caller);
-  if (s.USERNUM < 1) throw platform::RuntimeError(63, caller);
+  if (s.USERNUM < 1) throw platform::RuntimeError(platform::Error::kBadRecordNumber, caller);
   std::string bytes;
   int64_t offset = (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize;
   if (!files.read_at(found, offset, kUserSize, bytes))
-    throw platform::RuntimeError(75, caller);
-  if (bytes.size() < kUserSize) throw platform::RuntimeError(62, caller);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller);
+  if (bytes.size() < kUserSize) throw platform::RuntimeError(platform::Error::kInputPastEnd, caller);
   std::copy(bytes.begin(), bytes.end(), s.PcbUserRecord.begin());
 }
 
 void write_user(platform::Files& files, DoorSession& s) {
-  if (s.USERNUM < 1) throw platform::RuntimeError(63, 0);
+  if (s.USERNUM < 1) throw platform::RuntimeError(platform::Error::kBadRecordNumber, 0);
   bin::Bytes r = s.PcbUserRecord;
   bin::put_text(r, 25, 24, s.CITY);
   bin::put_text(r, 61, 13, s.WPHONE);
@@ -172,7 +172,7 @@ void log_hangup(const DoorSession& s, const platform::Platform& p) {
   }
   std::string log = s.CALLERSLOC + (s.NODENUM > 0 ? num(s.NODENUM) : "");
   const std::string file = path_for_write(p.files, log);
-  if (!p.files.append(file, records)) throw platform::RuntimeError(75, 0, file, errno);
+  if (!p.files.append(file, records)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, file, errno);
 }
 
 }  // namespace dv::dropfile::pcb

@@ -6,44 +6,25 @@
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace dv::dropfile {
 
-namespace {
-
-// Takes the line that starts at `i` into `text` and moves `i` past its line
-// end (CR, CR LF or a lone LF). False when the text has ended, at its end or
-// at an end-of-file mark, with `i` left there.
-bool next_line(std::string_view contents, size_t& i, std::string_view& text) {
-  const size_t n = contents.size();
-  if (i >= n || contents[i] == '\x1A') return false;
-  const size_t start = i;
-  while (i < n && contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\x1A') ++i;
-  text = contents.substr(start, i - start);
-  if (i < n && contents[i] != '\x1A') {
-    if (contents[i] == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
-    ++i;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::vector<std::string> split_lines(std::string_view contents, size_t count, bool strip) {
   std::vector<std::string> lines(count);
-  size_t i = 0;
+  platform::TextLines reader(contents);
   std::string_view text;
-  for (size_t line = 0; line < count && next_line(contents, i, text); ++line)
+  for (size_t line = 0; line < count && reader.next(text); ++line)
     lines[line] = strip ? platform::trim(text) : std::string(text);
   return lines;
 }
 
 std::string read_whole(platform::Files& files, const std::string& path, int caller) {
   std::string found = platform::find_file(files, path);
-  if (found.empty()) throw platform::RuntimeError(53, caller, path, ENOENT);
+  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   std::string contents;
   if (!files.read(found, contents))
-    throw platform::RuntimeError(75, caller, found, errno);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller, found, errno);
   return contents;
 }
 
@@ -53,11 +34,11 @@ std::vector<std::string> read_lines(platform::Files& files, const std::string& p
 }
 
 std::string_view lines_after(std::string_view contents, size_t count) {
-  size_t i = 0;
+  platform::TextLines reader(contents);
   std::string_view text;
-  for (size_t line = 0; line < count; ++line)
-    if (!next_line(contents, i, text)) break;
-  return contents.substr(i);
+  for (size_t line = 0; line < count && reader.next(text); ++line) {
+  }
+  return reader.rest();
 }
 
 std::vector<std::string> read_drop_file(platform::Files& files, DoorSession& s, size_t count,

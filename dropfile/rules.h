@@ -19,11 +19,11 @@ namespace dv::dropfile {
 std::vector<std::string> split_lines(std::string_view contents, size_t count, bool strip);
 
 // Reads lines 1 to `count` of the file matching `path` (letter case aside).
-// Throws RuntimeError(53, caller) when no file matches, 75 when it cannot be read.
+// Throws error 53 for `caller` when no file matches, 75 when it cannot be read.
 std::vector<std::string> read_lines(platform::Files& files, const std::string& path, size_t count,
                                     bool strip, int caller);
 
-// The whole file matching `path`; throws RuntimeError(53, caller) when absent.
+// The whole file matching `path`; throws error 53 for `caller` when absent.
 std::string read_whole(platform::Files& files, const std::string& path, int caller);
 
 // The bytes of `contents` after its first `count` lines, counted as

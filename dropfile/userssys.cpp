@@ -29,11 +29,11 @@ int64_t day_number_of(const std::string& yymmdd) {
 
 void read_users_sys(platform::Files& files, DoorSession& s) {
   std::string found = platform::find_file(files, s.SYSLOC);
-  if (found.empty()) throw platform::RuntimeError(53, pcb::kUsersSysCaller, s.SYSLOC, ENOENT);
+  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, pcb::kUsersSysCaller, s.SYSLOC, ENOENT);
   std::string bytes;
   if (!files.read_at(found, 0, pcb::kUsersSysSize, bytes))
-    throw platform::RuntimeError(75, pcb::kUsersSysCaller);
-  if (bytes.size() < pcb::kUsersSysSize) throw platform::RuntimeError(62, pcb::kUsersSysCaller);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, pcb::kUsersSysCaller);
+  if (bytes.size() < pcb::kUsersSysSize) throw platform::RuntimeError(platform::Error::kInputPastEnd, pcb::kUsersSysCaller);
   std::copy(bytes.begin(), bytes.end(), s.UsersSysRecord.begin());
   bin::CBytes r = s.UsersSysRecord;
   s.PCB_VERSION = bin::get16(r, 0);
@@ -86,9 +86,9 @@ void write_users_sys(DoorSession& s, const platform::Platform& p) {
   bin::put32(r, 250, s.MSGS_READ);
   bin::put32(r, 254, s.MSGS_LEFT);
   std::string found = platform::find_file(p.files, s.SYSLOC);
-  if (found.empty()) throw platform::RuntimeError(53, 0, s.SYSLOC, ENOENT);
+  if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, 0, s.SYSLOC, ENOENT);
   if (!p.files.write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
-    throw platform::RuntimeError(75, 0, found, errno);
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found, errno);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int32_t high_score(const God& god) {
 // The current god's slot; a slot outside the table is a subscript error.
 God& own_slot(Game& g) {
   int id = static_cast<int>(g.ID);
-  if (id < 1 || id > kPlayerSlots) throw platform::RuntimeError(9, g.section);
+  if (id < 1 || id > kPlayerSlots) throw platform::RuntimeError(platform::Error::kSubscriptOutOfRange, g.section);
   return g.players.slot[id];
 }
 

@@ -5,6 +5,7 @@
 
 #include "league/packet.h"
 #include "platform/basic.h"
+#include "platform/text_lines.h"
 
 namespace dv::league {
 
@@ -14,22 +15,12 @@ namespace {
   throw ConfigError{std::string(kConfigFile) + " line " + std::to_string(line) + ": " + what};
 }
 
-// The file's lines without their line ends; a Ctrl-Z ends the text, and
-// blank lines at the end are dropped.
+// The file's lines without their surrounding blanks; blank lines at the end
+// are dropped.
 std::vector<std::string> lines_of(std::string_view text) {
-  size_t eof = text.find('\x1A');
-  if (eof != std::string_view::npos) text = text.substr(0, eof);
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t lf = text.find('\n', start);
-    size_t end = lf == std::string_view::npos ? text.size() : lf;
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(platform::trim(line));
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
+  platform::TextLines reader(text);
+  for (std::string_view line; reader.next(line);) lines.push_back(platform::trim(line));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }

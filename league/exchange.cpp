@@ -306,7 +306,7 @@ LeagueState load_or_report(platform::Files& files, Report& report) {
     return load_state(files);
   } catch (const FormFault& f) {
     report.problem(std::string(kStateFile) + " is damaged (" + f.what + "); nothing done");
-    throw platform::RuntimeError(62, 0);
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
   }
 }
 

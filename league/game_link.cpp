@@ -64,7 +64,7 @@ class GameLink : public game::LeagueLink {
 
   void queue(const game::Message& m, const Addressee& to) override {
     std::optional<LeagueState> s = state();
-    if (!s) throw platform::RuntimeError(62, 0);
+    if (!s) throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
     LeagueLetter l;
     l.to_god = to.god;
     l.to_board = to.board;

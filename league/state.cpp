@@ -166,7 +166,7 @@ LeagueState decode_state(std::string_view bytes) {
 LeagueState load_state(platform::Files& files) {
   std::string bytes;
   if (!files.read(kStateFile, bytes)) {
-    if (files.exists(kStateFile)) throw platform::RuntimeError(75, 0);
+    if (files.exists(kStateFile)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
     return LeagueState{};
   }
   return decode_state(bytes);

@@ -17,7 +17,8 @@ namespace dv::platform {
 // it, and one that does can tell it apart.
 class LockBusy : public RuntimeError {
  public:
-  explicit LockBusy(std::string file = {}) : RuntimeError(24, 0, std::move(file)) {}
+  explicit LockBusy(std::string file = {})
+      : RuntimeError(Error::kDeviceTimeout, 0, std::move(file)) {}
 };
 
 // Holds a lock from construction until destruction (or release()); moves

@@ -71,7 +71,7 @@ class Files {
   // Keeping a directory several programs share.
   // Takes the exclusive lock on `path` (the file is created empty when
   // missing), trying again every 50 ms of `clock` for at most `wait`. Throws
-  // LockBusy when the wait runs out, RuntimeError(75) (61 on a full disk)
+  // LockBusy when the wait runs out, RuntimeError 75 (61 on a full disk)
   // when the lock file cannot be opened.
   virtual FileLock lock(const std::string& path, Clock& clock,
                         std::chrono::milliseconds wait) = 0;

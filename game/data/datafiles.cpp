@@ -21,9 +21,7 @@ namespace dv::game {
 
 namespace {
 
-constexpr int kFileNotFound = 53;
-constexpr int kInputPastEnd = 62;
-constexpr int kFileAccess = 75;
+using platform::Error;
 
 // Hands out the lines of a file's bytes one by one.
 class LineReader {
@@ -125,7 +123,7 @@ bool read_data(platform::Files& files, const char* name, std::string& data) {
     return true;
   }
   const int err = errno;
-  if (files.exists(name)) throw platform::RuntimeError(kFileAccess, 0, name, err);
+  if (files.exists(name)) throw platform::RuntimeError(Error::kPathFileAccessError, 0, name, err);
   data.clear();
   return false;
 }
@@ -164,10 +162,10 @@ int slots_used(float count, int capacity) {
 void load_miracles(platform::Files& files, MiracleTable& t) {
   std::string data;
   if (!read_data(files, kMiraclesFile, data))
-    throw platform::RuntimeError(kFileNotFound, 0, kMiraclesFile, ENOENT);
+    throw platform::RuntimeError(Error::kFileNotFound, 0, kMiraclesFile, ENOENT);
   LineReader r(data);
   for (int k = 1; k <= kMiracles; ++k)
-    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(kInputPastEnd, 0, kMiraclesFile);
+    if (!read_miracle(r, t.slot[k])) throw platform::RuntimeError(Error::kInputPastEnd, 0, kMiraclesFile);
 }
 
 void save_miracles(platform::Files& files, const MiracleTable& t, NumberStyle style) {
@@ -252,7 +250,7 @@ void append_messages(platform::Files& files, const std::vector<Message>& letters
     return;
   }
   if (!files.append(kMessagesFile, out))
-    throw platform::RuntimeError(kFileAccess, 0, kMessagesFile, errno);
+    throw platform::RuntimeError(Error::kPathFileAccessError, 0, kMessagesFile, errno);
 }
 
 bool MessageFile::load(platform::Files& files) {

@@ -185,10 +185,6 @@ bool write_from(int fd, off_t offset, std::string_view data, size_t& written) {
   return true;
 }
 
-// The error a failed write is reported as: a disk, a quota or a file-size
-// limit that leaves no room is 61 "Disk Full", anything else 75.
-int write_error(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? 61 : 75; }
-
 // Cuts the file open as `fd` back to `size` bytes, as far as it can.
 void cut_back(int fd, off_t size) {
   while (::ftruncate(fd, size) != 0 && errno == EINTR) {
@@ -421,7 +417,7 @@ FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::mi
   const int fd = open_file(at(path), O_RDONLY | O_CREAT, kNewFileMode);
   if (fd < 0) {
     const int err = errno;
-    throw RuntimeError(err == ENOSPC ? 61 : 75, 0, path, err);
+    throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path, err);
   }
   auto held = std::make_unique<HeldLock>(fd);
   const std::chrono::milliseconds start = clock.monotonic();
@@ -434,7 +430,7 @@ FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::mi
     if (!busy || waited >= wait) {
       held.reset();
       if (busy) throw LockBusy(path);
-      throw RuntimeError(75, 0, path, err);
+      throw RuntimeError(Error::kPathFileAccessError, 0, path, err);
     }
     clock.sleep(std::min(kRetry, wait - waited));
   }

@@ -39,9 +39,9 @@ TEST(ErrorLog, RecordsToTheByte) {
             "Lintel: ERROR #  5  in Line-1  ON 01-15-1993 AT 09:05:07\r\n");
   EXPECT_EQ(resumed_error_record(62, 40, t),
             "Lintel: ERROR #  62  AT LINE  40  ON 01-15-1993 AT 09:05:07\r\n");
-  EXPECT_EQ(error_text(53), "File not found");
-  EXPECT_EQ(error_text(76), "Path not found");
-  EXPECT_EQ(error_text(8), "Undefined error");
+  EXPECT_EQ(platform::error_text(53), "File not found");
+  EXPECT_EQ(platform::error_text(76), "Path not found");
+  EXPECT_EQ(platform::error_text(8), "Undefined error");
 }
 
 // A session of a remote ANSI caller on an open line, ready to end.
@@ -154,9 +154,9 @@ TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
 // Every error report tells the sysop too: the error, its section, the file
 // it concerns and the system's reason, as far as each is known.
 TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
-  exit_code([&] { ERRORS(d, 9, 4200); });
-  exit_code([&] { ERRORS(d, platform::RuntimeError(61, 0, "USERS.DAT", ENOSPC), 10000); });
-  exit_code([&] { ERRORS(d, platform::RuntimeError(62, 0, "MIRACLE.DAT"), 20); });
+  exit_code([&] { ERRORS(d, platform::Error::kSubscriptOutOfRange, 4200); });
+  exit_code([&] { ERRORS(d, platform::RuntimeError(platform::Error::kDiskFull, 0, "USERS.DAT", ENOSPC), 10000); });
+  exit_code([&] { ERRORS(d, platform::RuntimeError(platform::Error::kInputPastEnd, 0, "MIRACLE.DAT"), 20); });
   EXPECT_EQ(fp.diagnostics.lines,
             (std::vector<std::string>{
                 "error 9 (Subscript out of range) in section 4200",
@@ -171,7 +171,7 @@ TEST_F(Exit, ErrorReportsGiveTheSysopADiagnosticLine) {
 
 TEST_F(Exit, AnUnwritableErrorLogGivesTheSysopItsRecord) {
   std::filesystem::create_directory(dir.path() / "LINTEL.ERR");  // no file can be made there
-  exit_code([&] { ERRORS(d, 53, 20); });
+  exit_code([&] { ERRORS(d, platform::Error::kFileNotFound, 20); });
   d.st.error_resumed = true;
   d.st.resumed_errnum = 75;
   d.st.resumed_line = 142;
@@ -234,7 +234,7 @@ TEST_F(Exit, ALineFoundGoneBySendingEndsTheSessionAtTheNextBoundary) {
       {"before an error report", "gone",
        [&] {
          DIS_PLAY(d, "gone", {});
-         ERRORS(d, 53, 20);
+         ERRORS(d, platform::Error::kFileNotFound, 20);
        }},
   };
   d.s.NODENUM = 3;
@@ -287,7 +287,7 @@ TEST_F(Exit, ResumedErrorIsLoggedAtTheEnd) {
 
 TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
   SETERROR(d, 3);
-  EXPECT_EQ(exit_code([&] { ERRORS(d, 53, 20); }), 3);
+  EXPECT_EQ(exit_code([&] { ERRORS(d, platform::Error::kFileNotFound, 20); }), 3);
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 31), "File not found  Aborting.......");
   EXPECT_EQ(fp.screen.cell(20, 20).attr, 0x8C);
   EXPECT_EQ(fp.screen.cell(20, 36).attr, 0x0F);
@@ -297,7 +297,8 @@ TEST_F(Exit, ErrorReportShowsLogsAndEnds) {
 
   fp.keyboard.press_at(fp.clock.monotonic() + std::chrono::milliseconds(300), "x");
   auto before = fp.clock.total_slept();
-  exit_code([&] { ERRORS(d, 8, 0); });
+  const auto no_text = static_cast<platform::Error>(8);  // a number the table has no text for
+  exit_code([&] { ERRORS(d, no_text, 0); });
   EXPECT_LT((fp.clock.total_slept() - before).count(), 400);  // a key ends the wait
   EXPECT_EQ(fp.screen.row_text(20).substr(19, 15), "Undefined error");
   const std::string log = dir.get("LINTEL.ERR");

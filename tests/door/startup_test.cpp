@@ -114,6 +114,10 @@ TEST_F(Startup, BadConfigurationFilesEndInTheErrorReport) {
        "error 62 (Input Past End) in section 0: DV.CFG"},
       {"one line", "C:\\BBS\\DOOR.SYS", "Input Past End",
        "Lintel: ERROR #  62  in Line 0  ON ", "error 62 (Input Past End) in section 0: DV.CFG"},
+      // The end-of-file mark ends the file: the line it stands on is no line.
+      {"three lines and an end-of-file mark", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nJoe\r\n\x1a\r\n",
+       "Input Past End", "Lintel: ERROR #  62  in Line 0  ON ",
+       "error 62 (Input Past End) in section 0: DV.CFG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

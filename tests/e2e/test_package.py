@@ -14,6 +14,8 @@ from harness import BIN
 
 BUILD = os.path.dirname(os.path.abspath(BIN))
 DPKG_DB = '/var/lib/dpkg'
+NATIVE = subprocess.run(['dpkg', '--print-architecture'], stdout=subprocess.PIPE,
+                        check=True).stdout.decode().strip()
 FILES = ['usr/bin/dvgame', 'usr/bin/dvconfig', 'usr/share/deivarra/HEAVENS.DOC',
          'usr/share/deivarra/PLAYER.DOC', 'usr/share/deivarra/README.md',
          'usr/share/man/man6/dvgame.6.gz', 'usr/share/man/man8/dvconfig.8.gz']
@@ -131,9 +133,18 @@ class DebianPackage(unittest.TestCase):
             if name in seen:
                 continue
             seen.add(name)
-            try:
-                stanza = output('dpkg-query', '-s', name)
-            except subprocess.CalledProcessError:
+            # On a machine with foreign architectures added, a bare name of a
+            # library installed for several of them is ambiguous: the native one
+            # is the one this package depends on.
+            stanza = None
+            for query in ((name, ) if ':' in name else (name + ':' + NATIVE, name)):
+                try:
+                    stanza = output('dpkg-query', '-s', query)
+                    name = query
+                    break
+                except subprocess.CalledProcessError:
+                    pass
+            if stanza is None:
                 continue  # an alternative or a virtual name not installed here
             status.append(stanza.rstrip('\n') + '\n\n')
             for key in ('Depends:', 'Pre-Depends:'):

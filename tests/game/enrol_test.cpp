@@ -66,7 +66,8 @@ TEST_F(Enrol, NamesAreUniqueWithoutRegardToCaseAndAskedAgainUntilConfirmed) {
 
 TEST_F(Enrol, TheBackgroundIsShownAndANewcomerWhoDeclinesLeavesNoTrace) {
   start(1);
-  dir.put("HEAVENS.DOC", "In the beginning\r\n");
+  // A DOS editor's end-of-file mark ends the text: what follows is not shown.
+  dir.put("HEAVENS.DOC", "In the beginning\r\n\x1a" "left over\r\n");
   dir.put("PLAYER.DOC", "The commands\r\n");
   type("\r\r");  // the background, and Enter after it
   type("n");     // not the instructions
@@ -74,6 +75,7 @@ TEST_F(Enrol, TheBackgroundIsShownAndANewcomerWhoDeclinesLeavesNoTrace) {
   type("n");     // no top-ten list
   run([&] { enrol(g); });
   EXPECT_EQ(count("In the beginning"), 1u);
+  EXPECT_EQ(count("left over"), 0u);
   EXPECT_EQ(count("The commands"), 0u);
   EXPECT_EQ(count("What name shall you be known by"), 0u);
   EXPECT_EQ(dir.get("USERS.DAT"), before_);

@@ -84,14 +84,54 @@ TEST_F(Menu, AWalkThroughTheMenuToTheQuit) {
   EXPECT_EQ(dir.get("DV.BUL").substr(0, 25), "DV.BLT\r\n 50 ,John Smith\r\n");
 }
 
+// Each part of the status screen in its own colour on black, as the local
+// screen shows it: every row's spans from column 1 on, text and colour.
+TEST_F(Menu, TheStatusScreenShowsEachPartInItsColour) {
+  g.god.ENEMY = "Hera";
+  g.god.ALLY = "Odin";
+  status_screen(g);
+  const std::string rule(61, '\xCD');
+  struct Span {
+    const char* text;
+    int fg;
+  };
+  const struct {
+    int row;
+    std::vector<Span> spans;
+  } rows[] = {
+      {2, {{"Look at what an awesome God you are, Zeus . . . . .", 15}}},
+      {3, {{rule.c_str(), 12}}},
+      {4, {{"Followers: ", 2}, {" 1000", 15}, {"   Respect: ", 2}, {" 5", 15},
+           {"   Energy:", 2}, {" 5", 15}}},
+      {5, {{"Sworn Enemy: ", 3}, {"Hera", 15}, {"   Sworn Ally: ", 3}, {"Odin", 15}}},
+      {6, {{"Your followers are called: ", 13}, {"Zeus Faithful", 15}}},
+      {7, {{"Best Miracle you can perform: ", 10}, {"Rain of Frogs", 15}}},
+      {8, {{rule.c_str(), 12}}},
+  };
+  for (const auto& r : rows) {
+    int col = 1;
+    for (const Span& span : r.spans) {
+      for (const char* c = span.text; *c; ++c, ++col) {
+        const platform::Cell& cell = screen.cell(r.row, col);
+        ASSERT_EQ(cell.ch, static_cast<uint8_t>(*c)) << "row " << r.row << " col " << col;
+        EXPECT_EQ(cell.attr, span.fg) << "row " << r.row << " col " << col << " in \""
+                                      << span.text << '"';
+      }
+    }
+    EXPECT_EQ(screen.cell(r.row, col).ch, ' ') << "row " << r.row << " goes on";
+  }
+}
+
 TEST_F(Menu, HelpShowsTheInstructionsAndDrawsTheMenuAgain) {
-  dir.put("PLAYER.DOC", "How to be a god\r\nRule one\r\n");
+  // The end-of-file mark ends the instructions.
+  dir.put("PLAYER.DOC", "How to be a god\r\nRule one\r\n\x1a" "Rule two\r\n");
   type("?\r");
   line.drop_carrier_at(seconds(60));
   run([&] { command_menu(g); });
   std::string text = caller_text();
   size_t doc = text.find("How to be a god");
   ASSERT_NE(doc, std::string::npos);
+  EXPECT_THAT(text, Not(HasText("Rule two")));
   EXPECT_NE(text.find("What do you wish to do? ", doc), std::string::npos);
   EXPECT_EQ(statuses(), (std::vector<std::string>{"1001/7", "1002/9"}));
 }

@@ -40,7 +40,7 @@ class Rewrite : public SessionTest {
       try {
         save_and_exit(g);
       } catch (const platform::RuntimeError& e) {
-        door::ERRORS(d, e.number(), g.section);
+        door::ERRORS(d, static_cast<platform::Error>(e.number()), g.section);
       }
     });
   }

@@ -9,9 +9,6 @@ namespace dv::testing {
 
 namespace {
 
-// The error a failed write is reported as, as the real files report it.
-int write_error(int err) { return err == EFBIG || err == ENOSPC ? 61 : 75; }
-
 // Counts itself in and out of the fake's held locks.
 struct FakeHeld : platform::FileLock::Held {
   explicit FakeHeld(std::shared_ptr<int> held) : held_(std::move(held)) { ++*held_; }
@@ -99,8 +96,8 @@ bool FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, st
 
 void FakeFiles::write_whole(const std::string& path, std::string_view contents) {
   if (const int err = write_fault(contents.size()))
-    throw platform::RuntimeError(write_error(err), 0, path, err);
-  if (is_directory(clean(path))) throw platform::RuntimeError(75, 0, path, EISDIR);
+    throw platform::RuntimeError(platform::write_error(err), 0, path, err);
+  if (is_directory(clean(path))) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, path, EISDIR);
   files_[clean(path)] = contents;
 }
 

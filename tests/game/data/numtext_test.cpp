@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -56,6 +57,22 @@ TEST(NumberText, ReadersTakeEveryFormTheFilesHold) {
       {"1E+99", std::numeric_limits<float>::max()},
   };
   for (const auto& c : cases) EXPECT_EQ(read_single(c.text), c.value) << '"' << c.text << '"';
+}
+
+// What the writer puts in a file the reader gives back: the same single for
+// every form, exponents of both signs included.
+TEST(NumberText, SinglesReadBackAsWritten) {
+  const float cases[] = {5,      1.5f,     0.25f,       -0.5f,       1e7f,      12345678.0f,
+                         0.1f,   1.0f / 3, 9999999,     -12,         123.456f,  0.01f,
+                         0.001f, -0.00125f, 0.00999f,   1.5e-20f,    -3.25e30f, 99999999.0f,
+                         std::numeric_limits<float>::max(), std::numeric_limits<float>::min()};
+  for (float v : cases) {
+    const std::string text = single_text(v);
+    // Seven significant digits: the value read back is the value written to
+    // within the last of them.
+    EXPECT_NEAR(read_single(text), v, std::fabs(v) * 1e-6f) << '"' << text << '"';
+    EXPECT_EQ(single_text(read_single(text)), text) << '"' << text << '"';
+  }
 }
 
 TEST(NumberText, IntegerReadingRoundsHalvesToEvenAndSaturates) {
