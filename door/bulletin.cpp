@@ -186,7 +186,8 @@ TopTen CHECKBLT(Door& d) {
   // cannot be read holds every score still, and is left alone.
   if (!d.p.files.read(list.file, bytes)) {
     const int err = errno;
-    if (d.p.files.exists(list.file)) throw platform::RuntimeError(75, 0, list.file, err);
+    if (d.p.files.exists(list.file))
+      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, list.file, err);
     bytes.clear();
   }
   if (bytes.size() < kDamagedBelow) {

@@ -7,7 +7,6 @@
 #include <chrono>
 
 #include "door/clock.h"
-
 #include "door/markup.h"
 #include "door/status_line.h"
 #include "platform/basic.h"

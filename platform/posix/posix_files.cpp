@@ -227,11 +227,12 @@ std::string PosixFiles::directory(const std::string& dir) const {
 
 void PosixFiles::replace(const std::string& path, std::string_view contents) {
   std::string real;
-  if (!resolve(at(path), real)) throw RuntimeError(75, 0, path, errno);
+  if (!resolve(at(path), real)) throw RuntimeError(Error::kPathFileAccessError, 0, path, errno);
   struct stat old;
   const bool replacing = ::lstat(real.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
-    throw RuntimeError(75, 0, path, S_ISLNK(old.st_mode) ? ELOOP : not_regular(old));
+    throw RuntimeError(Error::kPathFileAccessError, 0, path,
+                       S_ISLNK(old.st_mode) ? ELOOP : not_regular(old));
   const std::string dir = directory_of(real);
   std::string temp;
   int fd = create_temporary(dir, temp);
@@ -259,7 +260,7 @@ void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
   if (fd < 0 && errno == EACCES) fd = open_file(at(path), O_WRONLY);
   if (fd < 0) {
     const int err = errno;
-    throw RuntimeError(err == ENOENT ? 53 : write_error(err), 0, path, err);
+    throw RuntimeError(err == ENOENT ? Error::kFileNotFound : write_error(err), 0, path, err);
   }
   auto fail = [&](int err) {
     ::close(fd);

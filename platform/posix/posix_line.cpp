@@ -212,8 +212,8 @@ bool PosixLine::write_all(std::string_view bytes) {
       // Flow control holds the output back, or the caller stopped reading:
       // wait until it may go on, looking at the carrier now and then, but no
       // longer than the send limit.
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
       if (left.count() <= 0) {
         stalled_ = true;
         return false;
