@@ -17,7 +17,7 @@
 namespace {
 
 std::string usage() {
-  return R"(Usage: dvgame CONFIG [/FD] [/H n] [/UTF8]
+  return R"(Usage: dvgame CONFIG [/FD] [/H n] [/N n] [/UTF8]
        dvgame LOCAL
        dvgame --help | --version
 
@@ -28,13 +28,15 @@ plays one session with the caller and writes the drop file back at the end.
   CONFIG    the configuration file, DV.CFG (a path to it will do)
   /FD       the caller's line is the standard input and output
   /H n      the caller's line is the inherited descriptor n (a socket)
+  /N n      the board's node number, for %NODE% in DV.CFG line 1
   /UTF8     the caller's terminal takes UTF-8 on this call
   LOCAL     a test session at this terminal as "SysOp"; no file is read
 
 Environment:
   DV_COMn     the device of port COMn in the drop file (else /dev/ttyS<n-1>)
-  PCBDRIVE, PCBDIR, PCBNODE, WCNODEID
-              their values replace %PCBDRIVE% ... %WCNODEID% in DV.CFG line 1
+  PCBDRIVE, PCBDIR, PCBNODE, WCNODEID, SBBSNODE, SBBSNNUM, WWIV_INSTANCE
+              their values replace %PCBDRIVE% ... %WWIV_INSTANCE% in DV.CFG
+              line 1
   PCBDAT      PCBoard's PCBOARD.DAT (else the one beside the drop file)
   DV_LOCAL=0  no screen for the sysop on this terminal
   DV_SEED     a number: the game's random draws start from it

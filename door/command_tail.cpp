@@ -18,10 +18,11 @@ bool is_local_tail(const std::string& tail) {
 
 namespace {
 
-// The number after "/H" (blanks between allowed), or -1 when none follows.
-int handle_switch(const std::string& switches) {
-  for (size_t at = switches.find("/H"); at != std::string::npos;
-       at = switches.find("/H", at + 2)) {
+// The number after `name` ("/H", "/N"; blanks between allowed), or -1 when
+// none follows.
+int number_switch(const std::string& switches, const std::string& name) {
+  for (size_t at = switches.find(name); at != std::string::npos;
+       at = switches.find(name, at + 2)) {
     size_t digits = switches.find_first_not_of(' ', at + 2);
     if (digits == std::string::npos || !std::isdigit(static_cast<unsigned char>(switches[digits])))
       continue;
@@ -51,7 +52,8 @@ CommandTail parse_command_tail(const std::string& tail, const std::string& irq_e
     out.irq = platform::round_int16(v);
   }
   out.fossil = switches.find("/FD") != std::string::npos;
-  out.handle = handle_switch(switches);
+  out.handle = number_switch(switches, "/H");
+  out.node = number_switch(switches, "/N");
   out.utf8 = switches.find("/UTF8") != std::string::npos;
   out.local = is_local_tail(text);
   return out;

@@ -13,10 +13,11 @@ struct CommandTail {
   bool local = false;
   int handle = -1;    // "/H" and a descriptor number: the line is that socket
   bool utf8 = false;  // "/UTF8": the caller's terminal is UTF-8
+  int node = -1;      // "/N" and a number: the board's node, for DV.CFG's %NODE%
 };
 
 // Reads the switches of `tail` ("/FD", "/" with up to two digits, "%IRQ%"
-// with a "/" or "*", "LOCAL", "/H" with a number, "/UTF8"). `irq_env` is the value of the environment
+// with a "/" or "*", "LOCAL", "/H" with a number, "/N" with a number, "/UTF8"). `irq_env` is the value of the environment
 // variable IRQ. The first word is the configuration file name and may be a
 // path with "/" in it, so the switches are looked for after it; "LOCAL"
 // counts as a word of its own.

@@ -27,10 +27,22 @@ namespace {
 using platform::Error;
 using platform::RuntimeError;
 
-// Replaces the first occurrence of `token` in `text` by `value`.
+// Replaces the first occurrence of `token` (upper case) in `text` by
+// `value`, the token's letters matched in either case.
 void expand(std::string& text, const std::string& token, const std::string& value) {
-  size_t at = text.find(token);
+  size_t at = platform::upper(text).find(token);
   if (at != std::string::npos) text.replace(at, token.size(), value);
+}
+
+// The tokens of DV.CFG line 1, each replaced once, in this order: PCBoard's
+// and WildCat!'s node variables, then those other boards set for their doors
+// (the node directory and node number of one, the instance of another), and
+// the node number "/N" gives on the command line.
+void expand_tokens(Door& d, std::string& path, int node) {
+  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID", "SBBSNODE", "SBBSNNUM",
+                           "WWIV_INSTANCE"})
+    expand(path, std::string("%") + name + "%", d.p.env.get(name));
+  expand(path, "%NODE%", node >= 0 ? std::to_string(node) : std::string());
 }
 
 std::string two_digits(int v) {
@@ -105,8 +117,9 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
   d.s.FIRST = dropfile::caller_name(d.s.FIRST);
 }
 
-// DV.CFG: the drop file, the board's name and the sysop's names.
-void read_configuration(Door& d) {
+// DV.CFG: the drop file, the board's name and the sysop's names. `node` is
+// the node number the command line gives, or -1.
+void read_configuration(Door& d, int node) {
   const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
   if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
@@ -115,10 +128,7 @@ void read_configuration(Door& d) {
   if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;
   s.SYSLOC = platform::upper(platform::trim(lines[0]));
-  expand(s.SYSLOC, "%PCBDRIVE%", d.p.env.get("PCBDRIVE"));
-  expand(s.SYSLOC, "%PCBDIR%", d.p.env.get("PCBDIR"));
-  expand(s.SYSLOC, "%PCBNODE%", d.p.env.get("PCBNODE"));
-  expand(s.SYSLOC, "%WCNODEID%", d.p.env.get("WCNODEID"));
+  expand_tokens(d, s.SYSLOC, node);
   s.BBSSYS = platform::trim(lines[1]);
   s.SYSOPFIRST = platform::trim(lines[2]);
   s.SYSOPLAST = platform::trim(lines[3]);
@@ -140,6 +150,26 @@ void dos_version_check(Door& d) {
   EXIT_DOOR(d, "N");
 }
 
+// Tells the platform which descriptors the caller's line will be, before
+// the status rows are drawn, so that a terminal that is his line never shows
+// the sysop's screen. A COM device is known by its name already.
+void name_the_line(Door& d) {
+  if (!d.p.caller_line) return;
+  const int descriptor = line_options(d).descriptor;
+  if (descriptor >= 0) {
+    d.p.caller_line(descriptor, descriptor);
+  } else if (d.s.FOSSIL == 1) {
+    d.p.caller_line(0, 1);
+  }
+}
+
+// A session nobody sees says so once, on the sysop's diagnostic line.
+void say_why_unseen(Door& d) {
+  if (!d.p.no_sysop_screen) return;
+  const std::string why = d.p.no_sysop_screen();
+  if (!why.empty()) tell_sysop(d, "the session runs without the sysop's screen: " + why);
+}
+
 void start_up(Door& d) {
   dos_version_check(d);
   d.s.TIME_DEBIT = 0;
@@ -159,25 +189,35 @@ void start_up(Door& d) {
   d.st.IRQ = tail.irq;
   if (tail.fossil) d.s.FOSSIL = 1;
   d.s.LINE_GIVEN = tail.fossil || tail.handle >= 0 ? 1 : 0;
+  // A line the command line names is known before anything is drawn, the
+  // screens of a start-up that goes wrong included.
+  if (tail.handle >= 0 && d.p.caller_line) d.p.caller_line(tail.handle, tail.handle);
   if (tail.local) {
     local_setup(d);
   } else {
     if (d.st.PARAM.empty()) no_configuration(d);
-    read_configuration(d);
+    read_configuration(d, tail.node);
   }
 
   if (d.s.FIRST.empty() && d.s.NAME.find(' ') != std::string::npos)
     d.s.FIRST = d.s.NAME.substr(0, d.s.NAME.find(' '));
-  d.s.LOCALUSR = d.s.BAUDCONN == "LOCAL" ? 1 : 0;
+  // No Linux board seats its sysop at a console: its own log-on comes
+  // through a terminal like any caller's. A drop file that gives no line
+  // (port 0, a console comm type) has the caller on the standard input and
+  // output, as with "/FD"; only "LOCAL" is a session at the console.
+  if (!tail.local && d.s.BAUDCONN == "LOCAL") d.s.FOSSIL = 1;
+  d.s.LOCALUSR = tail.local ? 1 : 0;
+  if (d.s.LOCALUSR == 0) name_the_line(d);
 
   time_accounting(d);
   STATUSLINE(d);
   d.st.CUR_ROW = static_cast<int16_t>(std::clamp(d.p.screen.cursor_row(), 1, 23));
   d.st.CUR_COL = static_cast<int16_t>(std::clamp(d.p.screen.cursor_col(), 1, 80));
-  if (d.s.LOCALUSR == 1) return;
-
-  open_port(d);
-  d.st.carrier_event_armed = true;
+  if (d.s.LOCALUSR == 0) {
+    open_port(d);
+    d.st.carrier_event_armed = true;
+  }
+  say_why_unseen(d);
 }
 
 }  // namespace

@@ -20,12 +20,24 @@ int rank_of(const Game& g, const God& enemy) {
   return 2;
 }
 
+// What the aftermath did to an enemy of another board, noted on the act the
+// miracle records.
+void record(Game& g, Outcome outcome) {
+  if (g.far_act) g.far_act->outcome = outcome;
+}
+
+float cut_enemy_respect(Game& g, float respect) {
+  if (g.far_act) ++g.far_act->cuts;
+  return cut_respect(respect);
+}
+
 [[noreturn]] void enemy_escaped(Game& g, God& enemy) {
   g.section = 4290;
+  record(g, Outcome::kEluded);
   g.god.ENEMY = "None";
   enemy.FOLLOWER = 0;
   enemy.ENERGY = 5;
-  enemy.RESPECT = cut_respect(enemy.RESPECT);
+  enemy.RESPECT = cut_enemy_respect(g, enemy.RESPECT);
   g.god.RESPECT = cut_respect(g.god.RESPECT);
   g.god.FOLLOWER = 0;
   g.god.ENERGY = 5;
@@ -40,6 +52,7 @@ int rank_of(const Game& g, const God& enemy) {
 
 void enemy_killed(Game& g, God& enemy) {
   g.section = 4280;
+  record(g, Outcome::kKilled);
   g.god.ENEMY = "None";
   enemy.FOLLOWER = -1;
   g.god.RESPECT += 25;
@@ -54,9 +67,10 @@ void enemy_killed(Game& g, God& enemy) {
 
 void enemy_banished(Game& g, God& enemy) {
   g.section = 4310;
+  record(g, Outcome::kBanished);
   enemy.FOLLOWER = 0;
   g.god.ENERGY = 5;
-  enemy.RESPECT = cut_respect(enemy.RESPECT);
+  enemy.RESPECT = cut_enemy_respect(g, enemy.RESPECT);
   g.god.RESPECT += 10;
   door::OUT_PUT(g.d, 2);
   say(g, "You have banished }" + enemy.UNAME + "}!", {.fg = 13, .markup = 1});
@@ -68,6 +82,8 @@ void enemy_banished(Game& g, God& enemy) {
 
 [[noreturn]] void banishment_failed(Game& g, God& enemy) {
   g.section = 4310;
+  record(g, Outcome::kSpared);
+  if (g.far_act) g.far_act->respect += 10;
   enemy.FOLLOWER = add_followers(enemy.FOLLOWER, 1000);
   enemy.RESPECT += 10;
   g.god.FOLLOWER = 0;
@@ -85,8 +101,7 @@ void enemy_banished(Game& g, God& enemy) {
 
 }  // namespace
 
-void try_to_kill(Game& g, int e) {
-  God& enemy = g.players.slot[e];
+void try_to_kill(Game& g, God& enemy) {
   for (;;) {
     g.section = 4260;
     door::OUT_PUT(g.d, 2);
@@ -103,7 +118,7 @@ void try_to_kill(Game& g, int e) {
   }
   g.section = 4270;
   for (int round = 0; round < kMaxRedraws; ++round) {
-    enemy.RESPECT = cut_respect(enemy.RESPECT);
+    enemy.RESPECT = cut_enemy_respect(g, enemy.RESPECT);
     Contest c = draw_contest(g, enemy, rank_of(g, enemy));
     if (c.attacker > c.defender) return enemy_killed(g, enemy);
     if (c.attacker < c.defender) break;
@@ -111,8 +126,7 @@ void try_to_kill(Game& g, int e) {
   enemy_escaped(g, enemy);
 }
 
-void try_to_banish(Game& g, int e) {
-  God& enemy = g.players.slot[e];
+void try_to_banish(Game& g, God& enemy) {
   for (;;) {
     g.section = 4300;
     door::OUT_PUT(g.d, 2);
@@ -128,5 +142,9 @@ void try_to_banish(Game& g, int e) {
     if (c.attacker < c.defender) banishment_failed(g, enemy);
   }
 }
+
+void try_to_kill(Game& g, int enemy) { try_to_kill(g, g.players.slot[enemy]); }
+
+void try_to_banish(Game& g, int enemy) { try_to_banish(g, g.players.slot[enemy]); }
 
 }  // namespace dv::game

@@ -6,10 +6,14 @@
 
 namespace dv::game {
 
-// The kill question for the enemy in slot `enemy`; returns to the menu, or
-// ends the session when the attempt fails.
+// The kill question for `enemy` (his slot, or for a god of another board the
+// session's copy of him); returns to the menu, or ends the session when the
+// attempt fails.
+void try_to_kill(Game& g, God& enemy);
+// The banishment question for `enemy`; likewise.
+void try_to_banish(Game& g, God& enemy);
+// The same for the god in slot `enemy`.
 void try_to_kill(Game& g, int enemy);
-// The banishment question for the enemy in slot `enemy`; likewise.
 void try_to_banish(Game& g, int enemy);
 
 }  // namespace dv::game

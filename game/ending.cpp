@@ -1,6 +1,7 @@
 #include "game/ending.h"
 
 #include <string>
+#include <vector>
 
 #include "door/bulletin.h"
 #include "door/clock.h"
@@ -8,6 +9,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "game/action_kit.h"
+#include "game/league_list.h"
 #include "game/menu.h"
 #include "game/shared_files.h"
 #include "platform/basic.h"
@@ -50,6 +52,41 @@ void offer_league_top_ten(Game& g) {
     return;
   }
   door::show_bulletin(g.d, bulletin);
+}
+
+// The league's news, offered after its top ten in the same way.
+void offer_league_news(Game& g) {
+  door::CLRSCRN(g.d, 0);
+  DIS_PLAY(g.d, "                 Would you like to see the League News? [Y/n] > ",
+           {.fg = 14, .row = 11, .col = 1});
+  std::string answer =
+      door::IN_PUT(g.d, {.maxlen = 1, .echofg = 10, .autoenter = 1, .promptfg = 11});
+  if (platform::upper(answer) == "N") return;
+  std::string news = g.league->news();
+  if (news.empty()) {
+    door::OUT_PUT(g.d, 2);
+    DIS_PLAY(g.d, "Sorry, couldn't find the League News!",
+             {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    door::ENTER(g.d);
+    return;
+  }
+  door::CLRSCRN(g.d, 0);
+  PagedList list(g);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < news.size();) {
+    size_t end = news.find("\r\n", at);
+    if (end == std::string::npos) end = news.size();
+    lines.push_back(news.substr(at, end - at));
+    at = end + 2;
+  }
+  // The title, the date and the rules as the top ten's; the newest act in
+  // light red, the others in light cyan.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    const int fg = i == 0 ? 15 : i == 1 ? 10 : i == 2 || last ? 14 : i == 3 ? 12 : 11;
+    if (!list.line(lines[i], fg)) break;
+  }
+  door::ENTER(g.d);
 }
 
 }  // namespace
@@ -98,7 +135,10 @@ void end_session(Game& g) {
   door::CLRSCRN(g.d, 0);
   post_score(g, high_score(g.god));
   door::SHOW_BLT(g.d, "Y");
-  if (g.league) offer_league_top_ten(g);
+  if (g.league) {
+    offer_league_top_ten(g);
+    offer_league_news(g);
+  }
   door::EXIT_DOOR(g.d, "Y");
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "door/door.h"
 #include "game/data/datafiles.h"
@@ -32,6 +33,13 @@ struct Game {
   float WORKING = 0;
   // The board's league, when LEAGUE.CFG turns one on; else none.
   LeagueLink* league = nullptr;
+  // What this session did to gods of other boards, handed to the league with
+  // the database rewrite at its normal end (lost with the session otherwise,
+  // as its changes to the board's own gods are).
+  std::vector<LeagueLink::FarAct> far_acts;
+  // The act a miracle against a god of another board is recording, while it
+  // runs; else null.
+  LeagueLink::FarAct* far_act = nullptr;
   // The last numbered section entered, named by the error report.
   int section = 0;
 };

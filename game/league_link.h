@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/far_act.h"
 #include "game/data/tables.h"
 
 namespace dv::game {
@@ -19,11 +20,7 @@ inline constexpr size_t kMaxRelation = 30;
 
 class LeagueLink {
  public:
-  // A god of another board of the league.
-  struct Addressee {
-    std::string god;
-    std::string board;
-  };
+  using Addressee = game::FarAddressee;
   // A god of another board as his board's latest roster shows him: what the
   // game's contests read of a god.
   struct FarGod {
@@ -38,6 +35,8 @@ class LeagueLink {
     float iq = 0;
     float miracle = 0;
   };
+  using FarAct = game::FarAct;
+  using Notice = game::FarNotice;
   virtual ~LeagueLink() = default;
   // The active gods of the other boards, for the list of addressees.
   virtual std::vector<Addressee> gods() = 0;
@@ -50,8 +49,15 @@ class LeagueLink {
   // Queues letter `m` (its sender and lines) for `to`, to leave with the next
   // send. REQUIRES: the game directory's lock is held.
   virtual void queue(const Message& m, const Addressee& to) = 0;
+  // Queues `acts` to leave with the next send. REQUIRES: the lock is held.
+  virtual void act(const std::vector<FarAct>& acts) = 0;
+  // The notices waiting for god `name` of this board, taken away (nobody
+  // sees them twice). REQUIRES: the lock is held.
+  virtual std::vector<Notice> take_notices(const std::string& name) = 0;
   // The league's plain top-ten bulletin; empty when none is there yet.
   virtual std::string bulletin() = 0;
+  // The league's plain news bulletin; empty when none is there yet.
+  virtual std::string news() = 0;
 };
 
 // "God@BOARD": how a god of another board is named in lists and relations.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "door/input.h"
@@ -46,6 +47,28 @@ int enemy_slot(const Game& g) {
   for (int i = 1; i <= gods(g); ++i)
     if (g.players.slot[i].UNAME == g.god.ENEMY) return i;
   return 0;
+}
+
+// The sworn enemy on another board as his board's latest roster shows him,
+// and as this session's own acts against him have left him since: a god to
+// contest with, named "God@BOARD". Nothing when no roster holds him.
+std::optional<God> far_enemy(Game& g) {
+  if (!g.league || g.god.ENEMY.find('@') == std::string::npos) return std::nullopt;
+  std::optional<LeagueLink::FarGod> f = g.league->far_god(g.god.ENEMY);
+  if (!f) return std::nullopt;
+  God e;
+  e.UNAME = g.god.ENEMY;
+  e.FGOD = f->faith;
+  e.FOLLOWER = f->followers;
+  e.RESPECT = f->respect;
+  e.ENERGY = f->energy;
+  e.FPOWER = f->power;
+  e.FDEFENSE = f->defense;
+  e.FIQ = f->iq;
+  e.MIRACLE = f->miracle;
+  for (const FarAct& a : g.far_acts)
+    if (far_tag(a.to) == e.UNAME) settle_far_act(e, a);
+  return e;
 }
 
 struct Flags {
@@ -131,11 +154,24 @@ void perform_miracle(Game& g) {
     return;
   }
   int e = enemy_slot(g);
-  if (e == 0) return refuse(g, "You must have a sworn enemy to perform a Miracle!");
+  std::optional<God> far = e == 0 ? far_enemy(g) : std::nullopt;
+  if (e == 0 && !far) return refuse(g, "You must have a sworn enemy to perform a Miracle!");
   if (g.god.ENERGY < 5) return refuse(g, "You don't have enough energy to perform a Miracle!");
 
   g.section = 4220;
-  God& enemy = g.players.slot[e];
+  God& enemy = far ? *far : g.players.slot[e];
+  if (far) {
+    size_t at = g.god.ENEMY.rfind('@');
+    g.far_acts.push_back(
+        {.by = g.god.UNAME, .to = {g.god.ENEMY.substr(0, at), g.god.ENEMY.substr(at + 1)}});
+    g.far_act = &g.far_acts.back();
+  }
+  // The act is complete however the turn ends; a session that ends here
+  // hands it over with its other changes.
+  struct Done {
+    Game& g;
+    ~Done() { g.far_act = nullptr; }
+  } done{g};
   Flags f = draw_flags(g, g.miracles.slot[row], enemy);
   g.section = 4230;
   int32_t before = g.god.FOLLOWER;
@@ -143,6 +179,7 @@ void perform_miracle(Game& g) {
   int32_t loss = amount(g, before);
   if (f.gain) g.god.FOLLOWER = add_followers(g.god.FOLLOWER, gain);
   if (f.loss) enemy.FOLLOWER = add_followers(enemy.FOLLOWER, -static_cast<double>(loss));
+  if (g.far_act && f.loss) g.far_act->followers = loss;
   show_results(g, row, f, gain, loss, enemy);
 
   g.section = 4250;
@@ -150,9 +187,9 @@ void perform_miracle(Game& g) {
     g.god.FOLLOWER = 0;
     lost_all_followers(g);
   }
-  if (enemy.FOLLOWER <= 0) return try_to_kill(g, e);
+  if (enemy.FOLLOWER <= 0) return try_to_kill(g, enemy);
   if (g.god.FOLLOWER == 0) lost_all_followers(g);
-  if (enemy.FOLLOWER < 100) return try_to_banish(g, e);
+  if (enemy.FOLLOWER < 100) return try_to_banish(g, enemy);
   g.god.ENERGY -= 5;
   door::ENTER(g.d);
   GROWTH_STEP(g);

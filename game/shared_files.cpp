@@ -55,6 +55,22 @@ platform::FileLock lock_for_session(Game& g) {
   }
 }
 
+namespace {
+
+// Hands the league what this session did to gods of other boards (those
+// acts that change something), under the lock the rewrite holds.
+void hand_over_acts(Game& g) {
+  if (!g.league) return;
+  std::vector<FarAct> acts;
+  for (const FarAct& a : g.far_acts)
+    if (a.followers != 0 || a.cuts != 0 || a.respect != 0 || a.outcome != Outcome::kNone)
+      acts.push_back(a);
+  if (!acts.empty()) g.league->act(acts);
+  g.far_acts.clear();
+}
+
+}  // namespace
+
 void rewrite_players(Game& g) {
   const int id = static_cast<int>(g.ID);
   const bool newcomer = static_cast<float>(id) > g.login_players.USERS;
@@ -66,12 +82,16 @@ void rewrite_players(Game& g) {
       platform::FileLock lock = lock_for_session(g);
       // With no file there is nothing of another node's to keep: the
       // session's table is written as it stands, as the first game's is.
-      if (!g.d.p.files.exists(kPlayersFile)) return save_players(g.d.p.files, g.players);
+      if (!g.d.p.files.exists(kPlayersFile)) {
+        save_players(g.d.p.files, g.players);
+        return hand_over_acts(g);
+      }
       load_players(g.d.p.files, *now);
       merge_players(g.login_players, g.players, *now, Counts::kDeltas);
       if (newcomer) outcome = append_newcomer(g.god, *now, slot);
       if (outcome == Newcomer::kAppended) {
         save_players(g.d.p.files, *now);
+        hand_over_acts(g);
         g.players = *now;
         g.ID = static_cast<float>(slot);
         return;
@@ -136,6 +156,17 @@ void post_letter(Game& g, const Message& m) {
 void queue_league_letter(Game& g, const Message& m, const LeagueLink::Addressee& to) {
   platform::FileLock lock = lock_for_session(g);
   g.league->queue(m, to);
+}
+
+std::vector<FarNotice> take_league_notices(Game& g) {
+  try {
+    platform::FileLock lock = lock_for_session(g);
+    return g.league->take_notices(g.god.UNAME);
+  } catch (const platform::RuntimeError& e) {
+    // Kept for his next login; the exit logs it.
+    resume_after(g, e);
+    return {};
+  }
 }
 
 void post_score(Game& g, int32_t score) {

@@ -38,6 +38,9 @@ void post_letter(Game& g, const Message& m);
 // Queues a letter for a god of another board of the league, under the lock.
 // REQUIRES: g.league.
 void queue_league_letter(Game& g, const Message& m, const LeagueLink::Addressee& to);
+// Takes the league's notices for the current god under the lock; none when
+// the lock stays taken. REQUIRES: g.league.
+std::vector<FarNotice> take_league_notices(Game& g);
 // The score into the top-ten list and its bulletins, under the lock.
 void post_score(Game& g, int32_t score);
 

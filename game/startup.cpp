@@ -91,6 +91,7 @@ void log_in(Game& g, int slot) {
   g.god = g.players.slot[slot];
   g.section = 141;
   check_letters(g);
+  league_notices(g);
   g.section = 143;
   if (g.god.FOLLOWER < 0) {
     killed_notice(g);

@@ -13,8 +13,11 @@
 
 #include "game/data/datafiles.h"
 #include "game/data/game_lock.h"
+#include "league/news.h"
 #include "league/roster.h"
+#include "league/settle.h"
 #include "league/state.h"
+#include "league/world.h"
 #include "league/text_lines.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
@@ -121,8 +124,30 @@ void finish_interrupted(platform::Files& files, const LeagueConfig& c, LeagueSta
 }
 
 void rewrite_bulletins(platform::Files& files, const LeagueConfig& c, const LeagueState& s,
-                       const std::vector<RosterGod>& own, platform::Clock& clock) {
-  write_bulletins(files, c, league_top_ten(c, s, own), clock.now());
+                       const std::vector<RosterGod>& own, const World& w,
+                       platform::Clock& clock) {
+  const platform::DateTime now = clock.now();
+  write_bulletins(files, c, league_top_ten(c, s, own), now);
+  write_world_pages(files, c, s, own, w, now);
+}
+
+// The league top ten as a point of the standings page's chart.
+ScorePoint score_point(const LeagueConfig& c, const LeagueState& s,
+                       const std::vector<RosterGod>& own, const std::string& time) {
+  ScorePoint p;
+  p.time = time;
+  for (const Placed& t : league_top_ten(c, s, own))
+    p.top.push_back({t.god.name + "@" + t.board, t.god.score});
+  return p;
+}
+
+World load_world_or_report(platform::Files& files, Report& report) {
+  try {
+    return load_world(files);
+  } catch (const FormFault& f) {
+    report.problem(std::string(kWorldFile) + " is damaged (" + f.what + "); nothing done");
+    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
+  }
 }
 
 struct Inbound {
@@ -233,7 +258,8 @@ class Receiver {
     return encode_packet(copy);
   }
 
-  void apply(const Taken& t, std::vector<Delivery>& letters) {
+  void apply(const Taken& t, std::vector<Delivery>& letters, std::vector<ArrivedAct>& acts,
+             World& world) {
     const Packet& p = t.packet;
     BoardState& b = s_.board(t.origin);
     if (p.sequence > b.roster_sequence) {
@@ -256,6 +282,9 @@ class Receiver {
       for (int i = 0; i < 5; ++i) d.line[i] = l.line[i];
       letters.push_back(d);
     }
+    for (const LeagueAct& a : p.acts)
+      if (platform::upper(a.act.to.board) == c_.board) acts.push_back({p.sequence, t.origin, a});
+    for (const SettledAct& a : p.settled) world.add_news(a);
     report_.note("applied " + t.file->name + ": packet " + std::to_string(p.sequence) + " of " +
                  t.origin + (t.from != t.origin ? " by way of " + t.from : "") + ", " +
                  counted(p.gods.size(), "god") + ", " + counted(p.letters.size(), "letter"));
@@ -321,7 +350,9 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
   check_links(c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
+  World w = load_world_or_report(files, report);
   finish_interrupted(files, c, s, report);
+  finish_settlement(files, w, report);
   std::vector<std::string> skipped;
   std::vector<RosterGod> own = own_roster(files, &skipped);
   for (const std::string& name : skipped)
@@ -335,6 +366,9 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
   p.time = time_text(now);
   p.gods = own;
   p.letters = s.queued;
+  p.letters.insert(p.letters.end(), w.letters.begin(), w.letters.end());
+  p.acts = w.outbound;
+  p.settled = w.settled_out;
   const std::string bytes = encode_packet(p);
   // The packet is kept before the state says it is on its way.
   files.replace(kSentPacketFile, bytes);
@@ -343,13 +377,21 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
   s.sending = p.sequence;
   s.queued.clear();
   save_state(files, s);
+  // What the packet carries is on its way: an act sent twice (a crash here)
+  // is settled once, by its number.
+  w.outbound.clear();
+  w.settled_out.clear();
+  w.letters.clear();
+  w.add_point(score_point(c, s, own, p.time));
+  save_world(files, w);
   if (deliver(link_directories(c), packet_file_name(c.board, p.sequence), bytes, report)) {
     s.sending = 0;
     save_state(files, s);
   }
   report.note("sent packet " + std::to_string(p.sequence) + ": " + counted(p.gods.size(), "god") +
-              ", " + counted(p.letters.size(), "letter"));
-  rewrite_bulletins(files, c, s, own, clock);
+              ", " + counted(p.letters.size(), "letter") +
+              (p.acts.empty() ? "" : ", " + counted(p.acts.size(), "act")));
+  rewrite_bulletins(files, c, s, own, w, clock);
 }
 
 void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
@@ -357,7 +399,9 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   std::vector<Inbound> packets = packet_files(c.inbound);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
+  World w = load_world_or_report(files, report);
   finish_interrupted(files, c, s, report);
+  finish_settlement(files, w, report);
   auto players = std::make_unique<game::PlayerTable>();
   game::load_players(files, *players);
   Receiver receiver(c, s, clock, report, *players);
@@ -369,15 +413,20 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   }
   std::vector<bool> relayed = relay_all(c, receiver, accepted, report);
   std::vector<Delivery> letters;
+  std::vector<ArrivedAct> acts;
+  const std::vector<RosterGod> own_before = own_roster(files);
   for (size_t i = 0; i < accepted.size(); ++i) {
     if (!relayed[i]) {
       report.problem(accepted[i].file->name + " is left for the next run, as it could not be "
                      "relayed to every link");
       continue;
     }
-    receiver.apply(accepted[i], letters);
+    receiver.apply(accepted[i], letters, acts, w);
+    w.add_point(score_point(c, s, own_before, accepted[i].packet.time));
     done.push_back(accepted[i].file);
   }
+  settle_acts(files, c, w, acts, clock, report);
+  save_world(files, w);
   if (!letters.empty()) {
     // The letters are recorded with the base's size before them, then
     // appended in one write, then the record is cleared.
@@ -392,7 +441,7 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   for (const Inbound* f : done)
     if (!platform::spool_remove(f->path))
       report.problem("cannot remove " + f->name + " from the inbound directory");
-  rewrite_bulletins(files, c, s, own_roster(files), clock);
+  rewrite_bulletins(files, c, s, own_roster(files), w, clock);
 }
 
 std::string status(platform::Files& files, const LeagueConfig& c) {

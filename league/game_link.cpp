@@ -4,6 +4,8 @@
 
 #include "league/config.h"
 #include "league/exchange.h"
+#include "league/news.h"
+#include "league/world.h"
 #include "league/report.h"
 #include "league/roster.h"
 #include "league/state.h"
@@ -76,6 +78,38 @@ class GameLink : public game::LeagueLink {
     report_.note("letter from " + l.from_god + " to " + to.god + "@" + to.board + " queued");
   }
 
+  void act(const std::vector<game::FarAct>& acts) override {
+    std::optional<World> w = world();
+    if (!w) throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
+    for (const game::FarAct& a : acts) {
+      game::FarAct carried_act = a;
+      carried_act.by = carried(a.by, kMaxName);
+      w->outbound.push_back({++w->last_act, carried_act});
+      report_.note("act " + std::to_string(w->last_act) + " of " + carried_act.by + " against " +
+                   a.to.god + "@" + a.to.board + " queued");
+    }
+    save_world(files_, *w);
+  }
+
+  std::vector<Notice> take_notices(const std::string& name) override {
+    std::vector<Notice> out;
+    std::optional<World> w = world();
+    if (!w) return out;
+    std::vector<game::FarNotice> kept;
+    for (const game::FarNotice& n : w->notices)
+      (platform::upper(n.act.to.god) == platform::upper(name) ? out : kept).push_back(n);
+    if (out.empty()) return out;
+    w->notices = kept;
+    save_world(files_, *w);
+    return out;
+  }
+
+  std::string news() override {
+    std::string bytes;
+    if (!files_.read(kNewsFile, bytes)) return "";
+    return bytes;
+  }
+
   std::string bulletin() override {
     std::string bytes;
     if (!files_.read(kBulletinFile, bytes)) return "";
@@ -90,6 +124,17 @@ class GameLink : public game::LeagueLink {
       report_.note(e.what + "; the league is left out of this session");
       return std::nullopt;
     }
+  }
+
+  std::optional<World> world() {
+    try {
+      return load_world(files_);
+    } catch (const FormFault& f) {
+      report_.note(std::string(kWorldFile) + " is damaged (" + f.what + ")");
+    } catch (const platform::RuntimeError&) {
+      report_.note(std::string(kWorldFile) + " cannot be read");
+    }
+    return std::nullopt;
   }
 
   std::optional<LeagueState> state() {

@@ -119,6 +119,124 @@ void put_letter(std::string& out, const LeagueLetter& l) {
 
 namespace {
 
+const char* kind_word(game::ActKind k) {
+  switch (k) {
+    case game::ActKind::kMiracle: return "MIRACLE";
+    case game::ActKind::kWork: return "WORK";
+    case game::ActKind::kRespect: return "RESPECT";
+  }
+  return "MIRACLE";
+}
+
+const char* outcome_word(game::Outcome o) {
+  switch (o) {
+    case game::Outcome::kNone: return "NONE";
+    case game::Outcome::kKilled: return "KILLED";
+    case game::Outcome::kBanished: return "BANISHED";
+    case game::Outcome::kEluded: return "ELUDED";
+    case game::Outcome::kSpared: return "SPARED";
+  }
+  return "NONE";
+}
+
+game::FarAddressee target_field(LineCursor& in, std::string_view key) {
+  std::string_view v = in.value(key);
+  size_t at = v.rfind('@');
+  if (at == std::string_view::npos) in.fault(std::string(key) + " has no board");
+  game::FarAddressee a{std::string(v.substr(0, at)), std::string(v.substr(at + 1))};
+  if (!valid_name(a.god) || !valid_board_id(a.board)) in.fault("bad " + std::string(key));
+  return a;
+}
+
+// The body of an act after its first line: who, on whom, and what.
+game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
+  game::FarAct a;
+  bool known = false;
+  for (game::ActKind k : {game::ActKind::kMiracle, game::ActKind::kWork, game::ActKind::kRespect})
+    if (kind == kind_word(k)) a.kind = k, known = true;
+  if (!known) in.fault("bad kind of act");
+  a.by = name_field(in, "BY");
+  a.to = target_field(in, "TARGET");
+  try {
+    a.followers = parse_int32(in.value("FOLLOWERS"), "followers of an act");
+    if (a.followers < 0) in.fault("a negative act");
+    a.cuts = static_cast<int32_t>(parse_count(in.value("CUTS"), 1000, "respect cuts"));
+    std::string_view outcome = in.value("OUTCOME");
+    known = false;
+    for (game::Outcome o : {game::Outcome::kNone, game::Outcome::kKilled, game::Outcome::kBanished,
+                            game::Outcome::kEluded, game::Outcome::kSpared})
+      if (outcome == outcome_word(o)) a.outcome = o, known = true;
+    if (!known) in.fault("bad outcome");
+    a.respect = parse_real(in.value("GAIN"), "respect gained");
+    if (!(a.respect >= 0 && a.respect <= 1000)) in.fault("respect gained out of range");
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+  return a;
+}
+
+void put_act_body(std::string& out, const game::FarAct& a) {
+  put_line(out, "BY", a.by);
+  put_line(out, "TARGET", a.to.god + "@" + a.to.board);
+  put_line(out, "FOLLOWERS", std::to_string(a.followers));
+  put_line(out, "CUTS", std::to_string(a.cuts));
+  put_line(out, "OUTCOME", outcome_word(a.outcome));
+  put_line(out, "GAIN", real_text(a.respect));
+}
+
+}  // namespace
+
+LeagueAct read_act(LineCursor& in) {
+  LeagueAct a;
+  std::string_view head = in.value("ACT");
+  size_t blank = head.find(' ');
+  if (blank == std::string_view::npos) in.fault("an act without its number and kind");
+  try {
+    a.id = parse_count(head.substr(0, blank), kMaxSequence, "act number");
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+  if (a.id == 0) in.fault("act number 0");
+  a.act = read_act_body(in, head.substr(blank + 1));
+  return a;
+}
+
+void put_act(std::string& out, const LeagueAct& a) {
+  put_line(out, "ACT", std::to_string(a.id) + " " + kind_word(a.act.kind));
+  put_act_body(out, a.act);
+}
+
+SettledAct read_settled(LineCursor& in) {
+  SettledAct s;
+  std::string_view kind = in.value("SETTLED");
+  s.by_board = board_field(in, "BYBOARD");
+  std::string_view time = in.value("AT");
+  if (!valid_time(time)) in.fault("bad time of a settled act");
+  s.time = std::string(time);
+  s.settled.act = read_act_body(in, kind);
+  s.settled.from_board = s.by_board;
+  try {
+    s.settled.lost = parse_int32(in.value("LOST"), "followers lost");
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+  std::string_view took = in.value("TOOK");
+  if (took != "YES" && took != "NO") in.fault("bad TOOK");
+  s.settled.took = took == "YES";
+  return s;
+}
+
+void put_settled(std::string& out, const SettledAct& s) {
+  put_line(out, "SETTLED", kind_word(s.settled.act.kind));
+  put_line(out, "BYBOARD", s.by_board);
+  put_line(out, "AT", s.time);
+  put_act_body(out, s.settled.act);
+  put_line(out, "LOST", std::to_string(s.settled.lost));
+  put_line(out, "TOOK", s.settled.took ? "YES" : "NO");
+}
+
+namespace {
+
 Packet read_body(LineCursor& in) {
   Packet p;
   if (in.next() != kMagic) in.fault("not a league packet of version 1");
@@ -147,6 +265,22 @@ Packet read_body(LineCursor& in) {
     in.fault(f.what);
   }
   for (uint64_t i = 0; i < letters; ++i) p.letters.push_back(read_letter(in));
+  uint64_t count = 0;
+  try {
+    if (std::optional<std::string_view> acts = in.value_if("ACTS"))
+      count = parse_count(*acts, kMaxPacketBytes, "count of acts");
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+  for (uint64_t i = 0; i < count; ++i) p.acts.push_back(read_act(in));
+  count = 0;
+  try {
+    if (std::optional<std::string_view> settled = in.value_if("SETTLEDACTS"))
+      count = parse_count(*settled, kMaxPacketBytes, "count of settled acts");
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+  for (uint64_t i = 0; i < count; ++i) p.settled.push_back(read_settled(in));
   return p;
 }
 
@@ -238,6 +372,14 @@ std::string encode_packet(const Packet& p) {
   for (const RosterGod& g : p.gods) put_god(out, g);
   put_line(out, "LETTERS", std::to_string(p.letters.size()));
   for (const LeagueLetter& l : p.letters) put_letter(out, l);
+  if (!p.acts.empty()) {
+    put_line(out, "ACTS", std::to_string(p.acts.size()));
+    for (const LeagueAct& a : p.acts) put_act(out, a);
+  }
+  if (!p.settled.empty()) {
+    put_line(out, "SETTLEDACTS", std::to_string(p.settled.size()));
+    for (const SettledAct& a : p.settled) put_settled(out, a);
+  }
   put_line(out, kEnd, hex8(crc32(out)));
   return out;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/far_act.h"
+
 namespace dv::league {
 
 // The largest packet a board accepts, in bytes.
@@ -55,6 +57,23 @@ struct LeagueLetter {
   bool operator==(const LeagueLetter&) const = default;
 };
 
+// An act of a god of the origin board against a god of another board, to
+// be settled on the target's board; `id` counts the origin's acts from 1.
+struct LeagueAct {
+  uint64_t id = 0;
+  game::FarAct act;
+  bool operator==(const LeagueAct&) const = default;
+};
+
+// An act settled on the origin board against one of its gods, for every
+// board's news: who acted (`by_board` his board), what it did, when.
+struct SettledAct {
+  std::string by_board;
+  std::string time;  // when it was settled, "YYYY-MM-DD HH:MM:SS"
+  game::FarNotice settled;
+  bool operator==(const SettledAct&) const = default;
+};
+
 struct Packet {
   std::string league;   // the league's name
   std::string origin;   // the board whose roster and letters these are
@@ -63,6 +82,10 @@ struct Packet {
   std::string time;     // when the origin sent it: "YYYY-MM-DD HH:MM:SS"
   std::vector<RosterGod> gods;
   std::vector<LeagueLetter> letters;
+  // Acts of the origin's gods on other boards, and those settled there
+  // (both sections left out of a packet without any).
+  std::vector<LeagueAct> acts;
+  std::vector<SettledAct> settled;
   bool operator==(const Packet&) const = default;
 };
 

@@ -14,5 +14,10 @@ LeagueLetter read_letter(LineCursor& in);
 // Append one record.
 void put_god(std::string& out, const RosterGod& g);
 void put_letter(std::string& out, const LeagueLetter& l);
+// The acts' records, read and appended alike.
+LeagueAct read_act(LineCursor& in);
+void put_act(std::string& out, const LeagueAct& a);
+SettledAct read_settled(LineCursor& in);
+void put_settled(std::string& out, const SettledAct& a);
 
 }  // namespace dv::league

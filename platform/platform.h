@@ -37,6 +37,15 @@ struct Platform {
   // asks for none: nothing more is drawn or read on his terminal, which is
   // left as the door found it. Empty where there is no screen to switch off.
   std::function<void()> sysop_screen_off = nullptr;
+  // Says where the caller's line will be before anything is drawn: the
+  // descriptors `fd_in` and `fd_out` (the standard input and output, or a
+  // descriptor the board handed over). A terminal that is that line is never
+  // the sysop's screen, not even for the status rows drawn before the line
+  // opens. Empty where the platform has no terminal of its own.
+  std::function<void(int fd_in, int fd_out)> caller_line = nullptr;
+  // Why the session has no sysop's screen ("" when it has one, or when the
+  // sysop switched it off). Empty where the platform cannot tell.
+  std::function<std::string()> no_sysop_screen = nullptr;
 };
 
 }  // namespace dv::platform

@@ -2,10 +2,11 @@
 # Installs the Debian packages the build and the tests need. Safe to run again.
 # dpkg-dev and file let cpack build the Debian package (dpkg-shlibdeps finds
 # its dependencies); man-db and groff-base render the manual pages; binkd
-# carries the league's packets between two boards in the end-to-end test.
+# carries the league's packets between two boards in the end-to-end test;
+# chromium renders the league's standings page in its screenshot test.
 set -euo pipefail
 pkgs=(cmake g++ make libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect faketime libvterm-dev
-      dpkg-dev file man-db groff-base binkd)
+      dpkg-dev file man-db groff-base binkd chromium)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -49,17 +49,22 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
   ::signal(SIGPIPE, SIG_IGN);
   platform_.diagnostics = &standard_error_;
   platform_.sysop_screen_off = [this] { terminal_.switch_off(); };
-  line_.on_open([this](int fd_in, int fd_out) {
+  // The line's descriptors as soon as they are known: from start-up before
+  // the first draw, and again when the line opens.
+  auto line_at = [this](int fd_in, int fd_out) {
     line_in_ = fd_in;
     line_out_ = fd_out;
     terminal_.line_opened(fd_in, fd_out);
-  });
+  };
+  platform_.caller_line = line_at;
+  platform_.no_sysop_screen = [this] { return terminal_.missing_reason(); };
+  line_.on_open(line_at);
 }
 
 bool PosixPlatform::standard_error_guarded(const struct stat& st) const {
   const bool terminal = S_ISCHR(st.st_mode);
   if (terminal && terminal_.is_screen(st.st_rdev)) return true;
-  if (line_.is_open() && (same_file(st, line_in_) || same_file(st, line_out_))) return true;
+  if (same_file(st, line_in_) || same_file(st, line_out_)) return true;
   if (driver_owned_ && (same_file(st, 0) || same_file(st, 1))) return true;
   // A socket or pipe that is the standard input as well is a connection the
   // board handed over (a DOOR32.SYS line on the standard input and output

@@ -21,6 +21,7 @@ namespace dv::platform::posix {
 namespace {
 
 constexpr int kMaxPort = 15;
+constexpr const char* kCallersLine = "the terminal is the caller's line";
 
 bool same_device(dev_t tty, const std::string& path) {
   struct stat st;
@@ -84,17 +85,24 @@ SysopTerminal::SysopTerminal(const Env& env, bool driver_owned, const Clock& clo
   if (trim(env.get("DV_LOCAL")) == "0") return;
   // /dev/tty stands for the controlling terminal, whoever owns the device.
   term_fd_ = open_retry("/dev/tty", O_RDWR | O_NOCTTY);
+  missing_ = "the door has no terminal";
   if (term_fd_ < 0) return;
   tty_ = controlling_terminal();
-  if (tty_ != 0 && !is_callers_line(tty_, driver_owned, env) && may_change_modes(term_fd_)) {
+  if (tty_ != 0 && is_callers_line(tty_, driver_owned, env)) {
+    missing_ = kCallersLine;
+  } else if (tty_ != 0 && !may_change_modes(term_fd_)) {
+    missing_ = "the door is not in its terminal's foreground";
+  } else if (tty_ != 0) {
     claim_fd_ = claim(tty_);
     claimed_elsewhere_ = claim_fd_ < 0;
+    if (claimed_elsewhere_) missing_ = "another door shows its screen on the terminal";
   }
   if (claim_fd_ >= 0) draw_fd_ = open_retry("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (draw_fd_ < 0) {
     close_all();
     return;
   }
+  missing_.clear();
   renderer_ = std::make_unique<TerminalRenderer>(draw_fd_);
   keyboard_ = std::make_unique<TerminalKeyboard>(draw_fd_, clock);
   state_ = State::kClaimed;
@@ -130,7 +138,11 @@ void SysopTerminal::switch_off() {
 
 void SysopTerminal::line_opened(int fd_in, int fd_out) {
   if (!shown()) return;
-  if (same_device(tty_, fd_in) || same_device(tty_, fd_out)) state_ = State::kWithdrawn;
+  if (!same_device(tty_, fd_in) && !same_device(tty_, fd_out)) return;
+  // Told before the first draw, the door leaves the terminal as the board set
+  // it up; a mode taken earlier comes back at the end, after the line's.
+  state_ = State::kWithdrawn;
+  missing_ = kCallersLine;
 }
 
 bool SysopTerminal::engage() {

@@ -57,11 +57,15 @@ class SysopTerminal : public Renderer, public Keyboard {
     return tty_ != 0 && rdev == tty_ && (shown() || claimed_elsewhere_);
   }
 
+  // Why the terminal is not the sysop's screen: "" while it is (or may
+  // become) his, and when the sysop switched it off himself.
+  const std::string& missing_reason() const { return missing_; }
+
   // Headless for the rest of the run; the terminal as the door found it.
   void switch_off();
-  // The line has opened on `fd_in` and `fd_out`: when either is this
-  // terminal, nothing more is drawn or read on it (its mode still comes back
-  // at the end).
+  // The line is (or will be) `fd_in` and `fd_out`: when either is this
+  // terminal, nothing more is drawn or read on it (a mode it was put in
+  // still comes back at the end).
   void line_opened(int fd_in, int fd_out);
 
   // For the sysop's shell: the terminal (blocking), or -1 when headless.
@@ -97,6 +101,7 @@ class SysopTerminal : public Renderer, public Keyboard {
   int draw_fd_ = -1;   // non-blocking: drawing, keys
   int claim_fd_ = -1;  // held while this door draws on the terminal
   bool claimed_elsewhere_ = false;  // another door draws on it
+  std::string missing_;             // why it is no sysop's screen, or ""
   std::unique_ptr<TerminalMode> mode_;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<TerminalKeyboard> keyboard_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "door/command_tail.h"
 #include "door/exit.h"
@@ -122,12 +124,48 @@ TEST_F(ModernStartup, ConfigurationWithoutLineSevenKeepsCp437) {
   EXPECT_EQ(fp.line.options, (platform::LineOptions{6, true, false, false}));
 }
 
-TEST_F(ModernStartup, ConsoleCallerOpensNoLine) {
-  dir.put("node3/door32.sys", "0\r\n0\r\n0\r\nTower\r\n1\r\nJoe Sysop\r\nJoe\r\n255\r\n60\r\n1\r\n1\r\n");
-  dir.put("DV.CFG", door32() + "\r\nTower\r\nJoe\r\nSysop\r\n");
-  EXPECT_FALSE(start("DV.CFG"));
-  EXPECT_EQ(d.s.LOCALUSR, 1);
-  EXPECT_EQ(fp.line.opens, 0);
+// A drop file that gives no line has the caller on the standard input and
+// output, as with "/FD": the board runs the door on his terminal. The
+// platform hears where the line is before the status rows are drawn.
+TEST_F(ModernStartup, ADropFileSayingLocalIsTheStandardInputAndOutput) {
+  std::string door_sys;
+  ASSERT_TRUE(platform::posix::PosixFiles().read(DV_FIXTURES "/dropfiles/DOOR.SYS", door_sys));
+  const std::string com0 = "COM0:" + door_sys.substr(door_sys.find('\r'));
+  const struct {
+    const char* name;
+    std::string file, text;
+  } cases[] = {
+      {"DOOR32 0/-1", "node3/door32.sys",
+       "0\n-1\n0\nTower\n1\nJoe Sysop\nJoe\n255\n60\n1\n3\n"},
+      {"DOOR32 0/0", "node3/door32.sys",
+       "0\r\n0\r\n0\r\nTower\r\n1\r\nJoe Sysop\r\nJoe\r\n255\r\n60\r\n1\r\n3\r\n"},
+      {"DOOR.SYS COM0:", "node3/door.sys", com0},
+  };
+  for (const auto& c : cases) {
+    for (const char* tail : {"DV.CFG", "DV.CFG /FD"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + tail);
+      dv::testing::FakePlatform p{&game};
+      Door door{p.p};
+      std::vector<std::pair<int, int>> told;
+      bool drawn_before = false;
+      p.p.caller_line = [&](int in, int out) {
+        told.emplace_back(in, out);
+        drawn_before = !p.screen.row_text(24).empty() && p.screen.row_text(24) != std::string(80, ' ');
+      };
+      dir.put(c.file, c.text);
+      dir.put("DV.CFG", (dir.path() / c.file).string() + "\r\nTower\r\nJoe\r\nSysop\r\n");
+      p.p.command_tail = tail;
+      ASSERT_NO_THROW(INITIALIZE(door));
+      EXPECT_EQ(door.s.LOCALUSR, 0);
+      EXPECT_EQ(door.s.FOSSIL, 1);
+      EXPECT_EQ(p.line.opens, 1);
+      EXPECT_EQ(p.line.options.descriptor, -1);
+      EXPECT_FALSE(p.line.options.telnet);
+      EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 1}}));
+      EXPECT_FALSE(drawn_before);
+      EXPECT_TRUE(door.st.carrier_event_armed);
+    }
+  }
 }
 
 TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
@@ -143,7 +181,8 @@ TEST_F(ModernStartup, ExitLeavesDoor32AsTheBoardWroteIt) {
 
 // The board says what the caller's line is: a DOOR.SYS on a high port (a
 // board writing the socket's descriptor as the port number) is that line with
-// "/FD" or "/H", and the console without either.
+// "/FD" or "/H", and a port that is no line without either (the standard
+// input and output).
 TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
   std::string door_sys;
   ASSERT_TRUE(platform::posix::PosixFiles().read(DV_FIXTURES "/dropfiles/DOOR.SYS", door_sys));
@@ -153,7 +192,7 @@ TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
     const char* tail;
     int16_t localusr;
     int opens;
-  } cases[] = {{"DV.CFG /FD", 0, 1}, {"DV.CFG /H 16", 0, 1}, {"DV.CFG", 1, 0}};
+  } cases[] = {{"DV.CFG /FD", 0, 1}, {"DV.CFG /H 16", 0, 1}, {"DV.CFG", 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     dv::testing::FakePlatform p{&game};
@@ -162,7 +201,7 @@ TEST_F(ModernStartup, HighPortIsTheLineTheCommandLineGives) {
     p.p.command_tail = c.tail;
     ASSERT_NO_THROW(INITIALIZE(door));
     EXPECT_EQ(door.s.LOCALUSR, c.localusr);
-    EXPECT_EQ(door.s.BAUDCONN, c.localusr ? "LOCAL" : "19200");
+    EXPECT_EQ(door.s.BAUDCONN, std::string(c.tail) == "DV.CFG" ? "LOCAL" : "19200");
     EXPECT_EQ(p.line.opens, c.opens);
     // The port text goes back to the board as it came.
     EXPECT_THROW(EXIT_DOOR(door, "N"), platform::ProgramEnd);

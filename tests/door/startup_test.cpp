@@ -165,6 +165,27 @@ TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
   EXPECT_EQ(d.s.SYSOPNAME, "Joe Sysop");
 }
 
+// The node number as each board hands it to its doors: in its environment
+// or on the command line ("/N").
+TEST_F(Startup, LineOneTakesTheNodeFromTheBoardsVariablesOrTheCommandLine) {
+  const struct {
+    std::string line1, tail, sysloc;
+  } cases[] = {
+      {"%SBBSNODE%door32.sys", "DV.CFG", "/sbbs/node2/DOOR32.SYS"},
+      {"/sbbs/node%sbbsnnum%/door32.sys", "DV.CFG", "/SBBS/NODE2/DOOR32.SYS"},
+      {"/wwiv/e/%WWIV_INSTANCE%/temp/door.sys", "DV.CFG", "/WWIV/E/3/TEMP/DOOR.SYS"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG /H5 /N 4", "/MYSTIC/TEMP4/DOOR32.SYS"},
+      {"/talisman/temp/%node%/door32.sys", "dv.cfg /n7", "/TALISMAN/TEMP/7/DOOR32.SYS"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG", "/MYSTIC/TEMP/DOOR32.SYS"},  // no node
+  };
+  fp.env.vars = {{"SBBSNODE", "/sbbs/node2/"}, {"SBBSNNUM", "2"}, {"WWIV_INSTANCE", "3"}};
+  for (const auto& c : cases) {
+    dir.put("DV.CFG", c.line1 + "\r\nBoard\r\nJoe\r\nSysop\r\n");
+    start(c.tail);
+    EXPECT_EQ(d.s.SYSLOC, c.sysloc) << c.line1 << " " << c.tail;
+  }
+}
+
 TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
   dir.put("DV.CFG", "C:\\BBS\\EXITINFO.BBS\nBoard\nJoe\nSysop\n");  // LF line ends
   EXPECT_TRUE(start("DV.CFG"));

@@ -49,8 +49,8 @@ class Conventions(unittest.TestCase):
 
     def test_the_usage_of_dvgame_names_every_switch_and_setting(self):
         usage = self.run_in_scratch('dvgame', '--help').stdout.decode('ascii')
-        for needed in ('/FD', '/H n', '/UTF8', 'LOCAL', 'DV_COMn', 'PCBDRIVE', 'PCBDIR',
-                       'PCBNODE', 'WCNODEID', 'PCBDAT', 'DV_LOCAL=0', 'DV_SEED', 'LINTEL.ERR',
+        for needed in ('/FD', '/H n', '/N n', '/UTF8', 'LOCAL', 'DV_COMn', 'PCBDRIVE', 'PCBDIR',
+                       'PCBNODE', 'WCNODEID', 'SBBSNODE', 'SBBSNNUM', 'WWIV_INSTANCE', 'PCBDAT', 'DV_LOCAL=0', 'DV_SEED', 'LINTEL.ERR',
                        'USERS.DAT', 'drop'):
             self.assertIn(needed, usage)
 

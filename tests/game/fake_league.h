@@ -37,6 +37,14 @@ class FakeLeague : public LeagueLink {
   }
   void queue(const Message& m, const Addressee& to) override { queued.push_back({m, to}); }
   std::string bulletin() override { return bulletin_; }
+  std::string news() override { return news_; }
+  void act(const std::vector<FarAct>& a) override { acts.insert(acts.end(), a.begin(), a.end()); }
+  std::vector<Notice> take_notices(const std::string& name) override {
+    std::vector<Notice> out, kept;
+    for (const Notice& n : notices) (n.act.to.god == name ? out : kept).push_back(n);
+    notices = kept;
+    return out;
+  }
 
   // Adds a god of board `board` with a new god's values and `followers`.
   FarGod& add(const std::string& god, const std::string& board, int32_t followers) {
@@ -46,6 +54,9 @@ class FakeLeague : public LeagueLink {
 
   std::vector<FarGod> far_;
   std::string bulletin_;
+  std::string news_;
+  std::vector<FarAct> acts;
+  std::vector<Notice> notices;
   struct Queued {
     Message m;
     Addressee to;

@@ -100,7 +100,8 @@ TEST(PosixPlatform, HeadlessWithoutAControllingTerminal) {
                            return 3;
                          if (p.shell.run() != -1) return 4;
                          p.screen.write_console("unseen");
-                         return p.screen.row_text(1).substr(0, 6) == "unseen" ? 0 : 5;
+                         if (p.screen.row_text(1).substr(0, 6) != "unseen") return 5;
+                         return p.no_sysop_screen() == "the door has no terminal" ? 0 : 6;
                        }),
             0);
 }
@@ -184,6 +185,31 @@ TEST(PosixPlatform, WithdrawsTheTerminalWhenTheLineOpensOnIt) {
             0);
 }
 
+TEST(PosixPlatform, ALineNamedBeforeTheFirstDrawKeepsTheTerminalUntouched) {
+  // The drop file says the caller is on the standard input and output, which
+  // are the controlling terminal: start-up says so before the status rows.
+  Pty term;
+  char* no_fd[] = {const_cast<char*>("dvgame"), const_cast<char*>("DV.CFG"), nullptr};
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         ::dup2(fd, 0);
+                         ::dup2(fd, 1);
+                         const std::string before = tty_settings(fd);
+                         PosixPlatform real(2, no_fd);
+                         Platform& p = real.platform();
+                         if (!real.has_terminal()) return 1;
+                         p.caller_line(0, 1);
+                         if (real.has_terminal() || p.keyboard.wait_fd() != -1) return 2;
+                         p.screen.write_console("hidden");
+                         p.screen.flush();
+                         if (tty_settings(fd) != before) return 3;
+                         if (p.no_sysop_screen() != "the terminal is the caller's line") return 4;
+                         return ::write(1, "shown", 5) == 5 ? 0 : 5;
+                       }),
+            0);
+  EXPECT_THAT(term.read_until("shown"), Not(HasText("hidden")));
+}
+
 TEST(PosixPlatform, ABackgroundDoorRunsHeadlessAndIsNeverStopped) {
   // A board started as a background job ("./board &") keeps its terminal.
   // With TOSTOP set even a write from the background would stop the writer.
@@ -256,6 +282,8 @@ TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
                          const std::string before = tty_settings(fd);
                          PosixPlatform real(2, args);
                          real.platform().screen.write_console("hidden");
+                         // The sysop's own choice needs no word on standard error.
+                         if (!real.platform().no_sysop_screen().empty()) return 2;
                          return !real.has_terminal() && tty_settings(fd) == before ? 0 : 1;
                        }),
             0);

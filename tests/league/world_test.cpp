@@ -1,0 +1,217 @@
+// One game world across the league, on board BETA: acts of other boards'
+// gods settled on its gods once and in one order, what that leaves (the
+// notices, the news bulletins, the attacker's letter, the record every
+// board's news takes), and LEAGUEW.DAT read back as written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/datafiles.h"
+#include "league/config.h"
+#include "league/exchange.h"
+#include "league/game_link.h"
+#include "league/news.h"
+#include "league/packet.h"
+#include "league/text_lines.h"
+#include "league/world.h"
+#include "platform/posix/posix_files.h"
+#include "tests/testing/fakes.h"
+#include "tests/testing/matchers.h"
+#include "tests/testing/tempdir.h"
+
+namespace dv::league {
+namespace {
+
+using dv::testing::HasText;
+namespace fs = std::filesystem;
+
+// USERS.DAT of BETA: Hermes with 150 followers and respect 30, and Hades.
+const char* const kUsers =
+    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 30\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n 1\r\n 1\r\n"
+    "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n 1\r\n";
+
+game::FarAct miracle(const std::string& by, int32_t loss,
+                     game::Outcome outcome = game::Outcome::kNone, int32_t cuts = 0) {
+  return {.by = by, .to = {"hermes", "BETA"}, .followers = loss, .cuts = cuts, .outcome = outcome};
+}
+
+class World : public ::testing::Test {
+ protected:
+  World() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
+    dir.put("USERS.DAT", kUsers);
+    for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(dir / d);
+    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " + dir / "to_alpha" +
+                              "\nGAMMA " + dir / "to_gamma" + "\n");
+    config = load_config(files);
+  }
+  static Packet packet(const std::string& origin, uint64_t sequence,
+                       std::vector<LeagueAct> acts) {
+    Packet p;
+    p.league = "Northern Realms";
+    p.origin = p.from = origin;
+    p.sequence = sequence;
+    p.time = "2024-05-01 10:05:00";
+    p.gods = {{"Athena", "Owls", 5000, 5, 250, Standing::kActive}};
+    p.acts = std::move(acts);
+    return p;
+  }
+  void deliver(const std::string& name, const Packet& p) { dir.put("in/" + name, encode_packet(p)); }
+  // Hermes's followers and respect as USERS.DAT holds them.
+  std::pair<int32_t, float> hermes() {
+    game::PlayerTable t;
+    game::load_players(files, t);
+    return {t.slot[1].FOLLOWER, t.slot[1].RESPECT};
+  }
+  // The packet BETA's next send writes for ALPHA.
+  Packet sent_to_alpha() {
+    send(files, config, clock, report);
+    for (const auto& e : fs::directory_iterator(dir / "to_alpha")) {
+      Decoded d = decode_packet(dir.get("to_alpha/" + e.path().filename().string()));
+      EXPECT_EQ(d.fault, Fault::kNone) << d.reason;
+      return d.packet;
+    }
+    ADD_FAILURE() << "no packet for ALPHA";
+    return {};
+  }
+
+  dv::testing::TempDir dir;
+  platform::posix::PosixFiles files{dir.path()};
+  dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
+  std::vector<std::string> errors;
+  Report report;
+  LeagueConfig config;
+};
+
+TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
+  const Packet p = packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
+  deliver("ALPHA-7.dvl", p);
+  receive(files, config, clock, report);
+  deliver("ALPHA-7.dvl", p);  // delivered twice
+  receive(files, config, clock, report);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(hermes(), (std::pair<int32_t, float>{0, 5}));
+
+  // His notice waits for his login, once.
+  std::unique_ptr<game::LeagueLink> link = open_game_link(files, clock);
+  ASSERT_NE(link, nullptr);
+  std::vector<game::FarNotice> notices = link->take_notices("HERMES");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].from_board, "ALPHA");
+  EXPECT_EQ(notices[0].lost, 60);
+  EXPECT_EQ(notices[0].act.outcome, game::Outcome::kBanished);
+  EXPECT_TRUE(link->take_notices("Hermes").empty());
+
+  const std::string line = "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and banished him";
+  EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText(" " + line + "\r\n"));
+  EXPECT_THAT(dir.get("LEAGUENG.BLT"), HasText("\x1b[1;31;40m\x1b[1C" + line));
+  EXPECT_THAT(dir.get("LEAGUE.HTM"), HasText("<li>" + line + "</li>"));
+
+  // The next send tells ALPHA: the record for every board's news, and the
+  // letter to the attacker.
+  Packet out = sent_to_alpha();
+  ASSERT_EQ(out.settled.size(), 1u);
+  EXPECT_EQ(out.settled[0].by_board, "ALPHA");
+  EXPECT_EQ(out.settled[0].settled.lost, 60);
+  ASSERT_EQ(out.letters.size(), 1u);
+  EXPECT_EQ(out.letters[0].to_god, "Athena");
+  EXPECT_EQ(out.letters[0].to_board, "ALPHA");
+  EXPECT_EQ(out.letters[0].from_god, "Hermes");
+  EXPECT_EQ(out.letters[0].line[1], "It cost me 60 of my Runners.");
+  EXPECT_EQ(out.letters[0].line[2], "Your banishment took: I am in Hell.");
+  // Sent once: the one after has neither.
+  clock.advance(std::chrono::seconds(5));
+  send(files, config, clock, report);
+  LeagueState s = load_state(files);
+  std::string last = dir.get("to_alpha/" + packet_file_name("BETA", s.sequence));
+  EXPECT_TRUE(decode_packet(last).packet.letters.empty());
+  EXPECT_TRUE(decode_packet(last).packet.settled.empty());
+}
+
+TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
+  // ALPHA's banishment first leaves him in Hell, where GAMMA's loss kills
+  // him; the other way round he ends in Hell. Packet number, then board id.
+  const Packet alpha = packet("ALPHA", 7, {{1, miracle("Athena", 100, game::Outcome::kBanished, 1)}});
+  const Packet gamma = packet("GAMMA", 7, {{4, miracle("Ares", 10)}});
+  std::string users[2];
+  for (int order = 0; order < 2; ++order) {
+    dir.put("USERS.DAT", kUsers);
+    fs::remove(dir / "LEAGUEW.DAT");
+    fs::remove(dir / "LEAGUE.DAT");
+    deliver(order == 0 ? "1.dvl" : "2.dvl", alpha);
+    deliver(order == 0 ? "2.dvl" : "1.dvl", gamma);
+    receive(files, config, clock, report);
+    users[order] = dir.get("USERS.DAT");
+  }
+  EXPECT_EQ(users[0], users[1]);
+  EXPECT_EQ(hermes().first, -10);
+  // A later packet of GAMMA's comes after; a god already dead stays dead.
+  deliver("3.dvl", packet("GAMMA", 8, {{5, miracle("Ares", 10, game::Outcome::kBanished)}}));
+  receive(files, config, clock, report);
+  EXPECT_EQ(hermes().first, -10);
+  EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
+}
+
+TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
+  game::FarAct a = miracle("Athena", 60);
+  a.to.god = "Nobody";
+  deliver("ALPHA-7.dvl", packet("ALPHA", 7, {{1, a}}));
+  const std::string before = dir.get("USERS.DAT");
+  receive(files, config, clock, report);
+  EXPECT_EQ(dir.get("USERS.DAT"), before);
+  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
+}
+
+TEST_F(World, ASettlementCutShortIsFinishedByTheNextRun) {
+  // The run ended after recording Hermes's records and before USERS.DAT.
+  league::World w;
+  w.pending.push_back({"Hermes", 150, 90, 30, 5, 5, 5});
+  save_world(files, w);
+  receive(files, config, clock, report);
+  EXPECT_EQ(hermes(), (std::pair<int32_t, float>{90, 5}));
+  EXPECT_TRUE(load_world(files).pending.empty());
+}
+
+TEST_F(World, TheGamesActsLeaveWithTheNextSendNumbered) {
+  std::unique_ptr<game::LeagueLink> link = open_game_link(files, clock);
+  ASSERT_NE(link, nullptr);
+  link->act({{.by = "Hermes", .to = {"Athena", "ALPHA"}, .followers = 40}});
+  link->act({{.kind = game::ActKind::kRespect, .by = "Hermes", .to = {"Athena", "ALPHA"},
+              .respect = 3}});
+  Packet out = sent_to_alpha();
+  ASSERT_EQ(out.acts.size(), 2u);
+  EXPECT_EQ(out.acts[0].id, 1u);
+  EXPECT_EQ(out.acts[1].id, 2u);
+  EXPECT_EQ(out.acts[0].act.followers, 40);
+  EXPECT_EQ(out.acts[1].act.kind, game::ActKind::kRespect);
+  EXPECT_TRUE(load_world(files).outbound.empty());
+}
+
+TEST(WorldFile, IsReadBackAsWrittenAndRefusedWhenDamaged) {
+  league::World w;
+  w.last_act = 9;
+  w.outbound = {{9, miracle("Hermes", 5)}};
+  SettledAct s{"ALPHA", "2024-05-01 10:05:00", {miracle("Athena", 60), "ALPHA", 60, true}};
+  w.settled_out = {s};
+  w.notices = {s.settled};
+  w.news = {s, s};
+  w.history = {{"2024-05-01 10:05:00", {{"Athena@ALPHA", 250}, {"Hermes@BETA", 1}}}};
+  w.from("ALPHA").mark(1);
+  w.from("ALPHA").mark(3);
+  w.pending = {{"Hermes", 150, 90, 30, 5, 5, 5}};
+  const std::string bytes = encode_world(w);
+  EXPECT_EQ(decode_world(bytes), w);
+  EXPECT_EQ(w.from("ALPHA").floor, 1u);
+  EXPECT_TRUE(w.from("ALPHA").has(3));
+  EXPECT_FALSE(w.from("ALPHA").has(2));
+  for (const std::string& damaged :
+       {bytes.substr(0, bytes.size() / 2), std::string("DVLEAGUE-WORLD 2\r\n") + bytes.substr(18),
+        bytes + "EXTRA\r\n"}) {
+    EXPECT_THROW(decode_world(damaged), FormFault);
+  }
+}
+
+}  // namespace
+}  // namespace dv::league
