@@ -1,5 +1,6 @@
 #include "config/miracle_editor.h"
 
+#include "config/record_editor.h"
 #include "config/save_question.h"
 #include "game/data/datafiles.h"
 #include "game/data/numtext.h"
@@ -67,31 +68,27 @@ bool save_question(Ui& ui, const game::MiracleTable& t) {
 void edit_miracles(Ui& ui) {
   game::MiracleTable t;
   game::load_miracles(ui.files(), t);
-  int s = 1;
-  for (;;) {
-    std::string cmd = editor_screen(ui, t, s);
-    if (cmd.empty()) continue;
-    if (cmd == "A") {
-      std::string name = ui.ask(kYellow, "Miracle Name (Case Sensitive, ENTER aborts)");
-      if (!name.empty()) t.slot[s].MNAME = name;
-    } else if (cmd.size() == 1 && cmd[0] >= 'B' && cmd[0] <= 'D') {
-      const Number& n = kNumbers[cmd[0] - 'B'];
-      std::string answer = ui.ask(kYellow, n.prompt);
-      if (!answer.empty()) t.slot[s].*n.value = game::read_single(answer);
-    } else if (cmd == "1") {
-      double n = number_of(ui.ask(kYellow, "Enter Miracle Number (From 1 to 25)"));
-      if (whole_in_range(n, 1, game::kMiracles)) s = static_cast<int>(n);
-    } else if (cmd == "2") {
-      if (s < game::kMiracles) ++s;
-    } else if (cmd == "3") {
-      if (s > 1) --s;
-    } else if (cmd == "Q") {
-      if (save_question(ui, t)) return;
-    } else {
-      ui.line(kLightRed, "INVALID COMMAND!");
-      ui.pause(kLightRed);
-    }
-  }
+  run_record_editor(
+      ui, {.count = game::kMiracles,
+           .screen = [&](int s) { return editor_screen(ui, t, s); },
+           .edit =
+               [&](const std::string& cmd, int s) {
+                 if (cmd == "A") {
+                   std::string name =
+                       ui.ask(kYellow, "Miracle Name (Case Sensitive, ENTER aborts)");
+                   if (!name.empty()) t.slot[s].MNAME = name;
+                 } else if (cmd.size() == 1 && cmd[0] >= 'B' && cmd[0] <= 'D') {
+                   const Number& n = kNumbers[cmd[0] - 'B'];
+                   std::string answer = ui.ask(kYellow, n.prompt);
+                   if (!answer.empty()) t.slot[s].*n.value = game::read_single(answer);
+                 } else {
+                   return false;
+                 }
+                 return true;
+               },
+           .ask_number =
+               [&] { return number_of(ui.ask(kYellow, "Enter Miracle Number (From 1 to 25)")); },
+           .save = [&] { return save_question(ui, t); }});
 }
 
 }  // namespace dv::config

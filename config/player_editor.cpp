@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/record_editor.h"
 #include "config/save_question.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
@@ -18,8 +19,6 @@ namespace {
 
 using game::God;
 using game::PlayerTable;
-
-constexpr size_t kNameLimit = 30;
 
 enum class Kind { kText, kUpperText, kFollowers, kNumber };
 
@@ -88,7 +87,7 @@ bool taken(const PlayerTable& t, int count, int self, std::string God::*member,
 std::optional<std::string> refusal(const PlayerTable& t, int count, int s, const Field& f,
                                    const std::string& answer) {
   // An enemy or ally longer than a god's name could never match a god.
-  if (f.kind == Kind::kText && answer.size() > kNameLimit)
+  if (f.kind == Kind::kText && answer.size() > static_cast<size_t>(game::kNameMax))
     return "A name may hold at most 30 characters.";
   if (f.text == &God::UNAME || f.text == &God::FGOD) {
     if (taken(t, count, s, f.text, answer))
@@ -182,27 +181,22 @@ void edit_players(Ui& ui) {
   auto edited = std::make_unique<PlayerTable>(*loaded);
   PlayerTable& t = *edited;
   const int count = static_cast<int>(t.USERS);
-  int s = 1;
-  for (;;) {
-    std::string cmd = editor_screen(ui, t, s, count);
-    if (cmd.empty()) continue;
-    if (cmd.size() == 1 && cmd[0] >= 'A' && cmd[0] <= 'L') {
-      edit_field(ui, t, s, count, kFields[cmd[0] - 'A']);
-    } else if (cmd == "1") {
-      ui.print(kYellow, "Enter User Number from 1 to " + game::integer_text(count) + " ");
-      double n = number_of(ui.ask(kYellow, ""));
-      if (whole_in_range(n, 1, count)) s = static_cast<int>(n);
-    } else if (cmd == "2") {
-      if (s < count) ++s;
-    } else if (cmd == "3") {
-      if (s > 1) --s;
-    } else if (cmd == "Q") {
-      if (save_question(ui, *loaded, t)) return;
-    } else {
-      ui.line(kLightRed, "INVALID COMMAND!");
-      ui.pause(kLightRed);
-    }
-  }
+  run_record_editor(
+      ui, {.count = count,
+           .screen = [&](int s) { return editor_screen(ui, t, s, count); },
+           .edit =
+               [&](const std::string& cmd, int s) {
+                 if (cmd.size() != 1 || cmd[0] < 'A' || cmd[0] > 'L') return false;
+                 edit_field(ui, t, s, count, kFields[cmd[0] - 'A']);
+                 return true;
+               },
+           .ask_number =
+               [&] {
+                 ui.print(kYellow,
+                          "Enter User Number from 1 to " + game::integer_text(count) + " ");
+                 return number_of(ui.ask(kYellow, ""));
+               },
+           .save = [&] { return save_question(ui, *loaded, t); }});
 }
 
 }  // namespace dv::config

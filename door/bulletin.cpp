@@ -60,15 +60,10 @@ int centre_blanks(const std::string& text) {
   return n > 0 ? n : 0;
 }
 
-std::string two(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v % 100);
-  return buf;
-}
-
 std::string date_line(const platform::DateTime& t) {
-  return "Last updated on " + two(t.month) + "-" + two(t.day) + "-" + std::to_string(t.year) +
-         " at " + two(t.hour) + ":" + two(t.minute);
+  using platform::two_digits;
+  return "Last updated on " + two_digits(t.month) + "-" + two_digits(t.day) + "-" +
+         std::to_string(t.year) + " at " + two_digits(t.hour) + ":" + two_digits(t.minute);
 }
 
 std::string score_field(int32_t score) {

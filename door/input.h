@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "platform/pc_keys.h"
 
 namespace dv::door {
 
@@ -14,24 +15,24 @@ enum KeyCode : int16_t {
   kKeyEnter = 13,
   kKeyBackspace = 8,
   kKeyEscape = 27,
-  kKeyUp = 0x4800,
-  kKeyDown = 0x5000,
-  kKeyLeft = 0x4B00,
-  kKeyRight = 0x4D00,
-  kKeyPageUp = 0x4900,
-  kKeyPageDown = 0x5100,
-  kKeyInsert = 0x5200,
-  kKeyDelete = 0x5300,
-  kKeyHome = 0x4700,
-  kKeyF3 = 0x3D00,
-  kKeyF4 = 0x3E00,
-  kKeyF5 = 0x3F00,
-  kKeyF7 = 0x4100,
-  kKeyF8 = 0x4200,
-  kKeyF9 = 0x4300,
-  kKeyF10 = 0x4400,
-  kKeyAltX = 0x2D00,
-  kKeyAltN = 0x3100,
+  kKeyUp = platform::pc_key::kUp << 8,
+  kKeyDown = platform::pc_key::kDown << 8,
+  kKeyLeft = platform::pc_key::kLeft << 8,
+  kKeyRight = platform::pc_key::kRight << 8,
+  kKeyPageUp = platform::pc_key::kPgUp << 8,
+  kKeyPageDown = platform::pc_key::kPgDn << 8,
+  kKeyInsert = platform::pc_key::kIns << 8,
+  kKeyDelete = platform::pc_key::kDel << 8,
+  kKeyHome = platform::pc_key::kHome << 8,
+  kKeyF3 = platform::pc_key::kF3 << 8,
+  kKeyF4 = platform::pc_key::kF4 << 8,
+  kKeyF5 = platform::pc_key::kF5 << 8,
+  kKeyF7 = platform::pc_key::kF7 << 8,
+  kKeyF8 = platform::pc_key::kF8 << 8,
+  kKeyF9 = platform::pc_key::kF9 << 8,
+  kKeyF10 = platform::pc_key::kF10 << 8,
+  kKeyAltX = platform::pc_key::alt('x') << 8,
+  kKeyAltN = platform::pc_key::alt('n') << 8,
 };
 
 // What IN_PUT asks and how it takes the answer; a call names only what it

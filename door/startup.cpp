@@ -45,12 +45,6 @@ void expand_tokens(Door& d, std::string& path, int node) {
   expand(path, "%NODE%", node >= 0 ? std::to_string(node) : std::string());
 }
 
-std::string two_digits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v % 100);
-  return buf;
-}
-
 // The local test session: the sysop plays at the console.
 void local_setup(Door& d) {
   platform::DateTime now = d.p.clock.now();
@@ -64,9 +58,10 @@ void local_setup(Door& d) {
   s.LOCALUSR = 1;
   s.NODENUM = 1;
   s.DISPLAY = -1;
-  s.LOGONHRS = two_digits(now.hour) + ":" + two_digits(now.minute);
+  s.LOGONHRS = platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute);
   s.LOGONMINS = static_cast<int16_t>(now.hour * 60 + now.minute);
-  s.LASTON = two_digits(now.month) + two_digits(now.day) + two_digits(now.year);
+  s.LASTON = platform::two_digits(now.month) + platform::two_digits(now.day) +
+               platform::two_digits(now.year);
   s.BAUDCONN = s.BAUDOPEN = "LOCAL";
   s.GRAPHICS = s.MODE = -1;
 }

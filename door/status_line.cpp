@@ -53,8 +53,6 @@ std::string times_on_text(int16_t count) {
   return " " + std::to_string(count) + " ";
 }
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // The node number in yellow on red, a single digit with a blank after it so
 // that the box is two columns wide; returns the column after it.
 int put_node(Door& d) {
@@ -98,7 +96,7 @@ void draw_status_rows(Door& d) {
   put(screen, kRow2, 60, "HOME=Help");
   put_minutes(screen, kRow2, d.s.TIMELEFT);
   platform::DateTime now = d.p.clock.now();
-  put(screen, kRow2, 75, two_digits(now.hour) + ":" + two_digits(now.minute));
+  put(screen, kRow2, 75, platform::two_digits(now.hour) + ":" + platform::two_digits(now.minute));
 }
 
 void draw_help_rows(Door& d) {

@@ -1,5 +1,6 @@
 // Fields of the BBS's binary records: little-endian integers and text padded
-// with blanks (or ended by a NUL), read from and written into a byte buffer.
+// with blanks (or ended by a NUL), read from and written into a byte buffer,
+// each field named by where it lies (a Field of a record's layout).
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,12 @@ namespace dv::dropfile::bin {
 
 using Bytes = std::span<uint8_t>;
 using CBytes = std::span<const uint8_t>;
+
+// One field of a record: its offset and its size in bytes.
+struct Field {
+  size_t at;
+  size_t size;
+};
 
 inline int16_t get16(CBytes r, size_t at) {
   return static_cast<int16_t>(r[at] | (r[at + 1] << 8));
@@ -64,6 +71,21 @@ inline std::string ctext(CBytes r, size_t at, size_t size) {
 // Puts `value` left-aligned, padded with blanks or cut to the field's size.
 inline void put_text(Bytes r, size_t at, size_t size, std::string_view value) {
   for (size_t i = 0; i < size; ++i) r[at + i] = i < value.size() ? value[i] : ' ';
+}
+
+// The same, with the field named by its place in a record's layout.
+inline uint8_t get8(CBytes r, Field f) { return r[f.at]; }
+inline int16_t get16(CBytes r, Field f) { return get16(r, f.at); }
+inline int32_t get32(CBytes r, Field f) { return get32(r, f.at); }
+inline std::string raw(CBytes r, Field f) { return raw(r, f.at, f.size); }
+inline std::string text(CBytes r, Field f) { return text(r, f.at, f.size); }
+inline std::string ctext(CBytes r, Field f) { return ctext(r, f.at, f.size); }
+inline void putu8(Bytes r, Field f, int64_t v) { putu8(r, f.at, v); }
+inline void put16(Bytes r, Field f, int64_t v) { put16(r, f.at, v); }
+inline void putu16(Bytes r, Field f, int64_t v) { putu16(r, f.at, v); }
+inline void put32(Bytes r, Field f, int64_t v) { put32(r, f.at, v); }
+inline void put_text(Bytes r, Field f, std::string_view value) {
+  put_text(r, f.at, f.size, value);
 }
 
 }  // namespace dv::dropfile::bin

@@ -28,7 +28,7 @@ void write_record(platform::Files& files, const std::string& path, int64_t offse
     throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found, errno);
 }
 
-int16_t flag(bin::CBytes r, size_t at) { return bin::raw(r, at, 2) == "-1" ? -1 : 0; }
+int16_t flag(bin::CBytes r, bin::Field f) { return bin::raw(r, f) == "-1" ? -1 : 0; }
 
 [[noreturn]] void unreadable(platform::Platform& p, const std::string& path) {
   if (p.diagnostics)
@@ -55,58 +55,58 @@ void read_pcbsys(DoorSession& s, platform::Platform& p, const std::string& path,
   bin::CBytes r = s.PcbSysRecord;
   // Boards that fill the text fields with NUL-ended strings leave bytes
   // after the NUL that are no part of the text.
-  s.BAUDOPEN = bin::ctext(r, 13, 5);
-  s.BAUDCONN = platform::upper(bin::ctext(r, 18, 5));
+  s.BAUDOPEN = bin::ctext(r, sys::kPortRate);
+  s.BAUDCONN = platform::upper(bin::ctext(r, sys::kConnectRate));
   if (s.BAUDCONN.empty()) {
     if (p.diagnostics)
       p.diagnostics->line("not started: " + found + " gives no connection speed (no caller)");
     throw platform::ProgramEnd{0};
   }
-  s.DISPLAY = flag(r, 0);
-  s.PRINTER = flag(r, 2);
-  s.PAGEBELL = flag(r, 4);
-  s.CALLALARM = flag(r, 6);
-  s.SYSOPFLAG = bin::text(r, 8, 1);
-  s.ECC = flag(r, 9) ? 1 : 0;
-  s.MODE = r[11] == 'Y' ? -1 : 0;
+  s.DISPLAY = flag(r, sys::kDisplay);
+  s.PRINTER = flag(r, sys::kPrinter);
+  s.PAGEBELL = flag(r, sys::kPageBell);
+  s.CALLALARM = flag(r, sys::kCallAlarm);
+  s.SYSOPFLAG = bin::text(r, sys::kSysopFlag);
+  s.ECC = flag(r, sys::kErrorCorrected) ? 1 : 0;
+  s.MODE = bin::get8(r, sys::kGraphics) == 'Y' ? -1 : 0;
   s.GRAPHMODE = s.MODE ? "Y" : "N";
-  s.CHATSTATUS = bin::raw(r, 12, 1);
-  s.USERNUM = bin::get16(r, 23);
+  s.CHATSTATUS = bin::raw(r, sys::kChatStatus);
+  s.USERNUM = bin::get16(r, sys::kUserNumber);
   s.SYSOP = s.USERNUM == 1 ? 1 : 0;
-  s.FIRST = bin::ctext(r, 25, 15);
-  s.LOGONMINS = bin::get16(r, 52);
-  s.LOGONHRS = bin::raw(r, 56, 5);
-  s.TIMEALWD = bin::get16(r, 61);
-  s.ALLOWEDBYTES = bin::get16(r, 63) * 1024;
-  s.EXITFROM = bin::raw(r, 65, 1);
-  s.TIME_LIMIT = bin::get16(r, 109);
-  s.NODENUM = r[111];
-  s.COMPORT = number16(bin::raw(r, 125, 1));
+  s.FIRST = bin::ctext(r, sys::kFirstName);
+  s.LOGONMINS = bin::get16(r, sys::kLogonMinutes);
+  s.LOGONHRS = bin::raw(r, sys::kLogonTime);
+  s.TIMEALWD = bin::get16(r, sys::kMinutesAllowed);
+  s.ALLOWEDBYTES = bin::get16(r, sys::kKilobytesAllowed) * 1024;
+  s.EXITFROM = bin::raw(r, sys::kExitFrom);
+  s.TIME_LIMIT = bin::get16(r, sys::kMinutesLeft);
+  s.NODENUM = bin::get8(r, sys::kNode);
+  s.COMPORT = number16(bin::raw(r, sys::kPort));
   if (code == kPcboardSys) {
-    s.PASSWORD = bin::ctext(r, 40, 12);
-    s.TIMEUSED = bin::get16(r, 54);
-    s.LANGUAGE = bin::text(r, 80, 4);
-    s.NAME = bin::ctext(r, 84, 25);
+    s.PASSWORD = bin::ctext(r, sys::kPassword);
+    s.TIMEUSED = bin::get16(r, sys::kMinutesUsed);
+    s.LANGUAGE = bin::text(r, sys::kLanguage);
+    s.NAME = bin::ctext(r, sys::kFullName);
   }
 }
 
 void write_pcbsys(platform::Files& files, const DoorSession& s, const std::string& path,
                   int code) {
   std::array<uint8_t, kSysSize> r = s.PcbSysRecord;
-  bin::put_text(r, 0, 2, platform::str(s.DISPLAY));
-  bin::put_text(r, 2, 2, platform::str(s.PRINTER));
-  bin::put_text(r, 4, 2, platform::str(s.PAGEBELL));
-  bin::put_text(r, 6, 2, platform::str(s.CALLALARM));
-  bin::put_text(r, 8, 1, s.SYSOPFLAG);
+  bin::put_text(r, sys::kDisplay, platform::str(s.DISPLAY));
+  bin::put_text(r, sys::kPrinter, platform::str(s.PRINTER));
+  bin::put_text(r, sys::kPageBell, platform::str(s.PAGEBELL));
+  bin::put_text(r, sys::kCallAlarm, platform::str(s.CALLALARM));
+  bin::put_text(r, sys::kSysopFlag, s.SYSOPFLAG);
   if (s.HANGUP == 1) {
-    bin::put_text(r, 9, kSysSize - 9, "");
+    bin::put_text(r, sys::kAfterToggles, "");
   } else {
-    bin::put_text(r, 11, 1, s.GRAPHMODE);
-    bin::put_text(r, 12, 1, s.CHATSTATUS);
-    bin::put16(r, 54, s.TIMEUSED);
-    bin::put16(r, 63, s.ALLOWEDBYTES / 1024);
-    if (code == kPcboardSys) bin::put_text(r, 80, 4, platform::trim(s.LANGUAGE));
-    bin::put16(r, 109, s.TIMELEFT);
+    bin::put_text(r, sys::kGraphics, s.GRAPHMODE);
+    bin::put_text(r, sys::kChatStatus, s.CHATSTATUS);
+    bin::put16(r, sys::kMinutesUsed, s.TIMEUSED);
+    bin::put16(r, sys::kKilobytesAllowed, s.ALLOWEDBYTES / 1024);
+    if (code == kPcboardSys) bin::put_text(r, sys::kLanguage, platform::trim(s.LANGUAGE));
+    bin::put16(r, sys::kMinutesLeft, s.TIMELEFT);
   }
   write_record(files, path, 0, r);
 }
@@ -125,20 +125,20 @@ void read_user(platform::Files& files, DoorSession& s, int caller) {
 void write_user(platform::Files& files, DoorSession& s) {
   if (s.USERNUM < 1) throw platform::RuntimeError(platform::Error::kBadRecordNumber, 0);
   bin::Bytes r = s.PcbUserRecord;
-  bin::put_text(r, 25, 24, s.CITY);
-  bin::put_text(r, 61, 13, s.WPHONE);
-  bin::put_text(r, 74, 13, s.HPHONE);
-  bin::put_text(r, 87, 6, yymmdd_of(s.LASTON));
-  bin::put_text(r, 98, 1, s.EXPERT);
-  bin::put_text(r, 99, 1, s.PROTOCOL);
-  bin::put_text(r, 101, 6, s.LASTSCAN);
-  bin::putu8(r, 107, s.LEVEL);
-  bin::put16(r, 108, s.TIMESON);
-  bin::putu8(r, 110, s.PAGELEN);
-  bin::put16(r, 111, s.UPLOADS);
-  bin::put16(r, 113, s.DOWNLOADS);
-  bin::put_text(r, 123, 30, s.USERCOMMENT);
-  bin::put_text(r, 185, 6, s.EXPIRE);
+  bin::put_text(r, user::kCity, s.CITY);
+  bin::put_text(r, user::kWorkPhone, s.WPHONE);
+  bin::put_text(r, user::kHomePhone, s.HPHONE);
+  bin::put_text(r, user::kLastOn, yymmdd_of(s.LASTON));
+  bin::put_text(r, user::kExpert, s.EXPERT);
+  bin::put_text(r, user::kProtocol, s.PROTOCOL);
+  bin::put_text(r, user::kLastScan, s.LASTSCAN);
+  bin::putu8(r, user::kLevel, s.LEVEL);
+  bin::put16(r, user::kTimesOn, s.TIMESON);
+  bin::putu8(r, user::kPageLength, s.PAGELEN);
+  bin::put16(r, user::kUploads, s.UPLOADS);
+  bin::put16(r, user::kDownloads, s.DOWNLOADS);
+  bin::put_text(r, user::kComment, s.USERCOMMENT);
+  bin::put_text(r, user::kExpiry, s.EXPIRE);
   write_record(files, s.USERSLOC, (static_cast<int64_t>(s.USERNUM) - 1) * kUserSize, r);
 }
 

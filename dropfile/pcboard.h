@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dropfile/pcboard_layout.h"
 #include "dropfile/session.h"
 #include "platform/platform.h"
 
@@ -12,10 +13,6 @@ namespace dv::dropfile::pcb {
 // Error-report numbers of the two readers.
 constexpr int kPcbSysCaller = 50;
 constexpr int kUsersSysCaller = 55;
-
-constexpr size_t kSysSize = 128;
-constexpr size_t kUserSize = 400;
-constexpr size_t kUsersSysSize = 258;
 
 // The PCBOARD.SYS beside a USERS.SYS: the path without its last nine
 // characters, followed by PCBOARD.SYS.

@@ -30,21 +30,21 @@ void GETPCBSYS(DoorSession& s, platform::Platform& p) {
   GETPCBDAT(s, p);
   pcb::read_user(p.files, s, pcb::kPcbSysCaller);
   bin::CBytes u = s.PcbUserRecord;
-  s.CITY = bin::text(u, 25, 24);
-  s.WPHONE = bin::text(u, 61, 13);
-  s.HPHONE = bin::text(u, 74, 13);
-  s.LASTON = pcb::laston_of(bin::text(u, 87, 6));
-  s.EXPERT = bin::raw(u, 98, 1);
-  s.PROTOCOL = bin::raw(u, 99, 1);
-  s.LASTSCAN = bin::raw(u, 101, 6);
-  s.LEVEL = u[107];
-  s.TIMESON = bin::get16(u, 108);
-  s.PAGELEN = u[110];
-  s.UPLOADS = bin::get16(u, 111);
-  s.DOWNLOADS = bin::get16(u, 113);
-  s.USERCOMMENT = bin::raw(u, 123, 30);
-  s.TIMEELAPSED = bin::get16(u, 183);
-  s.EXPIRE = bin::raw(u, 185, 6);
+  s.CITY = bin::text(u, pcb::user::kCity);
+  s.WPHONE = bin::text(u, pcb::user::kWorkPhone);
+  s.HPHONE = bin::text(u, pcb::user::kHomePhone);
+  s.LASTON = pcb::laston_of(bin::text(u, pcb::user::kLastOn));
+  s.EXPERT = bin::raw(u, pcb::user::kExpert);
+  s.PROTOCOL = bin::raw(u, pcb::user::kProtocol);
+  s.LASTSCAN = bin::raw(u, pcb::user::kLastScan);
+  s.LEVEL = bin::get8(u, pcb::user::kLevel);
+  s.TIMESON = bin::get16(u, pcb::user::kTimesOn);
+  s.PAGELEN = bin::get8(u, pcb::user::kPageLength);
+  s.UPLOADS = bin::get16(u, pcb::user::kUploads);
+  s.DOWNLOADS = bin::get16(u, pcb::user::kDownloads);
+  s.USERCOMMENT = bin::raw(u, pcb::user::kComment);
+  s.TIMEELAPSED = bin::get16(u, pcb::user::kMinutesToday);
+  s.EXPIRE = bin::raw(u, pcb::user::kExpiry);
 }
 
 void PUTPCBSYS(DoorSession& s, platform::Platform& p) {

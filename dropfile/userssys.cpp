@@ -12,6 +12,8 @@ namespace dv::dropfile {
 
 namespace {
 
+using namespace pcb::users_sys;
+
 constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // The board's day number of a date.
@@ -36,55 +38,55 @@ void read_users_sys(platform::Files& files, DoorSession& s) {
   if (bytes.size() < pcb::kUsersSysSize) throw platform::RuntimeError(platform::Error::kInputPastEnd, pcb::kUsersSysCaller);
   std::copy(bytes.begin(), bytes.end(), s.UsersSysRecord.begin());
   bin::CBytes r = s.UsersSysRecord;
-  s.PCB_VERSION = bin::get16(r, 0);
-  s.NAME = bin::ctext(r, 40, 26);
-  s.CITY = bin::ctext(r, 66, 25);
-  s.PASSWORD = bin::ctext(r, 91, 13);
-  s.WPHONE = bin::ctext(r, 104, 14);
-  s.HPHONE = bin::ctext(r, 118, 14);
-  s.LASTTIMEON = bin::raw(r, 134, 6);
-  s.EXPERT.assign(1, r[140] == 1 ? 'Y' : 'N');
-  s.PROTOCOL = bin::raw(r, 141, 1);
-  s.LEVEL = bin::get16(r, 145);
-  s.TIMESON = bin::get16(r, 147);
-  s.PAGELEN = r[149];
-  s.UPLOADS = bin::get16(r, 150);
-  s.DOWNLOADS = bin::get16(r, 152);
-  s.DAILYDNLDBYTES = bin::get32(r, 154);
-  s.USERCOMMENT = bin::ctext(r, 158, 31);
-  s.TIMEELAPSED = bin::get16(r, 220);
-  s.EXPIREDLEVEL = bin::get16(r, 224);
-  s.LASTCONF = bin::get16(r, 226);
-  s.TOTDNLDBYTES = bin::get32(r, 228);
-  s.TOTUPLDBYTES = bin::get32(r, 232);
-  s.DELETEFLAG = r[236];
-  s.MSGS_READ = bin::get32(r, 250);
-  s.MSGS_LEFT = bin::get32(r, 254);
+  s.PCB_VERSION = bin::get16(r, kVersion);
+  s.NAME = bin::ctext(r, kName);
+  s.CITY = bin::ctext(r, kCity);
+  s.PASSWORD = bin::ctext(r, kPassword);
+  s.WPHONE = bin::ctext(r, kWorkPhone);
+  s.HPHONE = bin::ctext(r, kHomePhone);
+  s.LASTTIMEON = bin::raw(r, kLastTime);
+  s.EXPERT.assign(1, bin::get8(r, kExpert) == 1 ? 'Y' : 'N');
+  s.PROTOCOL = bin::raw(r, kProtocol);
+  s.LEVEL = bin::get16(r, kLevel);
+  s.TIMESON = bin::get16(r, kTimesOn);
+  s.PAGELEN = bin::get8(r, kPageLength);
+  s.UPLOADS = bin::get16(r, kUploads);
+  s.DOWNLOADS = bin::get16(r, kDownloads);
+  s.DAILYDNLDBYTES = bin::get32(r, kBytesToday);
+  s.USERCOMMENT = bin::ctext(r, kComment);
+  s.TIMEELAPSED = bin::get16(r, kMinutesToday);
+  s.EXPIREDLEVEL = bin::get16(r, kExpiredLevel);
+  s.LASTCONF = bin::get16(r, kLastConference);
+  s.TOTDNLDBYTES = bin::get32(r, kBytesDownloaded);
+  s.TOTUPLDBYTES = bin::get32(r, kBytesUploaded);
+  s.DELETEFLAG = bin::get8(r, kDeleteFlag);
+  s.MSGS_READ = bin::get32(r, kMessagesRead);
+  s.MSGS_LEFT = bin::get32(r, kMessagesLeft);
 }
 
 void write_users_sys(DoorSession& s, const platform::Platform& p) {
   std::array<uint8_t, pcb::kUsersSysSize> rec = s.UsersSysRecord;
   bin::Bytes r = rec;
   platform::DateTime now = p.clock.now();
-  r[39] = 1;
-  if (s.HANGUP == 1) bin::putu16(r, 132, day_number(now.year, now.month, now.day));
-  bin::put_text(r, 134, 6, hhmm(now));
-  bin::put_text(r, 141, 1, s.PROTOCOL);
-  bin::put16(r, 145, s.LEVEL);
-  bin::putu8(r, 149, s.PAGELEN);
-  bin::put16(r, 150, s.UPLOADS);
-  bin::put16(r, 152, s.DOWNLOADS);
-  bin::put32(r, 154, s.DAILYDNLDBYTES);
+  bin::putu8(r, kUpdated, 1);
+  if (s.HANGUP == 1) bin::putu16(r, kLastDay, day_number(now.year, now.month, now.day));
+  bin::put_text(r, kLastTime, hhmm(now));
+  bin::put_text(r, kProtocol, s.PROTOCOL);
+  bin::put16(r, kLevel, s.LEVEL);
+  bin::putu8(r, kPageLength, s.PAGELEN);
+  bin::put16(r, kUploads, s.UPLOADS);
+  bin::put16(r, kDownloads, s.DOWNLOADS);
+  bin::put32(r, kBytesToday, s.DAILYDNLDBYTES);
   int64_t used = int64_t{s.TIME_DEBIT} + s.TIMEELAPSED + s.TIMEADJUST;
   if (s.HANGUP == 1) used += s.TIMEUSED;
-  bin::put16(r, 220, used);
-  bin::putu16(r, 222, day_number_of(s.EXPIRE));
-  bin::put16(r, 226, s.LASTCONF);
-  bin::put32(r, 228, s.TOTDNLDBYTES);
-  bin::put32(r, 232, s.TOTUPLDBYTES);
-  bin::putu8(r, 236, s.DELETEFLAG);
-  bin::put32(r, 250, s.MSGS_READ);
-  bin::put32(r, 254, s.MSGS_LEFT);
+  bin::put16(r, kMinutesToday, used);
+  bin::putu16(r, kExpiryDay, day_number_of(s.EXPIRE));
+  bin::put16(r, kLastConference, s.LASTCONF);
+  bin::put32(r, kBytesDownloaded, s.TOTDNLDBYTES);
+  bin::put32(r, kBytesUploaded, s.TOTUPLDBYTES);
+  bin::putu8(r, kDeleteFlag, s.DELETEFLAG);
+  bin::put32(r, kMessagesRead, s.MSGS_READ);
+  bin::put32(r, kMessagesLeft, s.MSGS_LEFT);
   std::string found = platform::find_file(p.files, s.SYSLOC);
   if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, 0, s.SYSLOC, ENOENT);
   if (!p.files.write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
@@ -99,9 +101,9 @@ void GETUSERSYS(DoorSession& s, platform::Platform& p) {
   GETPCBDAT(s, p);
   pcb::read_user(p.files, s, pcb::kUsersSysCaller);
   bin::CBytes u = s.PcbUserRecord;
-  s.LASTSCAN = bin::raw(u, 101, 6);
-  s.EXPIRE = bin::raw(u, 185, 6);
-  s.LASTON = pcb::laston_of(bin::text(u, 87, 6));
+  s.LASTSCAN = bin::raw(u, pcb::user::kLastScan);
+  s.EXPIRE = bin::raw(u, pcb::user::kExpiry);
+  s.LASTON = pcb::laston_of(bin::text(u, pcb::user::kLastOn));
   read_users_sys(p.files, s);
 }
 

@@ -16,9 +16,6 @@ namespace {
 
 using door::DIS_PLAY;
 
-// Gods in the database stay below this count.
-constexpr int kFullAt = 99;
-
 void offer(Game& g, const std::string& prompt, const std::string& file) {
   std::string answer = door::IN_PUT(g.d, {.maxlen = 1,
                                           .timeout = 240,
@@ -64,7 +61,7 @@ std::string unique_name(Game& g, const PlayerTable& t, const std::string& prompt
                         std::string God::*field, int gap) {
   for (;;) {
     door::OUT_PUT(g.d, gap);
-    std::string name = door::IN_PUT(g.d, {.maxlen = 30,
+    std::string name = door::IN_PUT(g.d, {.maxlen = kNameMax,
                                           .timeout = 240,
                                           .echofg = 15,
                                           .autoenter = 1,

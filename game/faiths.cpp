@@ -91,7 +91,7 @@ void show_respect(Game& g) {
             {.fg = colour, .markup = 1});
     }
     rule(g, 29);
-    std::string typed = ask(g, 30, 240, 0, "Which god do you choose (ENTER aborts)? ");
+    std::string typed = ask(g, kNameMax, 240, 0, "Which god do you choose (ENTER aborts)? ");
     if (typed.empty()) return;
     int i = honoured_slot(g, typed);
     if (i != 0) {

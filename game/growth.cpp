@@ -1,9 +1,8 @@
 #include "game/growth.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "game/action_kit.h"
 
 namespace dv::game {
 
@@ -16,23 +15,13 @@ constexpr struct {
 } kEnergyBonus[] = {{1000, 1},    {5000, 2},     {10000, 2},     {500000, 2},    {1000000, 2},
                     {5000000, 2}, {10000000, 3}, {100000000, 3}, {1000000000, 3}};
 
-// The whole part of `value`, held at the ends of the 32-bit range.
-int32_t floor_saturated(double value) {
-  double f = std::floor(value);
-  if (f >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  if (f <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(f);
-}
-
 }  // namespace
 
 void GROWTH_STEP(Game& g) {
   g.section = 6000;
   God& god = g.god;
   double gain = (static_cast<double>(god.RESPECT) + static_cast<double>(god.ENERGY)) / 10.0;
-  god.FOLLOWER = floor_saturated(static_cast<double>(god.FOLLOWER) + gain);
+  god.FOLLOWER = saturate(static_cast<double>(god.FOLLOWER) + gain);
   god.ENERGY += 1;
   g.section = 6100;
   int bonus = 0;

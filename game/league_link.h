@@ -16,7 +16,7 @@
 namespace dv::game {
 
 // The longest enemy or ally the player file's line holds, "God@BOARD" included.
-inline constexpr size_t kMaxRelation = 30;
+inline constexpr size_t kMaxRelation = kNameMax;
 
 class LeagueLink {
  public:

@@ -107,6 +107,8 @@ void log_in(Game& g, int slot) {
   g.d.st.error_resumed = false;
   door::ENTER(g.d);
   door::CLRSCRN(g.d, 0);
+  // Sections 91 to 93 are empty: the game passes through them on its way to
+  // finding the caller (section 99), so none is ever named in an error report.
   g.section = 91;
   g.section = 92;
   g.section = 93;

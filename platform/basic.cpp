@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -86,6 +87,12 @@ int32_t round_int32(double value) { return round_to<int32_t>(value); }
 
 std::string str(int64_t value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string two_digits(int value) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", value % 100);
+  return buf;
 }
 
 }  // namespace dv::platform

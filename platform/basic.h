@@ -27,4 +27,8 @@ int32_t round_int32(double value);
 // Integer text with a blank where a minus sign would stand: " 53", "-1".
 std::string str(int64_t value);
 
+// The last two digits of `value` (0 or more), a leading zero kept: "05", "93"
+// for 1993. Dates and times are written with it.
+std::string two_digits(int value);
+
 }  // namespace dv::platform

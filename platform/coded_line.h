@@ -40,9 +40,6 @@ class CodedLine : public Line {
   bool output_stalled() const override { return inner_.output_stalled(); }
   bool carrier_lost() override { return inner_.carrier_lost(); }
   void set_dtr(bool on) override { inner_.set_dtr(on); }
-  int wait_fd() const override { return inner_.wait_fd(); }
-  int hangup_fd() const override { return inner_.hangup_fd(); }
-  bool reports_hangup() const override { return inner_.reports_hangup(); }
   bool is_socket(int fd) const override { return inner_.is_socket(fd); }
   std::string device_name(int port) const override { return inner_.device_name(port); }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace dv::platform {
 
@@ -10,29 +11,7 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1b;
 
-// PC scan codes of the extended keys.
-enum Scan : uint8_t {
-  kShiftTab = 0x0F,
-  kF1 = 0x3B,
-  kF6 = 0x40,
-  kHome = 0x47,
-  kUp = 0x48,
-  kPgUp = 0x49,
-  kLeft = 0x4B,
-  kRight = 0x4D,
-  kEnd = 0x4F,
-  kDown = 0x50,
-  kPgDn = 0x51,
-  kIns = 0x52,
-  kDel = 0x53,
-  kF11 = 0x85,
-  kF12 = 0x86,
-};
-
-// Scan codes of the letter keys a to z, which Alt-letters report.
-constexpr std::array<uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+using namespace pc_key;
 
 // The CP437 byte of a Unicode character, or 0 when CP437 has none.
 uint8_t cp437_of(uint32_t code_point) {
@@ -124,7 +103,7 @@ void KeyDecoder::expire(std::chrono::milliseconds now) {
   if (was == State::kEscape) {
     emit("\x1b");
   } else if (was == State::kSs3) {
-    emit_scan(kLetterScan['o' - 'a']);  // the sysop typed Alt-O
+    emit_scan(alt('o'));  // the sysop typed Alt-O
   } else if (bare_csi) {
     emit("\x1b");
     emit("[");
@@ -204,7 +183,7 @@ void KeyDecoder::escape(uint8_t b) {
     state_ = State::kSs3;
   } else if (is_letter(b)) {
     reset();
-    emit_scan(kLetterScan[(b | 0x20) - 'a']);
+    emit_scan(kLetter[(b | 0x20) - 'a']);
   } else if (b == kEsc) {
     emit("\x1b");  // the first Escape stands alone; the second may start a sequence
   } else {
@@ -265,7 +244,7 @@ void KeyDecoder::ss3(uint8_t b) {
   } else if (b >= 'j' && b <= 'y') {
     emit(std::string(1, "*+,-./0123456789"[b - 'j']));  // keypad in application mode
   } else {
-    emit_scan(kLetterScan['o' - 'a']);
+    emit_scan(alt('o'));
     ground(b);
   }
 }

@@ -55,15 +55,6 @@ class Line {
   // false while present and when no line is open.
   virtual bool carrier_lost() = 0;
   virtual void set_dtr(bool on) = 0;
-  // A descriptor to wait on for input, or -1.
-  virtual int wait_fd() const { return -1; }
-  // A second descriptor whose hang-up ends a wait (the output, where it is
-  // not the input), or -1.
-  virtual int hangup_fd() const { return -1; }
-  // True when the kernel itself reports the loss of the open line as a
-  // hang-up or end of file on the descriptors above, so that a wait need not
-  // wake to look at the carrier; false where only looking tells.
-  virtual bool reports_hangup() const { return false; }
   // Takes `options` for the next open(); a line that cannot honour one
   // ignores it.
   virtual void set_options(const LineOptions& options) { (void)options; }

@@ -4,8 +4,11 @@
 //
 // The door normally leaves negotiation to the board that accepted the call
 // and says nothing of its own. Asked to negotiate, it offers to echo, to
-// suppress go-ahead and to send 8-bit bytes both ways, agrees to nothing
-// else, and answers each request at most once so that two peers never loop.
+// suppress go-ahead and to send 8-bit bytes both ways and agrees to nothing
+// else. It answers every request that asks for a change (refusing an option
+// it does not take, agreeing to turn one off) and says nothing to one that
+// asks for the state already in force, as the telnet RFC asks, so that two
+// peers never loop.
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,6 @@ namespace dv::game {
 
 namespace {
 
-constexpr int kFullAt = 99;
-
 int loaded(float count, int capacity) {
   if (!(count > 0)) return 0;
   return count > static_cast<float>(capacity) ? capacity : static_cast<int>(count);

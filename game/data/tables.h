@@ -45,6 +45,11 @@ inline constexpr const char* kPlaceholderPlayer = "ABC XYZ";
 constexpr int kPlayerSlots = 100;
 constexpr int kMiracles = 25;
 constexpr int kMessageSlots = 500;
+// The database is full when it holds this many gods (the placeholder among
+// them): a newcomer is enrolled only below it.
+constexpr int kFullAt = 99;
+// The longest name of a god or of his followers a caller may give.
+constexpr int kNameMax = 30;
 
 // Slot 0 of each table is never used.
 struct PlayerTable {

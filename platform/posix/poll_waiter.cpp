@@ -46,7 +46,7 @@ void PollWaiter::wait_with(milliseconds timeout, const sigset_t& poll_mask) {
   if (line_.is_open() && (line_.carrier_lost() || line_.data_waiting())) return;
   // Where the kernel would not tell of a lost carrier, the wait is cut into
   // slices so that the carrier is looked at now and then.
-  const milliseconds longest = line_.reports_hangup() ? kLongestWait : max_slice_;
+  const milliseconds longest = descriptors_.reports_hangup() ? kLongestWait : max_slice_;
   milliseconds start = clock_.monotonic();
   milliseconds until = start + std::clamp(timeout, milliseconds(0), longest);
   if (auto due = keyboard_.pending_deadline()) until = std::min(until, *due);
@@ -55,8 +55,8 @@ void PollWaiter::wait_with(milliseconds timeout, const sigset_t& poll_mask) {
   // hang-up alone (no events asked: poll() reports a hang-up regardless).
   pollfd fds[3];
   nfds_t n = 0;
-  if (int fd = line_.wait_fd(); fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
-  if (int fd = line_.hangup_fd(); fd >= 0) fds[n++] = pollfd{fd, 0, 0};
+  if (int fd = descriptors_.wait_fd(); fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+  if (int fd = descriptors_.hangup_fd(); fd >= 0) fds[n++] = pollfd{fd, 0, 0};
   if (int fd = keyboard_.wait_fd(); fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
 
   for (;;) {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
+#include "platform/posix/line_descriptors.h"
 #include "platform/waiter.h"
 
 namespace dv::platform::posix {
@@ -16,11 +17,16 @@ class PollWaiter : public Waiter {
  public:
   static constexpr std::chrono::milliseconds kMaxSlice{1000};
 
-  // The three must outlive the waiter. `max_slice` bounds a single wait on
-  // a line whose hang-up the kernel does not report.
-  PollWaiter(Line& line, Keyboard& keyboard, const Clock& clock,
-             std::chrono::milliseconds max_slice = kMaxSlice)
-      : line_(line), keyboard_(keyboard), clock_(clock), max_slice_(max_slice) {}
+  // `line` as the door sees it, its descriptors, the keyboard and the clock
+  // must outlive the waiter. `max_slice` bounds a single wait on a line whose
+  // hang-up the kernel does not report.
+  PollWaiter(Line& line, const LineDescriptors& descriptors, Keyboard& keyboard,
+             const Clock& clock, std::chrono::milliseconds max_slice = kMaxSlice)
+      : line_(line),
+        descriptors_(descriptors),
+        keyboard_(keyboard),
+        clock_(clock),
+        max_slice_(max_slice) {}
 
   // Returns at once when the line holds a received byte or has lost its
   // carrier; else waits until a byte or a key may be waiting, a descriptor
@@ -37,6 +43,7 @@ class PollWaiter : public Waiter {
   void wait_with(std::chrono::milliseconds timeout, const sigset_t& poll_mask);
 
   Line& line_;
+  const LineDescriptors& descriptors_;
   Keyboard& keyboard_;
   const Clock& clock_;
   std::chrono::milliseconds max_slice_;

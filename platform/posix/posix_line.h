@@ -38,6 +38,7 @@
 
 #include "platform/env.h"
 #include "platform/line.h"
+#include "platform/posix/line_descriptors.h"
 
 namespace dv::platform::posix {
 
@@ -49,7 +50,7 @@ termios held_settings(const termios& board, bool pty);
 // True when `fd` is the terminal side of a pseudo-terminal.
 bool is_pty(int fd);
 
-class PosixLine : public Line {
+class PosixLine : public Line, public LineDescriptors {
  public:
   // `env` names the devices; `fd_in` and `fd_out` are the driver-owned line
   // (the standard input and output unless a test hands others).

@@ -39,7 +39,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
       shell_(
           env_, terminal_.shell_fd(), [this] { return terminal_.hand_over(); },
           [this] { terminal_.take_back(); }),
-      waiter_(coded_line_, terminal_, clock_),
+      waiter_(coded_line_, line_, terminal_, clock_),
       driver_owned_(driver_owned(command_tail(argc, argv))),
       standard_error_(program_name(argc, argv),
                       [this](const struct stat& st) { return standard_error_guarded(st); }),

@@ -1,4 +1,4 @@
-"""The command-line conventions of both programs: --help and --version answer
+"""The command-line conventions of the three programs: --help and --version answer
 and end without touching the directory they run in, and dvconfig refuses an
 argument it does not take before it creates a DV.CFG."""
 import os
@@ -8,7 +8,9 @@ import unittest
 
 from harness import BIN, GameDir, fast_command
 
-PROGRAMS = ('dvgame', 'dvconfig')
+PROGRAMS = ('dvgame', 'dvconfig', 'dvleague')
+# The configuration file each program's usage names.
+CONFIGURATION = {'dvgame': 'DV.CFG', 'dvconfig': 'DV.CFG', 'dvleague': 'LEAGUE.CFG'}
 
 
 class Conventions(unittest.TestCase):
@@ -33,7 +35,7 @@ class Conventions(unittest.TestCase):
                 self.assertEqual(done.stderr, b'')
                 usage = done.stdout.decode('ascii')
                 self.assertTrue(usage.startswith('Usage: %s' % program), usage)
-                for needed in ('--help | --version', 'DV.CFG', '%s(%s)' % (
+                for needed in ('--help | --version', CONFIGURATION[program], '%s(%s)' % (
                         program, '6' if program == 'dvgame' else '8'), 'README.md'):
                     self.assertIn(needed, usage)
                 self.assertLessEqual(max(len(line) for line in usage.splitlines()), 79)

@@ -33,14 +33,14 @@ TEST(PollWaiter, ReturnsWhenAByteArrivesIsBufferedOrTheLineHangsUp) {
   ASSERT_TRUE(line.open(1, 0, false, status));
   NoKeyboard keyboard;
   PosixClock clock;
-  PollWaiter waiter(line, keyboard, clock, kHour);
+  PollWaiter waiter(line, line, keyboard, clock, kHour);
 
   waiter.wait(milliseconds(20));  // nothing comes: the timeout ends it
 
   // The kernel reports a pty's hang-up: the slice that looks at a serial
   // device's carrier does not cut a quiet wait short.
   EXPECT_TRUE(line.reports_hangup());
-  PollWaiter sliced(line, keyboard, clock, milliseconds(5));
+  PollWaiter sliced(line, line, keyboard, clock, milliseconds(5));
   const milliseconds start = clock.monotonic();
   sliced.wait(milliseconds(150));
   EXPECT_GE(clock.monotonic() - start, milliseconds(150));
@@ -75,7 +75,7 @@ TEST(PollWaiter, OutputHangingUpEndsTheWait) {
   ASSERT_TRUE(line.open(1, 0, true, status));
   EXPECT_TRUE(line.reports_hangup());
   EXPECT_EQ(line.hangup_fd(), out.fd[1]);
-  PollWaiter waiter(line, keyboard, clock, kHour);
+  PollWaiter waiter(line, line, keyboard, clock, kHour);
   std::thread board([&] {
     std::this_thread::sleep_for(milliseconds(20));
     ::close(out.fd[0]);
@@ -89,7 +89,7 @@ TEST(PollWaiter, OutputHangingUpEndsTheWait) {
 // A line that, like the real one, moves what the kernel holds into a buffer of
 // its own when it looks at the carrier. Here a byte lands just after the
 // waiter asked whether data is waiting and just before it checks the carrier.
-class LateByteLine : public Line {
+class LateByteLine : public Line, public LineDescriptors {
  public:
   explicit LateByteLine(int fd) : fd_(fd) {}
   bool open(int, int, bool, int16_t&) override { return true; }
@@ -105,6 +105,8 @@ class LateByteLine : public Line {
   }
   void set_dtr(bool) override {}
   int wait_fd() const override { return fd_; }
+  int hangup_fd() const override { return -1; }
+  bool reports_hangup() const override { return false; }
 
  private:
   int fd_;
@@ -118,7 +120,7 @@ TEST(PollWaiter, ByteBufferedWhileCheckingTheCarrierNeedsNoWait) {
   LateByteLine line(fd);
   NoKeyboard keyboard;
   PosixClock clock;
-  PollWaiter waiter(line, keyboard, clock, kHour);
+  PollWaiter waiter(line, line, keyboard, clock, kHour);
   waiter.wait(kHour);
   EXPECT_TRUE(line.data_waiting());
   ::close(fd);
@@ -150,7 +152,7 @@ class KeyboardOnPty : public ::testing::Test {
   TerminalKeyboard keyboard{fd, clock};
   testing::FakeEnv env;
   PosixLine line{env};  // never opened: only the keyboard is waited on
-  PollWaiter waiter{line, keyboard, clock, kHour};
+  PollWaiter waiter{line, line, keyboard, clock, kHour};
 };
 
 TEST_F(KeyboardOnPty, LoneEscapeComesAfterItsDeadline) {

@@ -83,7 +83,8 @@ class DoorTest : public ::testing::Test {
 };
 
 // A door over the fake platform that has not started yet, in a fresh game
-// directory made the current directory.
+// directory whose real files are the door's; the process's current directory
+// stays as it is.
 class StartupTest : public ::testing::Test {
  protected:
   // Runs INITIALIZE with `tail`; true when it ended the program.
