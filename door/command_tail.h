@@ -17,10 +17,11 @@ struct CommandTail {
 };
 
 // Reads the switches of `tail` ("/FD", "/" with up to two digits, "%IRQ%"
-// with a "/" or "*", "LOCAL", "/H" with a number, "/N" with a number, "/UTF8"). `irq_env` is the value of the environment
-// variable IRQ. The first word is the configuration file name and may be a
-// path with "/" in it, so the switches are looked for after it; "LOCAL"
-// counts as a word of its own.
+// with a "/" or "*", "LOCAL", "/H" with a number, "/N" with a number,
+// "/UTF8"). `irq_env` is the value of the environment variable IRQ. The
+// first word is the configuration file name and may be a path with "/" in
+// it, so the switches are looked for after it; "LOCAL" counts as a word of
+// its own.
 CommandTail parse_command_tail(const std::string& tail, const std::string& irq_env);
 
 // True when the command tail asks for a local test session.

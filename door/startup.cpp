@@ -39,8 +39,8 @@ void expand(std::string& text, const std::string& token, const std::string& valu
 // (the node directory and node number of one, the instance of another), and
 // the node number "/N" gives on the command line.
 void expand_tokens(Door& d, std::string& path, int node) {
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID", "SBBSNODE", "SBBSNNUM",
-                           "WWIV_INSTANCE"})
+  for (const char* name :
+       {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID", "SBBSNODE", "SBBSNNUM", "WWIV_INSTANCE"})
     expand(path, std::string("%") + name + "%", d.p.env.get(name));
   expand(path, "%NODE%", node >= 0 ? std::to_string(node) : std::string());
 }

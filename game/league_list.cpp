@@ -13,7 +13,7 @@ namespace {
 constexpr int kLastListRow = 22;
 }  // namespace
 
-bool PagedList::line(const std::string& text, int fg) {
+bool PagedList::line(const std::string& text, int fg, int markup) {
   if (stopped_) return false;
   if (g_.d.st.CUR_ROW >= kLastListRow) {
     if (platform::upper(door::MORE(g_.d)) == "E") {
@@ -22,7 +22,7 @@ bool PagedList::line(const std::string& text, int fg) {
     }
     door::CLRSCRN(g_.d, 0);
   }
-  say(g_, text, {.fg = fg});
+  say(g_, text, {.fg = fg, .markup = markup});
   return true;
 }
 

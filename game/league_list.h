@@ -20,9 +20,10 @@ namespace dv::game {
 class PagedList {
  public:
   explicit PagedList(Game& g) : g_(g) {}
-  // Shows `text` in colour `fg`, pausing first when the screen is full;
-  // false (nothing shown) once the caller has stopped the list with E.
-  bool line(const std::string& text, int fg);
+  // Shows `text` in colour `fg` (with markup when `markup` is 1), pausing
+  // first when the screen is full; false (nothing shown) once the caller has
+  // stopped the list with E.
+  bool line(const std::string& text, int fg, int markup = 0);
   bool stopped() const { return stopped_; }
 
  private:

@@ -13,6 +13,7 @@
 #include "game/data/file_names.h"
 #include "game/data/numtext.h"
 #include "game/ending.h"
+#include "game/far_gods.h"
 #include "game/growth.h"
 #include "platform/basic.h"
 
@@ -47,28 +48,6 @@ int enemy_slot(const Game& g) {
   for (int i = 1; i <= gods(g); ++i)
     if (g.players.slot[i].UNAME == g.god.ENEMY) return i;
   return 0;
-}
-
-// The sworn enemy on another board as his board's latest roster shows him,
-// and as this session's own acts against him have left him since: a god to
-// contest with, named "God@BOARD". Nothing when no roster holds him.
-std::optional<God> far_enemy(Game& g) {
-  if (!g.league || g.god.ENEMY.find('@') == std::string::npos) return std::nullopt;
-  std::optional<LeagueLink::FarGod> f = g.league->far_god(g.god.ENEMY);
-  if (!f) return std::nullopt;
-  God e;
-  e.UNAME = g.god.ENEMY;
-  e.FGOD = f->faith;
-  e.FOLLOWER = f->followers;
-  e.RESPECT = f->respect;
-  e.ENERGY = f->energy;
-  e.FPOWER = f->power;
-  e.FDEFENSE = f->defense;
-  e.FIQ = f->iq;
-  e.MIRACLE = f->miracle;
-  for (const FarAct& a : g.far_acts)
-    if (far_tag(a.to) == e.UNAME) settle_far_act(e, a);
-  return e;
 }
 
 struct Flags {
@@ -154,16 +133,14 @@ void perform_miracle(Game& g) {
     return;
   }
   int e = enemy_slot(g);
-  std::optional<God> far = e == 0 ? far_enemy(g) : std::nullopt;
+  std::optional<God> far = e == 0 ? far_god(g, g.god.ENEMY) : std::nullopt;
   if (e == 0 && !far) return refuse(g, "You must have a sworn enemy to perform a Miracle!");
   if (g.god.ENERGY < 5) return refuse(g, "You don't have enough energy to perform a Miracle!");
 
   g.section = 4220;
   God& enemy = far ? *far : g.players.slot[e];
   if (far) {
-    size_t at = g.god.ENEMY.rfind('@');
-    g.far_acts.push_back(
-        {.by = g.god.UNAME, .to = {g.god.ENEMY.substr(0, at), g.god.ENEMY.substr(at + 1)}});
+    g.far_acts.push_back({.by = g.god.UNAME, .to = far_address(g.god.ENEMY)});
     g.far_act = &g.far_acts.back();
   }
   // The act is complete however the turn ends; a session that ends here

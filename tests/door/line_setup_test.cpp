@@ -150,7 +150,8 @@ TEST_F(ModernStartup, ADropFileSayingLocalIsTheStandardInputAndOutput) {
       bool drawn_before = false;
       p.p.caller_line = [&](int in, int out) {
         told.emplace_back(in, out);
-        drawn_before = !p.screen.row_text(24).empty() && p.screen.row_text(24) != std::string(80, ' ');
+        drawn_before =
+            !p.screen.row_text(24).empty() && p.screen.row_text(24) != std::string(80, ' ');
       };
       dir.put(c.file, c.text);
       dir.put("DV.CFG", (dir.path() / c.file).string() + "\r\nTower\r\nJoe\r\nSysop\r\n");

@@ -186,6 +186,21 @@ TEST_F(Startup, LineOneTakesTheNodeFromTheBoardsVariablesOrTheCommandLine) {
   }
 }
 
+// A session nobody sees says so once, on the sysop's diagnostic line; one
+// with a screen, or whose sysop switched it off, says nothing.
+TEST_F(Startup, ASessionWithoutTheSysopsScreenSaysSoOnce) {
+  for (const std::string why : {"the door has no terminal", ""}) {
+    fp.diagnostics.lines.clear();
+    fp.p.no_sysop_screen = [&] { return why; };
+    EXPECT_FALSE(start("LOCAL"));
+    const std::vector<std::string> want =
+        why.empty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"the session runs without the sysop's screen: " + why};
+    EXPECT_EQ(fp.diagnostics.lines, want);
+  }
+}
+
 TEST_F(Startup, UnknownDropFileShowsTheConfigurationError) {
   dir.put("DV.CFG", "C:\\BBS\\EXITINFO.BBS\nBoard\nJoe\nSysop\n");  // LF line ends
   EXPECT_TRUE(start("DV.CFG"));

@@ -9,11 +9,13 @@ board runs as a service without a terminal and keeps the door's standard
 error in its log. The tests play the board: PtyDoor and SocketDoor are the two
 launches, the caller's side is the pty's master or a telnet client.
 """
+import fcntl
 import os
 import signal
 import socket
 import subprocess
 import tempfile
+import termios
 import time
 import tty
 
@@ -48,8 +50,6 @@ class PtyDoor(Program):
         slave = self.caller.slave
 
         def controlling_terminal():
-            import fcntl
-            import termios
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.started = time.monotonic()
@@ -183,10 +183,8 @@ def assert_only_the_callers_session(test, door, game_dir):
     """Nothing of the sysop's reached the caller: no shell, no status row,
     no diagnostic line, no error."""
     raw = door.caller.raw
-    test.assertNotIn(b'uid=', raw)
-    test.assertNotIn(b'Sysop has exited to DOS', raw)
-    for text in STATUS_TEXTS + (b'dvgame:',):
-        test.assertNotIn(text, raw)
+    for text in (b'uid=', b'Sysop has exited to DOS', b'dvgame:') + STATUS_TEXTS:
+        test.assertFalse(text in raw, '%r reached the caller:\n%s' % (text, door.caller.text()))
     test.assertFalse(os.path.exists(os.path.join(game_dir, 'LINTEL.ERR')))
 
 

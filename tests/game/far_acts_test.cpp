@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/data/far_act.h"
+#include "game/faiths.h"
 #include "game/miracle.h"
 #include "game/notices.h"
 #include "tests/game/action_test_kit.h"
@@ -93,6 +94,44 @@ TEST_F(FarMiracle, AnEnemyNoRosterHoldsIsNoEnemy) {
   EXPECT_TRUE(in_order({"Which number do you wish to use (ENTER aborts)? 1",
                         "You must have a sworn enemy to perform a Miracle!"}));
   EXPECT_TRUE(g.far_acts.empty());
+}
+
+TEST_F(FarMiracle, AStoredFarEnemyOnABoardThatLeftTheLeagueIsNoEnemy) {
+  g.league = nullptr;  // LEAGUE.CFG removed: the name stays in USERS.DAT
+  keys("1\r\r");
+  rng.add(colours(3));
+  ASSERT_EQ(run(perform_miracle), End::kMenu);
+  EXPECT_TRUE(in_order({"Which number do you wish to use (ENTER aborts)? 1",
+                        "You must have a sworn enemy to perform a Miracle!"}));
+  EXPECT_TRUE(g.far_acts.empty());
+}
+
+TEST_F(FarMiracle, WorkWithAnAllyOfAnotherBoardIsSettledOnHisBoard) {
+  g.god.ALLY = "Hera@BETA";
+  league.add("Hera", "BETA", 500);
+  keys("\r");
+  ASSERT_EQ(run(work_with_ally), End::kMenu);
+  EXPECT_TRUE(in_order({"You work with your ally to gain followers...",
+                        "You gained  100 followers each!"}));
+  EXPECT_EQ(g.god.FOLLOWER, 9100);
+  ASSERT_EQ(g.far_acts.size(), 1u);
+  EXPECT_EQ(g.far_acts[0], (FarAct{.kind = ActKind::kWork, .by = "Zeus",
+                                   .to = {"Hera", "BETA"}, .followers = 100}));
+}
+
+TEST_F(FarMiracle, RespectForAMightierGodOfAnotherBoardButNotTheEnemy) {
+  league.add("Hera", "BETA", 90000);
+  league.far_[0].followers = 95000;  // Ares@BETA, the sworn enemy
+  keys("ares@beta\r\r" "hera\r\r");
+  rng.add(colours(6));  // Zeus's slot and the two far gods, twice
+  ASSERT_EQ(run(show_respect), End::kMenu);
+  EXPECT_TRUE(in_order({"Ares@BETA    ( 95000)\r\nHera@BETA    ( 90000)\r\n",
+                        "You may not show respect to this god!",
+                        "You show respect to a mighty one: Hera@BETA.",
+                        "He gains a few followers, and sends you his blessings."}));
+  ASSERT_EQ(g.far_acts.size(), 1u);
+  EXPECT_EQ(g.far_acts[0], (FarAct{.kind = ActKind::kRespect, .by = "Zeus",
+                                   .to = {"Hera", "BETA"}, .respect = 3}));
 }
 
 TEST_F(FarMiracle, TheNoticesAreShownAtLoginOnce) {

@@ -203,7 +203,8 @@ TEST(PosixPlatform, ALineNamedBeforeTheFirstDrawKeepsTheTerminalUntouched) {
                          p.screen.write_console("hidden");
                          p.screen.flush();
                          if (tty_settings(fd) != before) return 3;
-                         if (p.no_sysop_screen() != "the terminal is the caller's line") return 4;
+                         if (p.no_sysop_screen() != "the terminal is the caller's line")
+                           return 4;
                          return ::write(1, "shown", 5) == 5 ? 0 : 5;
                        }),
             0);
