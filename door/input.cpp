@@ -34,15 +34,15 @@ int code_of(const std::string& key) {
 }
 
 // DEL erases as Backspace does: many terminals send it for that key.
-constexpr int kKeyDelete = 127;
+constexpr int kDelCharacter = 127;
 
-bool is_erase(int code) { return code == kKeyBackspace || code == kKeyDelete; }
+bool is_erase(int code) { return code == kKeyBackspace || code == kDelCharacter; }
 
 // A key string that is one character of code 32 or more (128-255 included,
 // DEL not); extended keys start with a zero byte and are not.
 bool is_character(const std::string& key) {
   return !key.empty() && static_cast<unsigned char>(key[0]) >= 32 &&
-         static_cast<unsigned char>(key[0]) != kKeyDelete;
+         static_cast<unsigned char>(key[0]) != kDelCharacter;
 }
 
 bool is_high(const std::string& key) {
