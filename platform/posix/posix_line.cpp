@@ -213,7 +213,7 @@ bool PosixLine::write_all(std::string_view bytes) {
       // wait until it may go on, looking at the carrier now and then, but no
       // longer than the send limit.
       const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
       if (left.count() <= 0) {
         stalled_ = true;
         return false;
