@@ -3,7 +3,6 @@
 // beside it with a "G" worked into its name.
 #include "door/bulletin.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -179,10 +178,10 @@ TopTen CHECKBLT(Door& d) {
   std::string bytes;
   // Only a missing or damaged list starts afresh: one that is there but
   // cannot be read holds every score still, and is left alone.
-  if (!d.p.files.read(list.file, bytes)) {
-    const int err = errno;
+  if (platform::FileResult read = d.p.files.read(list.file, bytes); !read) {
     if (d.p.files.exists(list.file))
-      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, list.file, err);
+      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, list.file,
+                                   read.reason());
     bytes.clear();
   }
   if (bytes.size() < kDamagedBelow) {

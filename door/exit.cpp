@@ -51,8 +51,9 @@ void goodbye(Door& d) {
 // Appends `record` to LINTEL.ERR; when it cannot be written (a directory the
 // door may not write), the sysop reads the record on standard error instead.
 void log_error(Door& d, const std::string& record) {
-  if (d.p.files.append(kErrorLog, record)) return;
-  const int err = errno;
+  const platform::FileResult appended = d.p.files.append(kErrorLog, record);
+  if (appended) return;
+  const int err = appended.reason();
   std::string line = record;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   tell_sysop(d, std::string("cannot write ") + kErrorLog + ": " + std::strerror(err) +

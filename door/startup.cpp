@@ -118,7 +118,8 @@ void read_configuration(Door& d, int node) {
   const std::string path = platform::find_file(d.p.files, d.st.PARAM);
   std::string contents;
   if (path.empty()) throw RuntimeError(Error::kFileNotFound, 0, d.st.PARAM, ENOENT);
-  if (!d.p.files.read(path, contents)) throw RuntimeError(Error::kFileNotFound, 0, path, errno);
+  if (auto read = d.p.files.read(path, contents); !read)
+    throw RuntimeError(Error::kFileNotFound, 0, path, read.reason());
   const std::vector<std::string> lines = platform::text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;

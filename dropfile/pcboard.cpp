@@ -24,8 +24,9 @@ void write_record(platform::Files& files, const std::string& path, int64_t offse
                   bin::CBytes record) {
   std::string found = existing(files, path, 0);
   std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-  if (!files.write_at(found, offset, bytes))
-    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found, errno);
+  if (auto written = files.write_at(found, offset, bytes); !written)
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found,
+                                 written.reason());
 }
 
 int16_t flag(bin::CBytes r, bin::Field f) { return bin::raw(r, f) == "-1" ? -1 : 0; }
@@ -172,7 +173,9 @@ void log_hangup(const DoorSession& s, const platform::Platform& p) {
   }
   std::string log = s.CALLERSLOC + (s.NODENUM > 0 ? num(s.NODENUM) : "");
   const std::string file = path_for_write(p.files, log);
-  if (!p.files.append(file, records)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, file, errno);
+  if (auto appended = p.files.append(file, records); !appended)
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, file,
+                                 appended.reason());
 }
 
 }  // namespace dv::dropfile::pcb

@@ -23,8 +23,9 @@ std::string read_whole(platform::Files& files, const std::string& path, int call
   std::string found = platform::find_file(files, path);
   if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, caller, path, ENOENT);
   std::string contents;
-  if (!files.read(found, contents))
-    throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller, found, errno);
+  if (auto read = files.read(found, contents); !read)
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, caller, found,
+                                 read.reason());
   return contents;
 }
 

@@ -89,8 +89,10 @@ void write_users_sys(DoorSession& s, const platform::Platform& p) {
   bin::put32(r, kMessagesLeft, s.MSGS_LEFT);
   std::string found = platform::find_file(p.files, s.SYSLOC);
   if (found.empty()) throw platform::RuntimeError(platform::Error::kFileNotFound, 0, s.SYSLOC, ENOENT);
-  if (!p.files.write_at(found, 0, std::string_view(reinterpret_cast<char*>(rec.data()), rec.size())))
-    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found, errno);
+  const std::string_view bytes(reinterpret_cast<char*>(rec.data()), rec.size());
+  if (auto written = p.files.write_at(found, 0, bytes); !written)
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, found,
+                                 written.reason());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "league/config.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "league/packet.h"
@@ -68,12 +67,9 @@ LeagueConfig parse_config(std::string_view text) {
 
 LeagueConfig load_config(platform::Files& files) {
   std::string text;
-  errno = 0;  // what a failed read leaves here is its reason
-  if (!files.read(kConfigFile, text)) {
-    const int err = errno;
-    throw ConfigError{std::string(kConfigFile) + " cannot be read" +
-                      (err != 0 ? std::string(": ") + std::strerror(err) : std::string())};
-  }
+  if (auto read = files.read(kConfigFile, text); !read)
+    throw ConfigError{std::string(kConfigFile) + " cannot be read: " +
+                      std::strerror(read.reason())};
   return parse_config(text);
 }
 

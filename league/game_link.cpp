@@ -79,8 +79,13 @@ class GameLink : public game::LeagueLink {
   }
 
   void act(const std::vector<game::FarAct>& acts) override {
+    // A damaged LEAGUEW.DAT is the sysop's to mend: the session ends as it
+    // would have, and the log says what was lost.
     std::optional<World> w = world();
-    if (!w) throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
+    if (!w) {
+      report_.note(std::to_string(acts.size()) + " acts on other boards' gods are lost");
+      return;
+    }
     for (const game::FarAct& a : acts) {
       game::FarAct carried_act = a;
       carried_act.by = carried(a.by, kMaxName);

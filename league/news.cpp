@@ -44,11 +44,20 @@ std::string html(const std::string& cp437) {
   std::string out;
   for (char c : platform::cp437_to_utf8(cp437)) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -95,7 +104,8 @@ std::string chart(const std::vector<Placed>& top, const World& w) {
   s += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop + 10) +
        "\" text-anchor=\"end\" fill=\"#aaaaaa\" font-size=\"12\">" + std::to_string(most) +
        "</text>\n";
-  s += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kHeight - kBottom) +
+  s += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" +
+       std::to_string(kHeight - kBottom) +
        "\" text-anchor=\"end\" fill=\"#aaaaaa\" font-size=\"12\">0</text>\n";
   s += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kHeight - 8) +
        "\" fill=\"#aaaaaa\" font-size=\"12\">the last " + std::to_string(points) +
@@ -106,8 +116,9 @@ std::string chart(const std::vector<Placed>& top, const World& w) {
     for (const auto& [i, score] : series[g])
       pts += (pts.empty() ? "" : " ") + std::to_string(x(i)) + "," + std::to_string(y(score));
     if (series[g].size() == 1)  // one point: a short level line, so it shows
-      pts = std::to_string(x(series[g][0].first) - 6) + "," + std::to_string(y(series[g][0].second)) +
-            " " + std::to_string(x(series[g][0].first) + 6) + "," +
+      pts = std::to_string(x(series[g][0].first) - 6) + "," +
+            std::to_string(y(series[g][0].second)) + " " +
+            std::to_string(x(series[g][0].first) + 6) + "," +
             std::to_string(y(series[g][0].second));
     s += "<polyline fill=\"none\" stroke=\"" + std::string(kLineColours[g]) +
          "\" stroke-width=\"3\" points=\"" + pts + "\"/>\n";
@@ -158,11 +169,20 @@ std::string news_line(const SettledAct& a) {
   if (!n.took) return by + "'s miracle found " + to + " already dead";
   std::string line = by + "'s miracle cost " + to + game::integer_text(n.lost) + " followers";
   switch (n.act.outcome) {
-    case game::Outcome::kNone: break;
-    case game::Outcome::kKilled: line += ", and killed him"; break;
-    case game::Outcome::kBanished: line += ", and banished him"; break;
-    case game::Outcome::kEluded: line += "; he eluded the kill"; break;
-    case game::Outcome::kSpared: line += "; the banishment failed"; break;
+    case game::Outcome::kNone:
+      break;
+    case game::Outcome::kKilled:
+      line += ", and killed him";
+      break;
+    case game::Outcome::kBanished:
+      line += ", and banished him";
+      break;
+    case game::Outcome::kEluded:
+      line += "; he eluded the kill";
+      break;
+    case game::Outcome::kSpared:
+      line += "; the banishment failed";
+      break;
   }
   return line;
 }
@@ -199,21 +219,24 @@ std::string standings_page(const LeagueConfig& c, const LeagueState& s,
   std::string p =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>" + name + " - League Standings</title>\n<style>\n" + kStyle +
+      "<title>" +
+      name + " - League Standings</title>\n<style>\n" + kStyle +
       "</style>\n</head>\n<body>\n<h1>" + name + "</h1>\n<p class=\"date\">" +
       html(date_line(when)) + " by board " + html(c.board) + "</p>\n";
-  p += "<h2>League Top Ten</h2>\n<table class=\"top\">\n<tr><th>#</th><th>God</th><th>Board</th>"
-       "<th>Score</th></tr>\n";
+  p +=
+      "<h2>League Top Ten</h2>\n<table class=\"top\">\n<tr><th>#</th><th>God</th><th>Board</th>"
+      "<th>Score</th></tr>\n";
   for (size_t i = 0; i < top.size(); ++i)
-    p += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + html(top[i].god.name) + "</td><td>" +
-         html(top[i].board) + "</td><td class=\"n\">" + std::to_string(top[i].god.score) +
-         "</td></tr>\n";
+    p += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + html(top[i].god.name) +
+         "</td><td>" + html(top[i].board) + "</td><td class=\"n\">" +
+         std::to_string(top[i].god.score) + "</td></tr>\n";
   p += "</table>\n<h2>The five best gods' scores</h2>\n" + chart(top, w);
   p += "<h2>Recent acts between boards</h2>\n<ol class=\"news\">\n";
   for (const std::string& line : news_lines(w.news)) p += "<li>" + html(line) + "</li>\n";
   p += "</ol>\n<h2>Each board's gods</h2>\n";
   auto board = [&](const std::string& id, const std::vector<RosterGod>& gods) {
-    p += "<h3>" + html(id) + "</h3>\n<table>\n<tr><th>God</th><th>Followers' name</th>"
+    p += "<h3>" + html(id) +
+         "</h3>\n<table>\n<tr><th>God</th><th>Followers' name</th>"
          "<th>Followers</th><th>Score</th><th>Standing</th></tr>\n" +
          god_rows(gods) + "</table>\n";
   };

@@ -49,10 +49,17 @@ LeagueLetter result_letter(const SettledAct& s, const std::string& faith) {
   }
   l.line[1] = "It cost me" + game::integer_text(n.lost) + " of my " + faith + ".";
   switch (n.act.outcome) {
-    case game::Outcome::kNone: break;
-    case game::Outcome::kKilled: l.line[2] = "Your kill took: I am dead."; break;
-    case game::Outcome::kBanished: l.line[2] = "Your banishment took: I am in Hell."; break;
-    case game::Outcome::kEluded: l.line[2] = "I eluded your kill; we both woke up in Hell."; break;
+    case game::Outcome::kNone:
+      break;
+    case game::Outcome::kKilled:
+      l.line[2] = "Your kill took: I am dead.";
+      break;
+    case game::Outcome::kBanished:
+      l.line[2] = "Your banishment took: I am in Hell.";
+      break;
+    case game::Outcome::kEluded:
+      l.line[2] = "I eluded your kill; we both woke up in Hell.";
+      break;
     case game::Outcome::kSpared:
       l.line[2] = "Your banishment failed: the gods gave me 1000 followers.";
       break;
@@ -80,7 +87,8 @@ void settle_acts(platform::Files& files, const LeagueConfig& c, World& w,
     changed = true;
     const int i = slot_of(*players, a.act.act.to.god);
     if (i == 0) {
-      report.note(act_name(a) + " is against " + a.act.act.to.god + ", whom this board has not; void");
+      report.note(act_name(a) + " is against " + a.act.act.to.god +
+                  ", whom this board has not; void");
       continue;
     }
     game::God& god = players->slot[i];

@@ -215,10 +215,13 @@ World decode_world(std::string_view bytes) {
 World load_world(platform::Files& files) {
   std::string bytes;
   if (!files.exists(kWorldFile)) return World{};
-  if (!files.read(kWorldFile, bytes)) throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
+  if (!files.read(kWorldFile, bytes))
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0);
   return decode_world(bytes);
 }
 
-void save_world(platform::Files& files, const World& w) { files.replace(kWorldFile, encode_world(w)); }
+void save_world(platform::Files& files, const World& w) {
+  files.replace(kWorldFile, encode_world(w));
+}
 
 }  // namespace dv::league

@@ -57,13 +57,13 @@ struct Pending {
 };
 
 struct World {
-  uint64_t last_act = 0;             // this board's last act number
-  std::vector<LeagueAct> outbound;   // for the next send
+  uint64_t last_act = 0;            // this board's last act number
+  std::vector<LeagueAct> outbound;  // for the next send
   std::vector<SettledAct> settled_out;
   std::vector<LeagueLetter> letters;
   std::vector<game::FarNotice> notices;  // for this board's gods
-  std::vector<SettledAct> news;      // newest first
-  std::vector<ScorePoint> history;   // oldest first
+  std::vector<SettledAct> news;          // newest first
+  std::vector<ScorePoint> history;       // oldest first
   std::vector<SettledFrom> settled_from;
   std::vector<Pending> pending;
 

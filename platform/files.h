@@ -15,6 +15,26 @@
 
 namespace dv::platform {
 
+// What an operation on a file came to: done, or failed with the system's
+// reason (an errno value), which a caller takes from here and never from
+// errno after the call.
+class FileResult {
+ public:
+  FileResult() = default;  // done
+  // A failure for `reason`; a reason of 0 counts as EIO, so that a failure
+  // always has one.
+  static FileResult failed(int reason) { return FileResult(reason != 0 ? reason : kIoError); }
+  bool ok() const { return reason_ == 0; }
+  explicit operator bool() const { return ok(); }
+  // The system's reason of a failure; 0 when done.
+  int reason() const { return reason_; }
+
+ private:
+  static constexpr int kIoError = 5;  // EIO
+  explicit FileResult(int reason) : reason_(reason) {}
+  int reason_ = 0;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -27,13 +47,12 @@ class Files {
   virtual std::vector<std::string> names_in(const std::string& dir) = 0;
 
   // Reading.
-  // Reads the whole file; false when it cannot be opened or read, with errno
-  // telling why.
-  virtual bool read(const std::string& path, std::string& contents) = 0;
+  // Reads the whole file; fails when it cannot be opened or read.
+  virtual FileResult read(const std::string& path, std::string& contents) = 0;
   // Reads up to `size` bytes at `offset` of `path` into `out` (fewer where the
-  // file ends first); false when it cannot be opened or read.
-  virtual bool read_at(const std::string& path, int64_t offset, size_t size,
-                       std::string& out) = 0;
+  // file ends first); fails when it cannot be opened or read.
+  virtual FileResult read_at(const std::string& path, int64_t offset, size_t size,
+                             std::string& out) = 0;
 
   // Every file is taken only where it is a regular one: a directory, a FIFO
   // or a device at its name is refused (EISDIR, ENXIO) without waiting on
@@ -46,27 +65,28 @@ class Files {
   // written and a power cut cannot bring the old one back. A new file gets the
   // usual mode less the umask; a replaced file keeps the mode and group (and,
   // where allowed, the owner) of the one it replaces. Throws
-  // RuntimeError(errnum, 0, path, errno) (75 "Path/File access error", 61
+  // RuntimeError(number, 0, path, reason) (75 "Path/File access error", 61
   // "Disk Full") when it fails; the old file then stays as it was.
   virtual void replace(const std::string& path, std::string_view contents) = 0;
   // Appends `bytes` to `path`, creating it (the usual mode less the umask)
-  // when absent; false on failure, with errno telling why, and the file as it
-  // was (never half a record).
-  virtual bool append(const std::string& path, std::string_view bytes) = 0;
-  // Removes the file `path`; false when it cannot, with errno telling why.
-  virtual bool remove(const std::string& path) = 0;
+  // when absent; on a failure the file stays as it was (never half a
+  // record).
+  virtual FileResult append(const std::string& path, std::string_view bytes) = 0;
+  // Removes the file `path`.
+  virtual FileResult remove(const std::string& path) = 0;
 
   // Writing the board's files.
   // Rewrites the file `path` in place with `contents`: the same file, so its
   // owner, group, mode and links stay, and no write access to its directory
   // is needed. When a write fails part-way the old bytes are put back as far
-  // as they can be. Throws RuntimeError(errnum, 0, path, errno) (75, 61) when
-  // it fails; a missing file is not made again (53, ENOENT): the board that
-  // removed it is done with it.
+  // as they can be. Throws RuntimeError(number, 0, path, reason) (75, 61)
+  // when it fails; a missing file is not made again (53, ENOENT): the board
+  // that removed it is done with it.
   virtual void rewrite(const std::string& path, std::string_view contents) = 0;
   // Writes `bytes` at `offset` of the existing file `path` in place, every
-  // other byte left as it was; false when it cannot be opened or written.
-  virtual bool write_at(const std::string& path, int64_t offset, std::string_view bytes) = 0;
+  // other byte left as it was; fails when it cannot be opened or written.
+  virtual FileResult write_at(const std::string& path, int64_t offset,
+                              std::string_view bytes) = 0;
 
   // Keeping a directory several programs share.
   // Takes the exclusive lock on `path` (the file is created empty when

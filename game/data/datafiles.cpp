@@ -117,13 +117,14 @@ constexpr char kEndOfFile = '\x1a';
 // A file that exists but cannot be read is an error rather than an empty
 // table, so that a later rewrite cannot replace it.
 bool read_data(platform::Files& files, const char* name, std::string& data) {
-  if (files.read(name, data)) {
+  const platform::FileResult read = files.read(name, data);
+  if (read) {
     size_t mark = data.find(kEndOfFile);
     if (mark != std::string::npos) data.resize(mark);
     return true;
   }
-  const int err = errno;
-  if (files.exists(name)) throw platform::RuntimeError(Error::kPathFileAccessError, 0, name, err);
+  if (files.exists(name))
+    throw platform::RuntimeError(Error::kPathFileAccessError, 0, name, read.reason());
   data.clear();
   return false;
 }
@@ -235,7 +236,7 @@ void append_message(platform::Files& files, const Message& m) {
 
 void append_messages(platform::Files& files, const std::vector<Message>& letters) {
   std::string old;
-  const bool exists = files.read(kMessagesFile, old);
+  const bool exists = files.read(kMessagesFile, old).ok();
   const size_t mark = exists ? old.find(kEndOfFile) : std::string::npos;
   if (mark != std::string::npos) old.resize(mark);
   std::string out;
@@ -249,8 +250,9 @@ void append_messages(platform::Files& files, const std::vector<Message>& letters
     files.replace(kMessagesFile, old + out);
     return;
   }
-  if (!files.append(kMessagesFile, out))
-    throw platform::RuntimeError(Error::kPathFileAccessError, 0, kMessagesFile, errno);
+  if (auto appended = files.append(kMessagesFile, out); !appended)
+    throw platform::RuntimeError(Error::kPathFileAccessError, 0, kMessagesFile,
+                                 appended.reason());
 }
 
 bool MessageFile::load(platform::Files& files) {

@@ -36,7 +36,7 @@ struct FarAct {
   int32_t followers = 0;  // a miracle's loss, or a work's gain
   int32_t cuts = 0;       // how often the contest cut his respect
   Outcome outcome = Outcome::kNone;
-  float respect = 0;      // respect he gains
+  float respect = 0;  // respect he gains
   bool operator==(const FarAct&) const = default;
 };
 

@@ -142,6 +142,15 @@ void keep_owner_and_mode(int fd, const struct stat& old) {
   ::fchmod(fd, old.st_mode & 07777);
 }
 
+// The failure the call just made reports in errno.
+FileResult failure() { return FileResult::failed(errno); }
+
+// Closes `fd` and hands `result` on (a failure already decided stays it).
+FileResult closing(int fd, FileResult result) {
+  ::close(fd);
+  return result;
+}
+
 // Flushes directory `dir`, so that a rename in it lasts through a power cut.
 void sync_directory(const std::string& dir) {
   int fd = open_retry(dir, O_RDONLY | O_DIRECTORY, 0);
@@ -344,9 +353,9 @@ std::vector<std::string> PosixFiles::names_in(const std::string& dir) {
   return names;
 }
 
-bool PosixFiles::read(const std::string& path, std::string& contents) {
+FileResult PosixFiles::read(const std::string& path, std::string& contents) {
   int fd = open_file(at(path), O_RDONLY);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   contents.clear();
   // The bytes go straight into the string, sized for the whole file at
   // once: no buffer on the stack, no copies as the string grows, no room
@@ -363,55 +372,51 @@ bool PosixFiles::read(const std::string& path, std::string& contents) {
     contents.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
+      return closing(fd, failure());
     }
     if (n == 0) break;
   }
   ::close(fd);
-  return true;
+  return {};
 }
 
-bool PosixFiles::append(const std::string& path, std::string_view bytes) {
+FileResult PosixFiles::append(const std::string& path, std::string_view bytes) {
   int fd = open_file(at(path), O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   // An append cut short (the disk filled part-way) is taken back, so that the
   // file never ends in half a record.
   struct stat st;
   const bool sized = ::fstat(fd, &st) == 0;
   // On the disk before the caller is told it was written.
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-    const int err = errno;
+    const FileResult failed = failure();
     if (sized) cut_back(fd, st.st_size);
-    ::close(fd);
-    errno = err;
-    return false;
+    return closing(fd, failed);
   }
-  return ::close(fd) == 0;
+  return ::close(fd) == 0 ? FileResult() : failure();
 }
 
-bool PosixFiles::remove(const std::string& path) { return std::remove(at(path).c_str()) == 0; }
+FileResult PosixFiles::remove(const std::string& path) {
+  return std::remove(at(path).c_str()) == 0 ? FileResult() : failure();
+}
 
-bool PosixFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+FileResult PosixFiles::read_at(const std::string& path, int64_t offset, size_t size,
+                               std::string& out) {
   int fd = open_file(at(path), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = read_from(fd, static_cast<off_t>(offset), size, out);
+  if (fd < 0) return failure();
+  if (!read_from(fd, static_cast<off_t>(offset), size, out)) return closing(fd, failure());
   ::close(fd);
-  return ok;
+  return {};
 }
 
-bool PosixFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
+                                std::string_view bytes) {
   int fd = open_file(at(path), O_WRONLY);
-  if (fd < 0) return false;
+  if (fd < 0) return failure();
   size_t written = 0;
   if (write_from(fd, static_cast<off_t>(offset), bytes, written) && ::fsync(fd) == 0)
-    return ::close(fd) == 0;
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  return false;
+    return ::close(fd) == 0 ? FileResult() : failure();
+  return closing(fd, failure());
 }
 
 FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {

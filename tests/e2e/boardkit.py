@@ -190,14 +190,14 @@ def assert_only_the_callers_session(test, door, game_dir):
 
 def hang_up_ends_the_door(test, door, hang_up=None):
     """The caller hangs up at the title (`hang_up`, else the door's own
-    way): the door ends within a second or two of real time (the clock runs
+    way): the door ends within two seconds of real time (the clock runs
     fast), the game files untouched."""
     before = _read(door.cwd, 'USERS.DAT')
     door.wait_for(lambda: 'Press' in door.caller.row(23), 'the title')
     (hang_up or door.hang_up)()
     gone = time.monotonic()
     door.wait_for(lambda: door.proc.poll() is not None, 'the door to end', deadline=DEADLINE)
-    test.assertLess(time.monotonic() - gone, 3.0)
+    test.assertLess(time.monotonic() - gone, 2.0)
     test.assertEqual(_read(door.cwd, 'USERS.DAT'), before)
     test.assertFalse(os.path.exists(os.path.join(door.cwd, 'LINTEL.ERR')))
 

@@ -38,7 +38,9 @@ class FakeLeague : public LeagueLink {
   void queue(const Message& m, const Addressee& to) override { queued.push_back({m, to}); }
   std::string bulletin() override { return bulletin_; }
   std::string news() override { return news_; }
-  void act(const std::vector<FarAct>& a) override { acts.insert(acts.end(), a.begin(), a.end()); }
+  void act(const std::vector<FarAct>& a) override {
+    acts.insert(acts.end(), a.begin(), a.end());
+  }
   std::vector<Notice> take_notices(const std::string& name) override {
     std::vector<Notice> out, kept;
     for (const Notice& n : notices) (n.act.to.god == name ? out : kept).push_back(n);

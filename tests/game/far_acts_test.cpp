@@ -50,8 +50,8 @@ TEST_F(FarMiracle, TheRosterIsTheEnemyAndTheSessionsOwnActsCountAtOnce) {
   EXPECT_EQ(g.far_acts[0], (FarAct{.by = "Zeus", .to = {"Ares", "BETA"}, .followers = 240}));
   EXPECT_EQ(g.far_acts[1].followers, 750);
   EXPECT_EQ(g.far_acts[1].outcome, Outcome::kNone);  // declined
-  EXPECT_EQ(league.far_[0].followers, 1000);  // his board settles it
-  EXPECT_TRUE(league.acts.empty());           // not before the rewrite
+  EXPECT_EQ(league.far_[0].followers, 1000);         // his board settles it
+  EXPECT_TRUE(league.acts.empty());                  // not before the rewrite
 }
 
 TEST_F(FarMiracle, TheAftermathsOutcomeIsRecordedAndHandedOverWithTheRewrite) {
@@ -111,18 +111,21 @@ TEST_F(FarMiracle, WorkWithAnAllyOfAnotherBoardIsSettledOnHisBoard) {
   league.add("Hera", "BETA", 500);
   keys("\r");
   ASSERT_EQ(run(work_with_ally), End::kMenu);
-  EXPECT_TRUE(in_order({"You work with your ally to gain followers...",
-                        "You gained  100 followers each!"}));
+  EXPECT_TRUE(in_order(
+      {"You work with your ally to gain followers...", "You gained  100 followers each!"}));
   EXPECT_EQ(g.god.FOLLOWER, 9100);
   ASSERT_EQ(g.far_acts.size(), 1u);
-  EXPECT_EQ(g.far_acts[0], (FarAct{.kind = ActKind::kWork, .by = "Zeus",
-                                   .to = {"Hera", "BETA"}, .followers = 100}));
+  EXPECT_EQ(
+      g.far_acts[0],
+      (FarAct{.kind = ActKind::kWork, .by = "Zeus", .to = {"Hera", "BETA"}, .followers = 100}));
 }
 
 TEST_F(FarMiracle, RespectForAMightierGodOfAnotherBoardButNotTheEnemy) {
   league.add("Hera", "BETA", 90000);
   league.far_[0].followers = 95000;  // Ares@BETA, the sworn enemy
-  keys("ares@beta\r\r" "hera\r\r");
+  keys(
+      "ares@beta\r\r"
+      "hera\r\r");
   rng.add(colours(6));  // Zeus's slot and the two far gods, twice
   ASSERT_EQ(run(show_respect), End::kMenu);
   EXPECT_TRUE(in_order({"Ares@BETA    ( 95000)\r\nHera@BETA    ( 90000)\r\n",
@@ -130,20 +133,25 @@ TEST_F(FarMiracle, RespectForAMightierGodOfAnotherBoardButNotTheEnemy) {
                         "You show respect to a mighty one: Hera@BETA.",
                         "He gains a few followers, and sends you his blessings."}));
   ASSERT_EQ(g.far_acts.size(), 1u);
-  EXPECT_EQ(g.far_acts[0], (FarAct{.kind = ActKind::kRespect, .by = "Zeus",
-                                   .to = {"Hera", "BETA"}, .respect = 3}));
+  EXPECT_EQ(
+      g.far_acts[0],
+      (FarAct{.kind = ActKind::kRespect, .by = "Zeus", .to = {"Hera", "BETA"}, .respect = 3}));
 }
 
 TEST_F(FarMiracle, TheNoticesAreShownAtLoginOnce) {
   g.god.FGOD = "Zeusians";
-  FarNotice miracle{.act = {.by = "Athena", .to = {"Zeus", "ALPHA"}, .followers = 312,
+  FarNotice miracle{.act = {.by = "Athena",
+                            .to = {"Zeus", "ALPHA"},
+                            .followers = 312,
                             .outcome = Outcome::kBanished},
-                    .from_board = "BETA", .lost = 312};
+                    .from_board = "BETA",
+                    .lost = 312};
   FarNotice dead{.act = {.by = "Hermes", .to = {"Zeus", "ALPHA"}, .followers = 5},
-                 .from_board = "GAMMA", .took = false};
-  FarNotice work{.act = {.kind = ActKind::kWork, .by = "Hera", .to = {"Zeus", "ALPHA"},
-                         .followers = 100},
-                 .from_board = "BETA"};
+                 .from_board = "GAMMA",
+                 .took = false};
+  FarNotice work{
+      .act = {.kind = ActKind::kWork, .by = "Hera", .to = {"Zeus", "ALPHA"}, .followers = 100},
+      .from_board = "BETA"};
   league.notices = {miracle, dead, work};
   keys("\r");
   ASSERT_EQ(run(league_notices), End::kMenu);

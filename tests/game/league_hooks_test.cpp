@@ -198,6 +198,22 @@ TEST_F(LeagueTopTen, NDeclinesAndAMissingBulletinIsSaidSo) {
   EXPECT_NE(sent().find("Sorry, couldn't find the League Top Ten List!"), std::string::npos);
 }
 
+TEST_F(LeagueTopTen, TheNewsFollowsTheLeagueTopTenInTheSameForm) {
+  league.news_ = "title\r\ndate\r\n===\r\n newest act\r\n older act\r\n===\r\n";
+  keys("nn\r\r");
+  ASSERT_EQ(run(end_session), End::kExit);
+  const std::string top = "               Would you like to see the League Top Ten? [Y/n] > ";
+  const std::string news = "                 Would you like to see the League News? [Y/n] > ";
+  std::string top_form = question_bytes(sent(), top);
+  std::string news_form = question_bytes(sent(), news);
+  ASSERT_FALSE(news_form.empty());
+  EXPECT_EQ(news_form.substr(0, news_form.size() - news.size()),
+            top_form.substr(0, top_form.size() - top.size()));
+  EXPECT_TRUE(in_order({top, news, in_colour(15, "title"), in_colour(10, "date"),
+                        in_colour(14, "==="), in_colour(12, " newest act"),
+                        in_colour(11, " older act"), in_colour(14, "===")}));
+}
+
 TEST_F(LeagueTopTen, WithoutALeagueNoQuestionIsAsked) {
   g.league = nullptr;
   keys("n");

@@ -47,14 +47,14 @@ TEST_F(FarRelation, WhatIsTakenAndWhatIsRefused) {
     const char* stored;  // empty: refused
   } kCases[] = {
       {"hermes@beta", "Hermes@BETA"},
-      {"HERMES", "Hermes@BETA"},          // one board alone has him
-      {"athena", ""},                     // on two boards: say which
+      {"HERMES", "Hermes@BETA"},  // one board alone has him
+      {"athena", ""},             // on two boards: say which
       {"Athena@gamma", "Athena@GAMMA"},
-      {"ares", "Ares"},                   // the board's own god first
+      {"ares", "Ares"},  // the board's own god first
       {"ares@gamma", "Ares@GAMMA"},
-      {"nyx@gamma", ""},                  // banished
-      {"Zeus@BETA", ""},                  // no such god there
-      {"Hera@BETA", ""},                  // the ally
+      {"nyx@gamma", ""},                        // banished
+      {"Zeus@BETA", ""},                        // no such god there
+      {"Hera@BETA", ""},                        // the ally
       {"LLLLLLLLLLLLLLLLLLLLLLLLL@GAMMA", ""},  // would not fit the player file
   };
   for (const auto& c : kCases) {
@@ -82,7 +82,10 @@ TEST_F(FarRelation, WhatIsTakenAndWhatIsRefused) {
 
 TEST_F(FarRelation, AnAllyFromAnotherBoardAndOneBoardAlone) {
   g.god.ENEMY = "Athena@BETA";
-  keys("@gamma\r" "athena@beta\r\r" "athena@gamma\r\r");
+  keys(
+      "@gamma\r"
+      "athena@beta\r\r"
+      "athena@gamma\r\r");
   ASSERT_EQ(run(declare_ally), End::kMenu);
   EXPECT_EQ(g.god.ALLY, "Athena@GAMMA");
   std::string gamma = sent_from("@gamma");

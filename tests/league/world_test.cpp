@@ -2,6 +2,8 @@
 // gods settled on its gods once and in one order, what that leaves (the
 // notices, the news bulletins, the attacker's letter, the record every
 // board's news takes), and LEAGUEW.DAT read back as written.
+#include "league/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include "league/news.h"
 #include "league/packet.h"
 #include "league/text_lines.h"
-#include "league/world.h"
 #include "platform/posix/posix_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
@@ -30,12 +31,15 @@ namespace fs = std::filesystem;
 
 // USERS.DAT of BETA: Hermes with 150 followers and respect 30, and Hades.
 const char* const kUsers =
-    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 30\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n 1\r\n 1\r\n"
-    "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n 1\r\n";
+    "Hermes\r\nBOB TWO\r\n 150\r\n 1\r\n 5\r\n 30\r\nNone\r\nNone\r\n\r\nRunners\r\n 1\r\n "
+    "1\r\n 1\r\n"
+    "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n "
+    "1\r\n";
 
 game::FarAct miracle(const std::string& by, int32_t loss,
                      game::Outcome outcome = game::Outcome::kNone, int32_t cuts = 0) {
-  return {.by = by, .to = {"hermes", "BETA"}, .followers = loss, .cuts = cuts, .outcome = outcome};
+  return {
+      .by = by, .to = {"hermes", "BETA"}, .followers = loss, .cuts = cuts, .outcome = outcome};
 }
 
 class World : public ::testing::Test {
@@ -43,8 +47,8 @@ class World : public ::testing::Test {
   World() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
     dir.put("USERS.DAT", kUsers);
     for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(dir / d);
-    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " + dir / "to_alpha" +
-                              "\nGAMMA " + dir / "to_gamma" + "\n");
+    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " +
+                              dir / "to_alpha" + "\nGAMMA " + dir / "to_gamma" + "\n");
     config = load_config(files);
   }
   static Packet packet(const std::string& origin, uint64_t sequence,
@@ -58,7 +62,9 @@ class World : public ::testing::Test {
     p.acts = std::move(acts);
     return p;
   }
-  void deliver(const std::string& name, const Packet& p) { dir.put("in/" + name, encode_packet(p)); }
+  void deliver(const std::string& name, const Packet& p) {
+    dir.put("in/" + name, encode_packet(p));
+  }
   // Hermes's followers and respect as USERS.DAT holds them.
   std::pair<int32_t, float> hermes() {
     game::PlayerTable t;
@@ -86,7 +92,8 @@ class World : public ::testing::Test {
 };
 
 TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
-  const Packet p = packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
+  const Packet p =
+      packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
   deliver("ALPHA-7.dvl", p);
   receive(files, config, clock, report);
   deliver("ALPHA-7.dvl", p);  // delivered twice
@@ -104,7 +111,8 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
   EXPECT_EQ(notices[0].act.outcome, game::Outcome::kBanished);
   EXPECT_TRUE(link->take_notices("Hermes").empty());
 
-  const std::string line = "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and banished him";
+  const std::string line =
+      "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and banished him";
   EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText(" " + line + "\r\n"));
   EXPECT_THAT(dir.get("LEAGUENG.BLT"), HasText("\x1b[1;31;40m\x1b[1C" + line));
   EXPECT_THAT(dir.get("LEAGUE.HTM"), HasText("<li>" + line + "</li>"));
@@ -133,7 +141,8 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
 TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
   // ALPHA's banishment first leaves him in Hell, where GAMMA's loss kills
   // him; the other way round he ends in Hell. Packet number, then board id.
-  const Packet alpha = packet("ALPHA", 7, {{1, miracle("Athena", 100, game::Outcome::kBanished, 1)}});
+  const Packet alpha =
+      packet("ALPHA", 7, {{1, miracle("Athena", 100, game::Outcome::kBanished, 1)}});
   const Packet gamma = packet("GAMMA", 7, {{4, miracle("Ares", 10)}});
   std::string users[2];
   for (int order = 0; order < 2; ++order) {
@@ -151,7 +160,8 @@ TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
   deliver("3.dvl", packet("GAMMA", 8, {{5, miracle("Ares", 10, game::Outcome::kBanished)}}));
   receive(files, config, clock, report);
   EXPECT_EQ(hermes().first, -10);
-  EXPECT_THAT(dir.get("LEAGUENW.BLT"), HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
+  EXPECT_THAT(dir.get("LEAGUENW.BLT"),
+              HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
 }
 
 TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
@@ -161,7 +171,8 @@ TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
   const std::string before = dir.get("USERS.DAT");
   receive(files, config, clock, report);
   EXPECT_EQ(dir.get("USERS.DAT"), before);
-  EXPECT_THAT(dir.get("LEAGUE.LOG"), HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
+  EXPECT_THAT(dir.get("LEAGUE.LOG"),
+              HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
 }
 
 TEST_F(World, ASettlementCutShortIsFinishedByTheNextRun) {
@@ -178,7 +189,9 @@ TEST_F(World, TheGamesActsLeaveWithTheNextSendNumbered) {
   std::unique_ptr<game::LeagueLink> link = open_game_link(files, clock);
   ASSERT_NE(link, nullptr);
   link->act({{.by = "Hermes", .to = {"Athena", "ALPHA"}, .followers = 40}});
-  link->act({{.kind = game::ActKind::kRespect, .by = "Hermes", .to = {"Athena", "ALPHA"},
+  link->act({{.kind = game::ActKind::kRespect,
+              .by = "Hermes",
+              .to = {"Athena", "ALPHA"},
               .respect = 3}});
   Packet out = sent_to_alpha();
   ASSERT_EQ(out.acts.size(), 2u);
@@ -207,8 +220,8 @@ TEST(WorldFile, IsReadBackAsWrittenAndRefusedWhenDamaged) {
   EXPECT_TRUE(w.from("ALPHA").has(3));
   EXPECT_FALSE(w.from("ALPHA").has(2));
   for (const std::string& damaged :
-       {bytes.substr(0, bytes.size() / 2), std::string("DVLEAGUE-WORLD 2\r\n") + bytes.substr(18),
-        bytes + "EXTRA\r\n"}) {
+       {bytes.substr(0, bytes.size() / 2),
+        std::string("DVLEAGUE-WORLD 2\r\n") + bytes.substr(18), bytes + "EXTRA\r\n"}) {
     EXPECT_THROW(decode_world(damaged), FormFault);
   }
 }

@@ -79,6 +79,34 @@ TEST(FindFile, OverTheFakeAsOverTheRealFiles) {
   for (const auto& c : cases) EXPECT_EQ(find_file(fake, c.path), c.found) << c.path;
 }
 
+// A failed operation says why, the same over the real files and the tests'
+// fake: the result carries the system's reason.
+TEST_F(FilesTest, FailuresCarryTheSystemsReasonOverTheRealFilesAndTheFake) {
+  posix::PosixFiles real{dir};
+  testing::FakeFiles fake;
+  std::filesystem::create_directory(scratch.path() / "NODE1");
+  fake.make_directory("NODE1");
+  std::string out;
+  for (Files* files : {static_cast<Files*>(&real), static_cast<Files*>(&fake)}) {
+    const struct {
+      const char* what;
+      FileResult result;
+      int reason;
+    } cases[] = {
+        {"read of a missing file", files->read("USERS.DAT", out), ENOENT},
+        {"read of a record of a missing file", files->read_at("USERS.DAT", 0, 4, out), ENOENT},
+        {"record written into a missing file", files->write_at("USERS.DAT", 0, "x"), ENOENT},
+        {"missing file removed", files->remove("USERS.DAT"), ENOENT},
+        {"append to a directory", files->append("NODE1", "x"), EISDIR},
+    };
+    for (const auto& c : cases) {
+      EXPECT_FALSE(c.result.ok()) << c.what;
+      EXPECT_EQ(c.result.reason(), c.reason) << c.what;
+    }
+  }
+  EXPECT_EQ(FileResult::failed(0).reason(), EIO);  // a failure always has a reason
+}
+
 // In a child process whose files may not grow past 16 bytes (a full disk):
 // a rewrite reports "Disk Full", an append is taken back, and the old file
 // stays as it was with nothing left beside it. Exits with the number of the

@@ -9,6 +9,9 @@ namespace dv::testing {
 
 namespace {
 
+// A failure for the system's reason `reason`, as the real files report one.
+platform::FileResult failed(int reason) { return platform::FileResult::failed(reason); }
+
 // Counts itself in and out of the fake's held locks.
 struct FakeHeld : platform::FileLock::Held {
   explicit FakeHeld(std::shared_ptr<int> held) : held_(std::move(held)) { ++*held_; }
@@ -71,27 +74,21 @@ std::vector<std::string> FakeFiles::names_in(const std::string& dir) {
   return {names.begin(), names.end()};
 }
 
-bool FakeFiles::read(const std::string& path, std::string& contents) {
+platform::FileResult FakeFiles::read(const std::string& path, std::string& contents) {
   const std::string p = clean(path);
   auto it = files_.find(p);
-  if (it == files_.end()) {
-    errno = is_directory(p) && !path.empty() ? EISDIR : ENOENT;
-    return false;
-  }
-  if (unreadable.count(p)) {
-    errno = EACCES;
-    return false;
-  }
+  if (it == files_.end()) return failed(is_directory(p) && !path.empty() ? EISDIR : ENOENT);
+  if (unreadable.count(p)) return failed(EACCES);
   contents = it->second;
-  return true;
+  return {};
 }
 
-bool FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
+platform::FileResult FakeFiles::read_at(const std::string& path, int64_t offset, size_t size, std::string& out) {
   std::string all;
-  if (!read(path, all)) return false;
+  if (auto r = read(path, all); !r) return r;
   out = static_cast<size_t>(offset) < all.size() ? all.substr(static_cast<size_t>(offset), size)
                                                  : std::string();
-  return true;
+  return {};
 }
 
 void FakeFiles::write_whole(const std::string& path, std::string_view contents) {
@@ -106,28 +103,19 @@ void FakeFiles::replace(const std::string& path, std::string_view contents) {
   write_whole(path, contents);
 }
 
-bool FakeFiles::append(const std::string& path, std::string_view bytes) {
+platform::FileResult FakeFiles::append(const std::string& path, std::string_view bytes) {
   note("append", path);
   const std::string p = clean(path);
-  if (is_directory(p)) {
-    errno = EISDIR;
-    return false;
-  }
-  if (const int err = write_fault(get(p).size() + bytes.size())) {
-    errno = err;
-    return false;
-  }
+  if (is_directory(p)) return failed(EISDIR);
+  if (const int err = write_fault(get(p).size() + bytes.size())) return failed(err);
   files_[p] += bytes;
-  return true;
+  return {};
 }
 
-bool FakeFiles::remove(const std::string& path) {
+platform::FileResult FakeFiles::remove(const std::string& path) {
   note("remove", path);
-  if (files_.erase(clean(path)) == 0) {
-    errno = ENOENT;
-    return false;
-  }
-  return true;
+  if (files_.erase(clean(path)) == 0) return failed(ENOENT);
+  return {};
 }
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
@@ -136,21 +124,15 @@ void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   write_whole(path, contents);
 }
 
-bool FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
+platform::FileResult FakeFiles::write_at(const std::string& path, int64_t offset, std::string_view bytes) {
   note("write", path);
   auto it = files_.find(clean(path));
-  if (it == files_.end()) {
-    errno = ENOENT;
-    return false;
-  }
+  if (it == files_.end()) return failed(ENOENT);
   const size_t at = static_cast<size_t>(offset);
-  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) {
-    errno = err;
-    return false;
-  }
+  if (const int err = write_fault(std::max(it->second.size(), at + bytes.size()))) return failed(err);
   if (it->second.size() < at + bytes.size()) it->second.resize(at + bytes.size(), '\0');
   it->second.replace(at, bytes.size(), bytes);
-  return true;
+  return {};
 }
 
 platform::FileLock FakeFiles::lock(const std::string& path, platform::Clock& clock,

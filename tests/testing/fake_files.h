@@ -21,13 +21,15 @@ class FakeFiles : public platform::Files {
  public:
   bool exists(const std::string& path) override;
   std::vector<std::string> names_in(const std::string& dir) override;
-  bool read(const std::string& path, std::string& contents) override;
-  bool read_at(const std::string& path, int64_t offset, size_t size, std::string& out) override;
+  platform::FileResult read(const std::string& path, std::string& contents) override;
+  platform::FileResult read_at(const std::string& path, int64_t offset, size_t size,
+                     std::string& out) override;
   void replace(const std::string& path, std::string_view contents) override;
-  bool append(const std::string& path, std::string_view bytes) override;
-  bool remove(const std::string& path) override;
+  platform::FileResult append(const std::string& path, std::string_view bytes) override;
+  platform::FileResult remove(const std::string& path) override;
   void rewrite(const std::string& path, std::string_view contents) override;
-  bool write_at(const std::string& path, int64_t offset, std::string_view bytes) override;
+  platform::FileResult write_at(const std::string& path, int64_t offset,
+                      std::string_view bytes) override;
   platform::FileLock lock(const std::string& path, platform::Clock& clock,
                           std::chrono::milliseconds wait) override;
   void sweep_temporary_files(const std::string& dir) override;

@@ -8,6 +8,7 @@ namespace dv::game {
 namespace {
 
 TEST(FarAct, SettlesAsTheAttackersContestDecided) {
+  // clang-format off
   const struct {
     const char* what;
     int32_t followers;  // his count when the act arrives
@@ -36,6 +37,7 @@ TEST(FarAct, SettlesAsTheAttackersContestDecided) {
        {.kind = ActKind::kWork, .followers = 100}, 99, 30, 20, true},
       {"respect shown", 1000, 30, {.kind = ActKind::kRespect, .respect = 3}, 1000, 33, 20, true},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     God god;
