@@ -120,7 +120,8 @@ platform::FileResult FakeFiles::remove(const std::string& path) {
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   note("rewrite", path);
-  if (files_.count(clean(path)) == 0) throw platform::RuntimeError(platform::Error::kFileNotFound, 0, path, ENOENT);
+  if (files_.count(clean(path)) == 0)
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0, path, ENOENT);
   write_whole(path, contents);
 }
 
