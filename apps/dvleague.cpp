@@ -12,6 +12,7 @@
 #include "platform/file_lock.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_spool.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void to_stderr(const std::string& text) { std::fprintf(stderr, "dvleague: %s\n",
 int run(const std::string& command) {
   dv::platform::posix::PosixClock clock;
   dv::platform::posix::PosixFiles files;  // the current directory, the game's
+  dv::platform::posix::PosixSpool spool;  // the mailer's directories
   dv::league::Report report(files, clock, to_stderr);
   try {
     dv::league::LeagueConfig config = dv::league::load_config(files);
@@ -54,9 +56,9 @@ int run(const std::string& command) {
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (command == "send") {
-      dv::league::send(files, config, clock, report);
+      dv::league::send(files, spool, config, clock, report);
     } else {
-      dv::league::receive(files, config, clock, report);
+      dv::league::receive(files, spool, config, clock, report);
     }
   } catch (const dv::league::ConfigError& e) {
     to_stderr(e.what);

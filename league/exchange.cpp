@@ -53,9 +53,9 @@ std::vector<std::string> link_directories(const LeagueConfig& c,
   return dirs;
 }
 
-void check_links(const LeagueConfig& c) {
+void check_links(platform::Spool& spool, const LeagueConfig& c) {
   for (const Link& l : c.links)
-    if (!platform::spool_directory(l.directory))
+    if (!spool.is_directory(l.directory))
       throw ConfigError{std::string(kConfigFile) + ": the directory of link " + l.id + " (" +
                         l.directory + ") does not exist"};
 }
@@ -63,9 +63,9 @@ void check_links(const LeagueConfig& c) {
 // Writes `bytes` as `name` into each of `dirs`; false (reported) when any
 // write failed. The file appears whole, and the temporary it is written to
 // starts with a dot, which a mailer's scan of its outbound passes over.
-bool deliver(const std::vector<std::string>& dirs, const std::string& name,
-             const std::string& bytes, Report& report) {
-  std::vector<platform::SpoolFailure> failed = platform::spool_files(dirs, name, bytes);
+bool deliver(platform::Spool& spool, const std::vector<std::string>& dirs,
+             const std::string& name, const std::string& bytes, Report& report) {
+  std::vector<platform::SpoolFailure> failed = spool.write_everywhere(dirs, name, bytes);
   for (const platform::SpoolFailure& f : failed)
     report.problem("cannot write " + name + " into " + f.directory + " (error " +
                    std::to_string(f.error) + ")");
@@ -91,8 +91,8 @@ std::vector<game::Message> as_messages(const std::vector<Delivery>& ds) {
 }
 
 // Finishes what a crash cut short; the state is saved when it changed.
-void finish_interrupted(platform::Files& files, const LeagueConfig& c, LeagueState& s,
-                        Report& report) {
+void finish_interrupted(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+                        LeagueState& s, Report& report) {
   bool changed = false;
   if (!s.delivering.empty()) {
     if (messages_size(files) == s.delivering_from) {
@@ -113,7 +113,7 @@ void finish_interrupted(platform::Files& files, const LeagueConfig& c, LeagueSta
     if (bytes.empty() || d.fault != Fault::kNone || d.packet.sequence != s.sending) {
       report.problem(std::string(kSentPacketFile) + " does not hold packet " +
                      std::to_string(s.sending) + "; it is not sent again");
-    } else if (!deliver(link_directories(c), packet_file_name(c.board, s.sending), bytes,
+    } else if (!deliver(spool, link_directories(c), packet_file_name(c.board, s.sending), bytes,
                         report)) {
       return;
     }
@@ -172,9 +172,9 @@ bool is_packet_name(const std::string& name) {
 
 // The packet files of the inbound directory, by name: regular files only (a
 // link is never followed), hidden and partial files passed over.
-std::vector<Inbound> packet_files(const std::string& dir) {
+std::vector<Inbound> packet_files(platform::Spool& spool, const std::string& dir) {
   std::vector<platform::SpoolEntry> entries;
-  if (!platform::spool_entries(dir, entries))
+  if (!spool.entries(dir, entries))
     throw ConfigError{std::string(kConfigFile) + ": the inbound directory " + dir +
                       " cannot be read"};
   std::vector<Inbound> files;
@@ -184,9 +184,9 @@ std::vector<Inbound> packet_files(const std::string& dir) {
 }
 
 // Moves a rejected packet into BAD/ under a name not yet taken there.
-void move_to_bad(const LeagueConfig& c, const Inbound& f, const std::string& why,
-                 Report& report) {
-  const bool moved = platform::spool_move_aside(c.inbound, f.name, kBadDirectory);
+void move_to_bad(platform::Spool& spool, const LeagueConfig& c, const Inbound& f,
+                 const std::string& why, Report& report) {
+  const bool moved = spool.move_aside(c.inbound, f.name, kBadDirectory);
   report.problem("rejected " + f.name + ": " + why +
                  (moved ? "; moved to " + std::string(kBadDirectory) + "/"
                         : "; could not be moved to " + std::string(kBadDirectory) + "/"));
@@ -213,15 +213,15 @@ struct Taken {
 
 class Receiver {
  public:
-  Receiver(const LeagueConfig& c, LeagueState& s, platform::Clock& clock, Report& report,
-           const game::PlayerTable& players)
-      : c_(c), s_(s), clock_(clock), report_(report), players_(players) {}
+  Receiver(platform::Spool& spool, const LeagueConfig& c, LeagueState& s, platform::Clock& clock,
+           Report& report, const game::PlayerTable& players)
+      : spool_(spool), c_(c), s_(s), clock_(clock), report_(report), players_(players) {}
 
   // Reads and checks one file; a packet to apply goes into `accepted`.
   Verdict check(const Inbound& f, std::vector<Taken>& accepted) {
     if (f.size > kMaxPacketBytes) return reject(f, "over 1 MiB");
     std::string bytes;
-    if (!platform::spool_read(f.path, kMaxPacketBytes, bytes)) {
+    if (!spool_.read(f.path, kMaxPacketBytes, bytes)) {
       report_.problem("cannot read " + f.name + "; left for the next run");
       return Verdict::kKept;
     }
@@ -292,10 +292,11 @@ class Receiver {
 
  private:
   Verdict reject(const Inbound& f, const std::string& why) {
-    move_to_bad(c_, f, why, report_);
+    move_to_bad(spool_, c_, f, why, report_);
     return Verdict::kRejected;
   }
 
+  platform::Spool& spool_;
   const LeagueConfig& c_;
   LeagueState& s_;
   platform::Clock& clock_;
@@ -305,8 +306,9 @@ class Receiver {
 
 // A hub's relays of the accepted packets, all written at once; returns, for
 // each packet, whether every link got it.
-std::vector<bool> relay_all(const LeagueConfig& c, const Receiver& receiver,
-                            const std::vector<Taken>& accepted, Report& report) {
+std::vector<bool> relay_all(platform::Spool& spool, const LeagueConfig& c,
+                            const Receiver& receiver, const std::vector<Taken>& accepted,
+                            Report& report) {
   std::vector<bool> relayed(accepted.size(), true);
   if (!c.hub) return relayed;
   std::vector<std::string> bytes;
@@ -322,7 +324,7 @@ std::vector<bool> relay_all(const LeagueConfig& c, const Receiver& receiver,
       packet_of.push_back(i);
     }
   }
-  for (const platform::SpoolFailure& f : platform::spool_jobs(jobs)) {
+  for (const platform::SpoolFailure& f : spool.write(jobs)) {
     report.problem("cannot write " + jobs[f.job].name + " into " + f.directory + " (error " +
                    std::to_string(f.error) + ")");
     relayed[packet_of[f.job]] = false;
@@ -345,13 +347,13 @@ std::string packet_file_name(const std::string& origin, uint64_t sequence) {
   return origin + "-" + std::to_string(sequence) + kPacketSuffix;
 }
 
-void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
-          Report& report) {
-  check_links(c);
+void send(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+          platform::Clock& clock, Report& report) {
+  check_links(spool, c);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
   World w = load_world_or_report(files, report);
-  finish_interrupted(files, c, s, report);
+  finish_interrupted(files, spool, c, s, report);
   finish_settlement(files, w, report);
   std::vector<std::string> skipped;
   std::vector<RosterGod> own = own_roster(files, &skipped);
@@ -384,7 +386,8 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
   w.letters.clear();
   w.add_point(score_point(c, s, own, p.time));
   save_world(files, w);
-  if (deliver(link_directories(c), packet_file_name(c.board, p.sequence), bytes, report)) {
+  if (deliver(spool, link_directories(c), packet_file_name(c.board, p.sequence), bytes,
+              report)) {
     s.sending = 0;
     save_state(files, s);
   }
@@ -394,24 +397,24 @@ void send(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
   rewrite_bulletins(files, c, s, own, w, clock);
 }
 
-void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clock,
-             Report& report) {
-  std::vector<Inbound> packets = packet_files(c.inbound);
+void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig& c,
+             platform::Clock& clock, Report& report) {
+  std::vector<Inbound> packets = packet_files(spool, c.inbound);
   platform::FileLock lock = game::lock_game_files(files, clock);
   LeagueState s = load_or_report(files, report);
   World w = load_world_or_report(files, report);
-  finish_interrupted(files, c, s, report);
+  finish_interrupted(files, spool, c, s, report);
   finish_settlement(files, w, report);
   auto players = std::make_unique<game::PlayerTable>();
   game::load_players(files, *players);
-  Receiver receiver(c, s, clock, report, *players);
+  Receiver receiver(spool, c, s, clock, report, *players);
   std::vector<Taken> accepted;
   std::vector<const Inbound*> done;
   for (const Inbound& f : packets) {
     Verdict v = receiver.check(f, accepted);
     if (v == Verdict::kDuplicate || v == Verdict::kOwn) done.push_back(&f);
   }
-  std::vector<bool> relayed = relay_all(c, receiver, accepted, report);
+  std::vector<bool> relayed = relay_all(spool, c, receiver, accepted, report);
   std::vector<Delivery> letters;
   std::vector<ArrivedAct> acts;
   const std::vector<RosterGod> own_before = own_roster(files);
@@ -439,7 +442,7 @@ void receive(platform::Files& files, const LeagueConfig& c, platform::Clock& clo
   }
   save_state(files, s);
   for (const Inbound* f : done)
-    if (!platform::spool_remove(f->path))
+    if (!spool.remove(f->path))
       report.problem("cannot remove " + f->name + " from the inbound directory");
   rewrite_bulletins(files, c, s, own_roster(files), w, clock);
 }

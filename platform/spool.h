@@ -3,7 +3,8 @@
 // filebox, say). They lie outside the game directory and belong to the
 // mailer, so they are handled here and not through Files: a file appears
 // whole under its final name, so the mailer never sends half of one, and a
-// link is never followed.
+// link is never followed. The seam's real implementation is
+// posix::PosixSpool.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace dv::platform {
 
-// A directory the file could not be written into, and the run-time error
+// A directory a file could not be written into, and the run-time error
 // number that says why (61 "Disk Full", 75 otherwise).
 struct SpoolFailure {
   std::string directory;
@@ -28,36 +29,43 @@ struct SpoolJob {
   std::string_view bytes;
 };
 
-// Writes `bytes` as `name` into every directory of `directories`, several at
-// once: each through the hidden temporary "." + `name` + ".tmp" (a mailer
-// passes hidden files over), flushed to the disk and renamed over any file
-// of that name, the directory flushed after. REQUIRES: no other writer of
-// `name` in those directories at the same time. Returns the directories
-// where it failed; the temporary is removed there.
-std::vector<SpoolFailure> spool_files(const std::vector<std::string>& directories,
-                                      const std::string& name, std::string_view bytes);
-// The same for many files at once, each written as spool_files writes one.
-// REQUIRES: no two jobs name the same file. Returns the failed jobs in order.
-std::vector<SpoolFailure> spool_jobs(const std::vector<SpoolJob>& jobs);
-
 // A regular file of a spool directory (links and directories are not).
 struct SpoolEntry {
   std::string name;
   uint64_t size = 0;
 };
 
-// True when `path` is a directory.
-bool spool_directory(const std::string& path);
-// The regular files of directory `dir`, by name; false when it cannot be read.
-bool spool_entries(const std::string& dir, std::vector<SpoolEntry>& entries);
-// Reads the regular file `path` (never through a link) when it holds at most
-// `limit` bytes; false when it cannot be read or is larger.
-bool spool_read(const std::string& path, uint64_t limit, std::string& contents);
-// Removes `path`; false when it cannot.
-bool spool_remove(const std::string& path);
-// Moves `name` of `dir` into its subdirectory `aside` (made when missing),
-// under the same name or, when that is taken, the name and ".1", ".2" ...;
-// false when it cannot.
-bool spool_move_aside(const std::string& dir, const std::string& name, const std::string& aside);
+class Spool {
+ public:
+  virtual ~Spool() = default;
+
+  // True when `path` is a directory.
+  virtual bool is_directory(const std::string& path) = 0;
+  // The regular files of directory `dir`, by name; false when it cannot be
+  // read.
+  virtual bool entries(const std::string& dir, std::vector<SpoolEntry>& entries) = 0;
+  // Reads the regular file `path` (never through a link) when it holds at
+  // most `limit` bytes; false when it cannot be read or is larger.
+  virtual bool read(const std::string& path, uint64_t limit, std::string& contents) = 0;
+  // Removes `path`; false when it cannot.
+  virtual bool remove(const std::string& path) = 0;
+  // Moves `name` of `dir` into its subdirectory `aside` (made when missing),
+  // under the same name or, when that is taken, the name and ".1", ".2" ...;
+  // false when it cannot.
+  virtual bool move_aside(const std::string& dir, const std::string& name,
+                          const std::string& aside) = 0;
+  // Writes each job's file, several at once: each through the hidden
+  // temporary "." + name + ".tmp" (a mailer passes hidden files over),
+  // flushed to the disk and renamed over any file of that name, each
+  // directory flushed once after its files. REQUIRES: no two jobs name the
+  // same file, and no other writer of those names at the same time. Returns
+  // the failed jobs in order; the temporary is removed there.
+  virtual std::vector<SpoolFailure> write(const std::vector<SpoolJob>& jobs) = 0;
+
+  // Writes `bytes` as `name` into every directory of `directories`, as
+  // write() writes each; returns the directories where it failed.
+  std::vector<SpoolFailure> write_everywhere(const std::vector<std::string>& directories,
+                                             const std::string& name, std::string_view bytes);
+};
 
 }  // namespace dv::platform

@@ -127,6 +127,7 @@ bool SysopTerminal::shown() const {
 }
 
 void SysopTerminal::switch_off() {
+  missing_.clear();  // the sysop's own choice
   if (state_ == State::kHeadless) return;
   if (state_ == State::kRaw && may_change_modes(term_fd_)) renderer_->release();
   mode_.reset();

@@ -15,6 +15,7 @@
 #include "league/state.h"
 #include "platform/file_lock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_spool.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/lock_holder.h"
 #include "tests/testing/matchers.h"
@@ -86,7 +87,8 @@ class Exchange : public ::testing::Test {
   }
 
   dv::testing::TempDir dir;
-  platform::posix::PosixFiles files{dir.path()};  // the game directory's
+  platform::posix::PosixFiles files{dir.path()};
+  platform::posix::PosixSpool spool;  // the mailer's directories  // the game directory's
   dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
   std::vector<std::string> errors;
   Report report;
@@ -97,7 +99,7 @@ TEST_F(Exchange, ReceiveAppliesRosterAndLettersForThisBoardThenRemovesThePacket)
   Packet p = packet("ALPHA", 5);
   p.letters = {letter("hermes", "beta", "Hello Hermes"), letter("Ares", "GAMMA", "not ours")};
   deliver("ALPHA-5.dvl", p);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "Hello Hermes"));
   EXPECT_TRUE(inbound().empty());
@@ -119,11 +121,11 @@ TEST_F(Exchange, APacketIsAppliedOnceAndAnOlderRosterNeverWins) {
   Packet older = packet("ALPHA", 6, {{"Zeus", "Z", 10, 5, 1, Standing::kActive}});
   older.letters = {letter("Hermes", "BETA", "six")};
   deliver("ALPHA-7.dvl", newer);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   deliver("ALPHA-7.dvl", newer);  // delivered twice, once renamed by the mailer
   deliver("ALPHA-7.dvl.1", newer);
   deliver("ALPHA-6.dvl", older);  // and one out of order
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "seven") +
                                message("Zeus@ALPHA", "Hermes", "six"));
@@ -155,7 +157,7 @@ TEST_F(Exchange, RejectedPacketsGoToBadAndTheRestOfTheBatchGoesOn) {
   deliver("f-good.dvl", good);
   deliver("g-notes.txt", "not a packet");  // not ours: left alone
   deliver(".h-partial.dvl", "");             // a temporary: left alone
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(errors.size(), 5u);
   for (const char* name : {"a-corrupted.dvl", "b-stranger.dvl", "c-relayed.dvl", "d-league.dvl",
                            "e-huge.dvl"}) {
@@ -184,7 +186,7 @@ TEST_F(Exchange, APacketWithOneBadLetterIsNotAppliedAtAll) {
   char seal[16];
   std::snprintf(seal, sizeof seal, "%08X", crc32(bytes));
   deliver("ALPHA-4.dvl", bytes + "END " + seal + "\r\n");
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], HasText("75 characters"));
   EXPECT_EQ(new_letters(), "");
@@ -195,7 +197,7 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   config.hub = true;
   Packet p = packet("ALPHA", 5);
   deliver("ALPHA-5.dvl", p);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_FALSE(dir.has("to_alpha/ALPHA-5.dvl"));
   Decoded relayed = decode_packet(dir.get("to_gamma/ALPHA-5.dvl"));
   ASSERT_EQ(relayed.fault, Fault::kNone);
@@ -204,7 +206,7 @@ TEST_F(Exchange, AHubRelaysANewPacketOnceToItsOtherLinks) {
   EXPECT_EQ(relayed.packet.gods, p.gods);
   fs::remove(dir / "to_gamma/ALPHA-5.dvl");
   deliver("ALPHA-5.dvl", p);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_FALSE(dir.has("to_gamma/ALPHA-5.dvl"));
   EXPECT_TRUE(errors.empty());
 }
@@ -213,7 +215,7 @@ TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
   config.hub = true;
   fs::remove(dir / "to_gamma");
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   ASSERT_EQ(errors.size(), 2u);  // the failed write, and the packet kept
   EXPECT_EQ(inbound(), std::vector<std::string>{"ALPHA-5.dvl"});
   EXPECT_EQ(load_state(files).find_board("ALPHA"), nullptr);
@@ -222,7 +224,7 @@ TEST_F(Exchange, AHubKeepsAPacketItCouldNotRelayAndTakesOneCopyOfTwoInABatch) {
   p.letters = {letter("Hermes", "BETA", "once")};
   deliver("ALPHA-6.dvl", p);
   deliver("ALPHA-6.dvl.1", p);  // the mailer's second copy, in the same batch
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(errors.size(), 2u);
   EXPECT_TRUE(inbound().empty());
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "once"));
@@ -237,7 +239,7 @@ TEST_F(Exchange, ABoardTakesARelayOfALinkedOriginAndDropsItsOwnPacketComeBack) {
   Packet mine = packet("BETA", 1);
   mine.from = "GAMMA";  // a hub that sent it back
   deliver("BETA-1.dvl", mine);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(inbound().empty());
   LeagueState s = load_state(files);
@@ -251,7 +253,7 @@ TEST_F(Exchange, ANewGamesPlaceholderGodIsLeftOutOfTheRosterAndTheTopTen) {
           std::string("The Immortal\r\nABC XYZ\r\n1000000\r\n10\r\n10\r\n10\r\nNone\r\nNone\r\n"
                       "\r\nBlind Masses\r\n100\r\n100\r\n100\r\n") +
               kUsers);
-  send(files, config, clock, report);
+  send(files, spool, config, clock, report);
   Decoded sent = decode_packet(dir.get("to_alpha/BETA-20240502080000.dvl"));
   ASSERT_EQ(sent.fault, Fault::kNone) << sent.reason;
   ASSERT_EQ(sent.packet.gods.size(), 2u);
@@ -265,8 +267,8 @@ TEST_F(Exchange, SendWritesOnePacketPerLinkDirectoryWithTheQueuedLetters) {
   LeagueState s;
   s.queued = {letter("Zeus", "ALPHA", "to you")};
   save_state(files, s);
-  send(files, config, clock, report);
-  send(files, config, clock, report);  // the same second: the number still grows
+  send(files, spool, config, clock, report);
+  send(files, spool, config, clock, report);  // the same second: the number still grows
   EXPECT_TRUE(errors.empty());
   const std::string first = "BETA-20240502080000.dvl", second = "BETA-20240502080001.dvl";
   for (const char* d : {"to_alpha/", "to_gamma/"}) {
@@ -300,7 +302,7 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
   s.delivering_from = dir.get("MESSAGES.DAT").size();
   s.delivering = {{"Hermes", "Zeus@ALPHA", {"late", "", "", "", ""}}};
   save_state(files, s);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(dir.get("to_alpha/BETA-42.dvl"), encode_packet(mine));
   EXPECT_EQ(dir.get("to_gamma/BETA-42.dvl"), encode_packet(mine));
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "late"));
@@ -311,7 +313,7 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
   after.delivering_from = 1;
   after.delivering = s.delivering;
   save_state(files, after);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(new_letters(), message("Zeus@ALPHA", "Hermes", "late"));
   EXPECT_TRUE(errors.empty());
 }
@@ -319,8 +321,8 @@ TEST_F(Exchange, TheNextRunFinishesWhatACrashCutShort) {
 TEST_F(Exchange, AStepWaitsForTheGameLockAndChangesNothingWhenItStaysTaken) {
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
   dv::testing::LockHolder other(dir / game::kLockFile);
-  EXPECT_THROW(receive(files, config, clock, report), platform::LockBusy);
-  EXPECT_THROW(send(files, config, clock, report), platform::LockBusy);
+  EXPECT_THROW(receive(files, spool, config, clock, report), platform::LockBusy);
+  EXPECT_THROW(send(files, spool, config, clock, report), platform::LockBusy);
   EXPECT_EQ(inbound().size(), 1u);
   EXPECT_FALSE(dir.has("LEAGUE.DAT"));
   EXPECT_GE(clock.total_slept(), game::kLockWait);
@@ -328,15 +330,15 @@ TEST_F(Exchange, AStepWaitsForTheGameLockAndChangesNothingWhenItStaysTaken) {
 
 TEST_F(Exchange, AMissingDirectoryIsAConfigurationError) {
   config.inbound = "nowhere";
-  EXPECT_THROW(receive(files, config, clock, report), ConfigError);
+  EXPECT_THROW(receive(files, spool, config, clock, report), ConfigError);
   config.links[1].directory = "nowhere";
-  EXPECT_THROW(send(files, config, clock, report), ConfigError);
+  EXPECT_THROW(send(files, spool, config, clock, report), ConfigError);
 }
 
 TEST_F(Exchange, ADamagedStateFileStopsTheStepAndStaysAsItWas) {
   dir.put("LEAGUE.DAT", "DVLEAGUE-STATE 1\r\nSEQUENCE x\r\n");
   deliver("ALPHA-5.dvl", packet("ALPHA", 5));
-  EXPECT_THROW(receive(files, config, clock, report), platform::RuntimeError);
+  EXPECT_THROW(receive(files, spool, config, clock, report), platform::RuntimeError);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(dir.get("LEAGUE.DAT"), "DVLEAGUE-STATE 1\r\nSEQUENCE x\r\n");
   EXPECT_EQ(inbound().size(), 1u);

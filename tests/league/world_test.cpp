@@ -19,6 +19,7 @@
 #include "league/packet.h"
 #include "league/text_lines.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_spool.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -73,7 +74,7 @@ class World : public ::testing::Test {
   }
   // The packet BETA's next send writes for ALPHA.
   Packet sent_to_alpha() {
-    send(files, config, clock, report);
+    send(files, spool, config, clock, report);
     for (const auto& e : fs::directory_iterator(dir / "to_alpha")) {
       Decoded d = decode_packet(dir.get("to_alpha/" + e.path().filename().string()));
       EXPECT_EQ(d.fault, Fault::kNone) << d.reason;
@@ -85,6 +86,7 @@ class World : public ::testing::Test {
 
   dv::testing::TempDir dir;
   platform::posix::PosixFiles files{dir.path()};
+  platform::posix::PosixSpool spool;  // the mailer's directories
   dv::testing::FakeClock clock{{2024, 5, 2, 8, 0, 0, 0}};
   std::vector<std::string> errors;
   Report report;
@@ -95,9 +97,9 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
   const Packet p =
       packet("ALPHA", 7, {{1, miracle("Athena", 60, game::Outcome::kBanished, 1)}});
   deliver("ALPHA-7.dvl", p);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   deliver("ALPHA-7.dvl", p);  // delivered twice
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(hermes(), (std::pair<int32_t, float>{0, 5}));
 
@@ -131,7 +133,7 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
   EXPECT_EQ(out.letters[0].line[2], "Your banishment took: I am in Hell.");
   // Sent once: the one after has neither.
   clock.advance(std::chrono::seconds(5));
-  send(files, config, clock, report);
+  send(files, spool, config, clock, report);
   LeagueState s = load_state(files);
   std::string last = dir.get("to_alpha/" + packet_file_name("BETA", s.sequence));
   EXPECT_TRUE(decode_packet(last).packet.letters.empty());
@@ -151,14 +153,14 @@ TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
     fs::remove(dir / "LEAGUE.DAT");
     deliver(order == 0 ? "1.dvl" : "2.dvl", alpha);
     deliver(order == 0 ? "2.dvl" : "1.dvl", gamma);
-    receive(files, config, clock, report);
+    receive(files, spool, config, clock, report);
     users[order] = dir.get("USERS.DAT");
   }
   EXPECT_EQ(users[0], users[1]);
   EXPECT_EQ(hermes().first, -10);
   // A later packet of GAMMA's comes after; a god already dead stays dead.
   deliver("3.dvl", packet("GAMMA", 8, {{5, miracle("Ares", 10, game::Outcome::kBanished)}}));
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(hermes().first, -10);
   EXPECT_THAT(dir.get("LEAGUENW.BLT"),
               HasText("Ares@GAMMA's miracle found Hermes@BETA already dead"));
@@ -169,7 +171,7 @@ TEST_F(World, AnActAgainstAGodTheBoardHasNotIsVoid) {
   a.to.god = "Nobody";
   deliver("ALPHA-7.dvl", packet("ALPHA", 7, {{1, a}}));
   const std::string before = dir.get("USERS.DAT");
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(dir.get("USERS.DAT"), before);
   EXPECT_THAT(dir.get("LEAGUE.LOG"),
               HasText("act 1 of ALPHA is against Nobody, whom this board has not; void"));
@@ -180,7 +182,7 @@ TEST_F(World, ASettlementCutShortIsFinishedByTheNextRun) {
   league::World w;
   w.pending.push_back({"Hermes", 150, 90, 30, 5, 5, 5});
   save_world(files, w);
-  receive(files, config, clock, report);
+  receive(files, spool, config, clock, report);
   EXPECT_EQ(hermes(), (std::pair<int32_t, float>{90, 5}));
   EXPECT_TRUE(load_world(files).pending.empty());
 }

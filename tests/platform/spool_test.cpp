@@ -1,6 +1,6 @@
 // Files handed to a mailer's directories: whole under their name, no
 // temporary left behind, and each directory that failed named.
-#include "platform/spool.h"
+#include "platform/posix/posix_spool.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(Spool, WritesEveryCopyAndNamesTheDirectoriesThatFailed) {
   }
   dir.put("box3/P.dvl", "old");
   dirs.push_back(dir / "missing");
-  std::vector<SpoolFailure> failed = spool_files(dirs, "P.dvl", "packet");
+  std::vector<SpoolFailure> failed = posix::PosixSpool().write_everywhere(dirs, "P.dvl", "packet");
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].directory, dir / "missing");
   EXPECT_EQ(failed[0].error, 75);

@@ -149,12 +149,18 @@ TEST(PosixPlatform, HeadlessWhenTheControllingTerminalIsTheLine) {
                          return real.has_terminal() || raw(fd) ? 1 : 0;
                        }),
             0);
-  // Without it, a COM port names the device.
+  // Without it, a COM port names the device; a sysop who switches the
+  // screen off as well needs no word of why there is none.
   EXPECT_EQ(in_session(term.slave,
                        [&](int fd) {
                          ::setenv("DV_COM2", term.slave.c_str(), 1);
                          PosixPlatform real(2, args);
-                         return real.has_terminal() || raw(fd) ? 1 : 0;
+                         if (real.has_terminal() || raw(fd)) return 1;
+                         Platform& p = real.platform();
+                         if (p.no_sysop_screen() != "the terminal is the caller's line")
+                           return 2;
+                         p.sysop_screen_off();
+                         return p.no_sysop_screen().empty() ? 0 : 3;
                        }),
             0);
 }
