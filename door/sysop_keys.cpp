@@ -47,6 +47,7 @@ KeyOutcome sysop_flag(Door& d, const char* letter) {
 
 // The arrows and the keys that take over their work when the program owns
 // the arrows (SYSOPKEYS 1).
+// clang-format off
 KeyOutcome time_and_level_key(Door& d, int code) {
   const bool program_arrows = d.st.SYSOPKEYS == 1;
   switch (code) {
@@ -61,9 +62,11 @@ KeyOutcome time_and_level_key(Door& d, int code) {
     default: return KeyOutcome::kNone;
   }
 }
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 KeyOutcome sysop_key(Door& d, int16_t code) {
   switch (code) {
     case kKeyEscape:
@@ -86,5 +89,6 @@ KeyOutcome sysop_key(Door& d, int16_t code) {
       return time_and_level_key(d, code);
   }
 }
+// clang-format on
 
 }  // namespace dv::door

@@ -11,6 +11,7 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kBoth[] = {
     {1, &S::NAME},           {3, &S::CITY},          {4, &S::LEVEL},
     {6, &S::GRAPHMODE},      {7, &S::PASSWORD},      {8, &S::USERNUM},
@@ -23,11 +24,14 @@ constexpr LineField kBoth[] = {
     {27, &S::DATABITS},      {28, &S::CONSOLE},      {29, &S::PORTNAME},
     {30, &S::BIRTHDATE},
 };
+// clang-format on
 // Lines read only when not empty.
+// clang-format off
 constexpr LineField kOptional[] = {
     {31, &S::BAUDOPEN}, {32, &S::ALREADYCONNECTED}, {33, &S::MNP},
     {34, &S::TIMEOFF},  {36, &S::DOORNUMBER},
 };
+// clang-format on
 
 constexpr const char* kRates[] = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
 

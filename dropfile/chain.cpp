@@ -10,6 +10,7 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kLines[] = {
     {1, &S::USERNUM},    {2, &S::ALIAS},       {3, &S::NAME},       {4, &S::CALLSIGN},
     {5, &S::AGE},        {6, &S::SEX},         {7, &S::GOLD},       {8, &S::LASTON},
@@ -19,6 +20,7 @@ constexpr LineField kLines[] = {
     {26, &S::TOTAL_KB_UL}, {27, &S::UPLOADS},  {28, &S::TOTAL_KB_DL}, {29, &S::DOWNLOADS},
     {30, &S::PARITY_TEXT},
 };
+// clang-format on
 
 }  // namespace
 

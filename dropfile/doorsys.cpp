@@ -12,6 +12,7 @@ namespace {
 using S = DoorSession;
 
 // Lines read into one field and written back from the same field.
+// clang-format off
 constexpr LineField kShort[] = {
     {1, &S::PORTNAME},        {2, &S::BAUDLINE},          {4, &S::NODENUM},
     {5, &S::BAUDOPEN},        {10, &S::NAME},             {11, &S::CITY},
@@ -31,6 +32,7 @@ constexpr LineField kLong[] = {
     {46, &S::MAX_FILES},   {47, &S::DLTODAY},      {48, &S::TOTAL_KB_UL},
     {49, &S::TOTAL_KB_DL}, {50, &S::USERCOMMENT},  {51, &S::DOORS_OPENED},
 };
+// clang-format on
 
 // Lines 6 to 9: the sysop's toggles, "Y" for on.
 constexpr int16_t S::*kToggles[] = {&S::DISPLAY, &S::PRINTER, &S::PAGEBELL, &S::CALLALARM};

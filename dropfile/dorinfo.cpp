@@ -11,10 +11,12 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kText[] = {
     {2, &S::SYSFIRST},     {3, &S::SYSLAST}, {5, &S::BAUDRATE}, {6, &S::NETWORK_TEXT},
     {7, &S::FIRST},        {8, &S::LAST},    {9, &S::CITY},     {10, &S::GRAPHMODE},
 };
+// clang-format on
 
 // DORINFOn.DEF: the eighth of the path's last twelve characters is n, a
 // digit for nodes 1 to 9 and a letter for nodes 10 (A) to 35 (Z), as boards

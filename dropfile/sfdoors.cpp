@@ -12,6 +12,7 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kBoth[] = {
     {1, &S::USERNUM},     {2, &S::NAME},         {3, &S::PASSWORD},  {4, &S::FIRST},
     {6, &S::COMPORT},     {8, &S::SECONDS},      {9, &S::BBSDIR},    {10, &S::ANSION},
@@ -22,6 +23,7 @@ constexpr LineField kBoth[] = {
     {28, &S::TOTAL_BYTES_TODAY}, {29, &S::TOTAL_KB_UL}, {30, &S::TOTAL_KB_DL},
     {31, &S::HPHONE},     {32, &S::CITY},
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,11 +10,13 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kBoth[] = {
     {1, &S::USERNUM},  {2, &S::NAME},      {3, &S::PASSWORD},  {4, &S::LEVEL},
     {8, &S::HPHONE},   {9, &S::CITY},      {10, &S::BIRTHDATE}, {11, &S::NODENUM},
     {12, &S::COMPORT}, {15, &S::RTS},      {17, &S::BBSNAME},
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace {
 
 using S = DoorSession;
 
+// clang-format off
 constexpr LineField kBoth[] = {
     {1, &S::NAME},          {2, &S::BAUDCONN},     {3, &S::DATABITS},
     {4, &S::ANSISUPPORT},   {6, &S::LOGONTIMEDATE}, {7, &S::ENTERDOOR},
@@ -18,6 +19,7 @@ constexpr LineField kBoth[] = {
     {15, &S::ALIAS},        {16, &S::DOOR_LOGOFF}, {17, &S::DOOR_DL},
     {18, &S::DOOR_KB},      {19, &S::LASTSCAN},
 };
+// clang-format on
 
 }  // namespace
 

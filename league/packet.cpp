@@ -119,6 +119,7 @@ void put_letter(std::string& out, const LeagueLetter& l) {
 
 namespace {
 
+// clang-format off
 const char* kind_word(game::ActKind k) {
   switch (k) {
     case game::ActKind::kMiracle: return "MIRACLE";
@@ -127,7 +128,9 @@ const char* kind_word(game::ActKind k) {
   }
   return "MIRACLE";
 }
+// clang-format on
 
+// clang-format off
 const char* outcome_word(game::Outcome o) {
   switch (o) {
     case game::Outcome::kNone: return "NONE";
@@ -138,6 +141,7 @@ const char* outcome_word(game::Outcome o) {
   }
   return "NONE";
 }
+// clang-format on
 
 game::FarAddressee target_field(LineCursor& in, std::string_view key) {
   std::string_view v = in.value(key);

@@ -14,7 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_tests() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DDV_TESTS=ON -DDV_FUZZ=OFF "$@" >/dev/null
+  cmake -S . -B "$dir" -DDV_TESTS=ON -DDV_FUZZ=OFF -DDV_STATIC=OFF "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/action_kit.h"
-#include "game/letters.h"
 #include "game/ending.h"
 #include "game/league_link.h"
+#include "game/letters.h"
 #include "tests/game/action_test_kit.h"
 #include "tests/game/fake_league.h"
 
@@ -40,12 +40,12 @@ TEST_F(LeagueLetters, TheListShowsLeagueGodsAfterTheLocalOnesAndALetterIsQueued)
   rng.add(colours(4));  // two local slots, two league gods
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(rng.left(), 0u);
-  EXPECT_TRUE(in_order({"Send message to:\r\n" + std::string(17, '\xCD') +
-                            "\r\nHermes\r\nAres@ALPHA\r\nHermes@GAMMA\r\n" +
-                            std::string(17, '\xCD') +
-                            "\r\nType @BOARD to see the gods of one board alone.\r\n"
-                            "Who will you send it to",
-                        "Message Sent!\r\n"}));
+  EXPECT_TRUE(
+      in_order({"Send message to:\r\n" + std::string(17, '\xCD') +
+                    "\r\nHermes\r\nAres@ALPHA\r\nHermes@GAMMA\r\n" + std::string(17, '\xCD') +
+                    "\r\nType @BOARD to see the gods of one board alone.\r\n"
+                    "Who will you send it to",
+                "Message Sent!\r\n"}));
   ASSERT_EQ(league.queued.size(), 1u);
   EXPECT_EQ(league.queued[0].to.god, "Ares");
   EXPECT_EQ(league.queued[0].to.board, "ALPHA");
@@ -60,9 +60,9 @@ TEST_F(LeagueLetters, ALocalGodsNameStaysLocalAndAFarNameAloneReachesItsBoard) {
     bool local;
     const char* board;
   } kCases[] = {
-      {"hermes", true, ""},           // a god here and on GAMMA: the one here
+      {"hermes", true, ""},  // a god here and on GAMMA: the one here
       {"Hermes@gamma", false, "GAMMA"},
-      {"ARES", false, "ALPHA"},       // no god here bears it
+      {"ARES", false, "ALPHA"},  // no god here bears it
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);
@@ -116,24 +116,36 @@ class BigLeague : public ActionTest {
 };
 
 TEST_F(BigLeague, TheListPausesEveryScreenAndEStopsIt) {
-  keys("hi\r\r" "\r" "e" "\r\r");  // one screen on, stop at the second, abort
+  keys(
+      "hi\r\r"
+      "\r"
+      "e"
+      "\r\r");  // one screen on, stop at the second, abort
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_EQ(count(more()), 2u);
   // No screen shows more lines than the window holds before its pause.
   std::string list = sent_from("Send message to:");
   size_t first = list.find(more());
   EXPECT_LE(count_of(list.substr(0, first), "\r\n"), 22u);
-  EXPECT_TRUE(in_order_loose({"G0@B01\r\n", more(), "\x0c", more(),
-                        std::string(17, '\xCD') + "\r\nType @BOARD to see the gods of one board alone.",
-                        "Who will you send it to (ENTER to abort)? ", "Message aborted!"}));
+  EXPECT_TRUE(in_order_loose(
+      {"G0@B01\r\n", more(), "\x0c", more(),
+       std::string(17, '\xCD') + "\r\nType @BOARD to see the gods of one board alone.",
+       "Who will you send it to (ENTER to abort)? ", "Message aborted!"}));
   EXPECT_EQ(sent().find("@B02"), std::string::npos);  // two screens hold less than a board
 }
 
 TEST_F(BigLeague, AtBoardListsThatBoardAloneAndALetterReachesIt) {
-  keys("hi\r\r" "e" "@b07\r" "e" "g5@b07\r" "\r");
+  keys(
+      "hi\r\r"
+      "e"
+      "@b07\r"
+      "e"
+      "g5@b07\r"
+      "\r");
   ASSERT_EQ(run(send_messenger), End::kMenu);
   std::string again = sent_from("@b07");
-  EXPECT_TRUE(texts_in_order(again, {"\x0c", "Send message to:", "G0@B07\r\nG1@B07\r\n", more()}));
+  EXPECT_TRUE(
+      texts_in_order(again, {"\x0c", "Send message to:", "G0@B07\r\nG1@B07\r\n", more()}));
   EXPECT_EQ(again.find("@B01"), std::string::npos);
   EXPECT_EQ(again.find("Zeus"), std::string::npos);
   ASSERT_EQ(league.queued.size(), 1u);
@@ -142,7 +154,12 @@ TEST_F(BigLeague, AtBoardListsThatBoardAloneAndALetterReachesIt) {
 }
 
 TEST_F(BigLeague, AnUnknownBoardIsAnIncorrectSelection) {
-  keys("hi\r\r" "e" "@NOWHERE\r\r" "e" "\r\r");
+  keys(
+      "hi\r\r"
+      "e"
+      "@NOWHERE\r\r"
+      "e"
+      "\r\r");
   ASSERT_EQ(run(send_messenger), End::kMenu);
   EXPECT_TRUE(in_order({"@NOWHERE is an incorrect selection!", "Message aborted!"}));
 }
@@ -182,9 +199,9 @@ TEST_F(LeagueTopTen, TheQuestionFollowsTheLocalOneInTheSameFormAndShowsTheBullet
   EXPECT_EQ(far_form.substr(0, far_form.size() - far.size()),
             local_form.substr(0, local_form.size() - local.size()));
   EXPECT_LT(sent().find(local), sent().find(far));
-  EXPECT_TRUE(in_order({far, in_colour(15, "line 1"), in_colour(10, "line 2"),
-                        in_colour(12, "line 4"), in_colour(11, "line 5"),
-                        in_colour(14, "line 14")}));
+  EXPECT_TRUE(
+      in_order({far, in_colour(15, "line 1"), in_colour(10, "line 2"), in_colour(12, "line 4"),
+                in_colour(11, "line 5"), in_colour(14, "line 14")}));
 }
 
 TEST_F(LeagueTopTen, NDeclinesAndAMissingBulletinIsSaidSo) {

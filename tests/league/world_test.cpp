@@ -204,6 +204,22 @@ TEST_F(World, TheGamesActsLeaveWithTheNextSendNumbered) {
   EXPECT_TRUE(load_world(files).outbound.empty());
 }
 
+TEST(StandingsPage, ShowsCp437NamesAsUnicodeAndEscapesTheRest) {
+  LeagueConfig c = parse_config("Northern Realms\nBETA\nin\nALPHA out\n");
+  LeagueState s;
+  s.board("ALPHA").gods = {{"Th\x94r", "<b>Hammers</b>", 900, 100, 900, Standing::kActive}};
+  const std::vector<RosterGod> own = {{"Hermes", "Runners & Co", 150, 30, 45, Standing::kActive}};
+  league::World w;
+  w.add_point({"2024-05-01 10:05:00", {{"Th\x94r@ALPHA", 900}, {"Hermes@BETA", 45}}});
+  const std::string page = standings_page(c, s, own, w, {2024, 5, 2, 8, 0, 0, 0});
+  EXPECT_THAT(page, HasText("<td>Th\xC3\xB6r</td><td>ALPHA</td>"));
+  EXPECT_THAT(page, HasText("&lt;b&gt;Hammers&lt;/b&gt;"));
+  EXPECT_THAT(page, HasText("Runners &amp; Co"));
+  EXPECT_THAT(page, HasText("<polyline"));
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find('\x94'), std::string::npos);
+}
+
 TEST(WorldFile, IsReadBackAsWrittenAndRefusedWhenDamaged) {
   league::World w;
   w.last_act = 9;
