@@ -25,10 +25,12 @@ import argparse
 import os
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 
@@ -106,8 +108,8 @@ class Door(harness.Door):
     it arrived; `find` looks for a text after the last one found. The ANSI
     query is answered at once, as a terminal would."""
 
-    def __init__(self, bin_dir, args, cwd, speed=None):
-        super().__init__(args, cwd, ansi_terminal=True, bin_dir=bin_dir,
+    def __init__(self, bin_dir, args, cwd, speed=None, env=None):
+        super().__init__(args, cwd, ansi_terminal=True, bin_dir=bin_dir, env=env,
                          speed=speed if speed and speed > 1 else None)
 
     @property
@@ -222,6 +224,85 @@ def quit_session(door, at_last_prompt=None):
 
 
 # --------------------------------------------------------------- game files
+
+class EchoFloor:
+    """bench/echo_floor.c on a pty of its own: the least a program can do to
+    echo a key. Pumped like a door."""
+
+    def __init__(self, exe):
+        self.caller = Side('floor', 'cp437')
+        self.proc = subprocess.Popen([exe, self.caller.path])
+        # Its first read is under way once it has made the pty raw.
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            if not termios.tcgetattr(self.caller.slave)[3] & termios.ICANON:
+                break
+            time.sleep(0.01)
+
+    def sides(self):
+        return [self.caller]
+
+    def answer_position_queries(self):
+        pass
+
+    def find(self, text):
+        hit = self.caller.next_text(text)
+        return hit[1] if hit else None
+
+    def send(self, data):
+        harness.write_all(self.caller.master, data)
+
+    @property
+    def out(self):
+        return self.caller.raw
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.caller.close()
+
+
+def echo_delays(program, keys, expect_echo):
+    """Seconds from each of `keys` keystrokes (an "x" and a Backspace in turn)
+    to the arrival of its echo."""
+    program.caller.mark = len(program.caller.raw)
+    delays = []
+    for k in range(keys):
+        key, echo = (b'x', b'x') if k % 2 == 0 else (b'\x08', b'\x08 \x08')
+        sent = time.monotonic()
+        program.send(key)
+        delays.append(expect_echo(program, echo) - sent)
+    return delays
+
+
+def percentile(sorted_values, share):
+    return sorted_values[min(len(sorted_values) - 1,
+                             max(0, int(round(share * len(sorted_values))) - 1))]
+
+
+def strace_calls(pid, action):
+    """The system calls process `pid` (and its threads) makes while
+    `action()` runs, counted by strace: {name: calls}."""
+    out = tempfile.mktemp(prefix='dv-strace-')
+    tracer = subprocess.Popen(['strace', '-f', '-c', '-o', out, '-p', str(pid)],
+                              stderr=subprocess.DEVNULL)
+    time.sleep(0.5)  # attached
+    try:
+        action()
+    finally:
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=30)
+    calls = {}
+    with open(out) as f:
+        for line in f:
+            fields = line.split()
+            # % time, seconds, usecs/call, calls, [errors], name
+            if len(fields) >= 5 and fields[-1] not in ('total', 'syscall') \
+                    and fields[3].isdigit():
+                calls[fields[-1]] = int(fields[3])
+    os.remove(out)
+    return calls
+
 
 def crlf(lines):
     return ('\r\n'.join(lines) + '\r\n').encode('cp437')
@@ -502,27 +583,104 @@ class Bench:
         self.row('  VmHWM over the whole session', '%d kB' % hwm['kb'])
 
     def latency(self):
+        """Echo at the god-name prompt with the sysop's screen on (his pty read
+        as his terminal program would) and with DV_LOCAL=0, against the floor:
+        a C program that only echoes its own pty. Keys go to each in turn, in
+        blocks, so that all three see the same load. Then the system calls of
+        each per key."""
         a = self.a
         game = self.game_copy('latency', False)
-        cfg = add_nodes(game, 1)[0]
-        door = Door(a.bin, [cfg], game)
+        cfgs = add_nodes(game, 2)
+        door = Door(a.bin, [cfgs[0]], game)
+        bare = Door(a.bin, [cfgs[1]], game, env={'DV_LOCAL': '0'})
+        floor = EchoFloor(self.compiled('echo_floor'))
         try:
-            drive([door], TO_NAME, NAME_PROMPT)
-            pump([door], 0.5)
-            door.caller.mark = len(door.out)
-            delays = []
-            for k in range(a.keys):
-                key, echo = (b'x', b'x') if k % 2 == 0 else (b'\x08', b'\x08 \x08')
-                sent = time.monotonic()
-                door.send(key)
-                delays.append(expect(door, echo, deadline=10) - sent)
-            delays.sort()
-            p99 = delays[min(len(delays) - 1, int(round(0.99 * len(delays))) - 1)]
-            self.row('keystroke to echo, %d keys' % a.keys,
-                     'median %.2f ms, 99th percentile %.2f ms, max %.2f ms'
-                     % (1000 * statistics.median(delays), 1000 * p99, 1000 * delays[-1]))
+            drive([door, bare], TO_NAME, NAME_PROMPT)
+            pump([door, bare], 0.5)
+            delays = ([], [], [])
+            blocks = 8
+            for b in range(blocks):
+                keys = max(2, a.keys // blocks // 2 * 2)
+                for k, program in enumerate((door, bare, floor)):
+                    delays[k].extend(
+                        echo_delays(program, keys, lambda p, e: expect(p, e, deadline=10)))
+            stats = []
+            for d in delays:
+                d.sort()
+                stats.append((statistics.median(d), percentile(d, 0.99), d[-1]))
+            f50, f99, _ = stats[2]
+            for (what, (m, p99, top)) in zip(('keystroke to echo, %d keys, sysop screen on'
+                                              % len(delays[0]),
+                                              '  the same with DV_LOCAL=0',
+                                              '  the floor: a C program echoing its pty'),
+                                             stats):
+                self.row(what, 'median %.3f ms, 99th percentile %.3f ms, max %.2f ms'
+                         % (1000 * m, 1000 * p99, 1000 * top))
+            self.row('  echo / floor, screen on', 'median %.2fx, 99th percentile %.2fx'
+                     % (stats[0][0] / f50, stats[0][1] / f99))
+            self.row('  echo / floor, DV_LOCAL=0', 'median %.2fx, 99th percentile %.2fx'
+                     % (stats[1][0] / f50, stats[1][1] / f99))
+            if shutil.which('strace'):
+                keys = 200
+                per = []
+                for program, pid in ((door, door.door_pid()), (floor, floor.proc.pid)):
+                    calls = strace_calls(pid, lambda: echo_delays(
+                        program, keys, lambda p, e: expect(p, e, deadline=10)))
+                    per.append((sum(calls.values()) / keys, calls))
+                top = sorted(per[0][1].items(), key=lambda kv: -kv[1])[:6]
+                self.row('system calls per echoed key (strace -c)', '%.1f (floor %.1f)'
+                         % (per[0][0], per[1][0]))
+                self.row('  the most made, per key', ', '.join(
+                    '%s %.1f' % (name, n / keys) for name, n in top))
+            else:
+                self.row('system calls per echoed key', 'n/a (no strace)')
         finally:
             door.close()
+            bare.close()
+            floor.close()
+
+    def screen_cost(self):
+        """A long text shown to a newcomer (the instructions, made ten times
+        their length), with the sysop's screen on and with DV_LOCAL=0: the
+        bytes each terminal receives and the door's CPU for it."""
+        a = self.a
+        game = self.game_copy('screen', False)
+        with open(os.path.join(ROOT, 'data', 'PLAYER.DOC'), 'rb') as f:
+            doc = f.read()
+        with open(os.path.join(game, 'PLAYER.DOC'), 'wb') as f:
+            f.write(doc * 10)
+        cfg = add_nodes(game, 1)[0]
+        results = {}
+        for label, env in (('on', None), ('off', {'DV_LOCAL': '0'})):
+            door = Door(a.bin, [cfg], game, env=env)
+            try:
+                drive([door], {PRESS: b'\r', b'background (Y/n)? ': b'N'},
+                      b'instructions (Y/n)? ')
+                pump([door], 0.5)
+                caller0, sysop0 = len(door.caller.raw), len(door.sysop.raw)
+                cpu0 = cpu_seconds(door.door_pid())
+                door.send(b'Y')
+                drive([door], {b') to Continue': b'\r'}, b'still want to play (Y/n)?')
+                pump([door], 0.3)
+                cpu1 = cpu_seconds(door.door_pid())
+                results[label] = (len(door.caller.raw) - caller0, len(door.sysop.raw) - sysop0,
+                                  cpu1[1] - cpu0[1] if cpu1[1] is not None else cpu1[0] - cpu0[0])
+            finally:
+                door.close()
+        caller, sysop, cpu = results['on']
+        self.row('a long text shown (%d bytes), sysop screen on' % len(doc * 10),
+                 'caller %d bytes, sysop %d bytes (%.2f per caller byte), door CPU %.3f s'
+                 % (caller, sysop, sysop / caller, cpu))
+        self.row('  the same with DV_LOCAL=0', 'caller %d bytes, door CPU %.3f s'
+                 % (results['off'][0], results['off'][2]))
+
+    def compiled(self, name):
+        """bench/NAME.c built into the bench's directory."""
+        exe = os.path.join(self.root, name)
+        if not os.path.exists(exe):
+            subprocess.run([shutil.which('cc') or 'cc', '-O2', '-o', exe,
+                            os.path.join(ROOT, 'bench', name + '.c')], check=True)
+        return exe
 
     def startup(self):
         a = self.a
@@ -548,6 +706,43 @@ class Bench:
         self.row('start-up to the first byte to the caller', ms_stats(first))
         self.row('start-up to the title (faketime x%d)' % a.speed, ms_stats(title))
 
+    def startup_crowded(self):
+        """Start-up to the first byte with the drop file in a node directory
+        of 20,000 other entries, against one that holds only the drop file;
+        the drop file lower-case, as boards write it, and DV.CFG naming it so.
+        Runs alternate, so both see the same load."""
+        a = self.a
+        game = self.game_copy('crowded', True)
+        cfgs = []
+        for label, others in (('empty', 0), ('crowded', 20000)):
+            node = os.path.join(game, label)
+            os.makedirs(node)
+            for k in range(others):
+                open(os.path.join(node, 'msg%05d.tmp' % k), 'wb').close()
+            drop = os.path.join(node, 'door.sys')
+            with open(drop, 'wb') as f:
+                f.write(door_sys(1, caller_name(1)))
+            cfg = os.path.join(node, 'DV.CFG')
+            with open(cfg, 'wb') as f:
+                f.write(crlf([drop, 'Bench BBS', 'Bench', 'Sysop']))
+            cfgs.append(cfg)
+        spans = ([], [])
+        for _ in range(max(a.runs, 5)):
+            for k, cfg in enumerate(cfgs):
+                door = Door(a.bin, [cfg], game)
+                try:
+                    while not door.out:
+                        if time.monotonic() - door.started > 30:
+                            raise BenchError('no byte from the door')
+                        pump([door], 0.5)
+                    spans[k].append(door.arrival(0) - door.started)
+                finally:
+                    door.close()
+        self.row('start-up, drop file alone in its directory', ms_stats(spans[0]))
+        self.row('  among 20,000 entries', ms_stats(spans[1]))
+        self.row('  crowded / alone', '%.2fx (medians)'
+                 % (statistics.median(spans[1]) / statistics.median(spans[0])))
+
     def rewrite(self):
         """Sessions on copies of the full game reach the menu together, then
         quit one after another, so that no two rewrites meet at the disk."""
@@ -567,6 +762,7 @@ class Bench:
         finally:
             for d in doors:
                 d.close()
+        self.one_rewrite = statistics.median([s[0] for s in spans])
         self.row('player-file rewrite, %d gods, %d letters' % (GODS, LETTERS),
                  ms_stats([s[0] for s in spans]))
         self.row('  a bare write, fsync and rename of as many bytes', ms_stats(bare))
@@ -574,6 +770,38 @@ class Bench:
         self.row('letter check at login: reading %d letters' % LETTERS,
                  ms_stats([c[0] for c in checks]))
         self.row('  then rewriting them and showing the menu', ms_stats([c[1] for c in checks]))
+
+    def quit_together(self):
+        """Sessions on every node of one game quit at the same moment: the
+        span from the first "Re-Indexing ..." to the last session's first dot
+        after it, less the one-second pause before each dot, against as many
+        times one rewrite alone (the median of the rewrite step)."""
+        a = self.a
+        count = a.sessions
+        game = self.game_copy('together', True)
+        doors = []
+        try:
+            for cfg in add_nodes(game, count):
+                doors.append(Door(a.bin, [cfg], game))
+            drive(doors, TO_MENU, MENU, deadline=300)
+            pump(doors, 1.0)
+            for d in doors:
+                d.send(b'Q')
+            drive(doors, {}, b'return to the BBS (Y/n)? ')
+            pump(doors, 0.5)
+            for d in doors:
+                d.send(b'Y')
+            told = drive(doors, {}, b'Re-Indexing the User Database - Please Wait.', deadline=120)
+            dots = drive(doors, {}, b'.', deadline=120)
+        finally:
+            for d in doors:
+                d.close()
+        span = max(dots) - min(told) - pause_ms(1) / 1000
+        one = getattr(self, 'one_rewrite', None)
+        self.row('%d sessions quitting at once, all rewrites' % count, '%.2f ms' % (1000 * span))
+        if one:
+            self.row('  against %d x one rewrite (%.2f ms)' % (count, 1000 * one),
+                     '%.2fx' % (span / (count * one)))
 
     def utility_memory(self, init_kb):
         game = self.game_copy('maint', True)
@@ -673,21 +901,75 @@ class Bench:
         self.row('  the same receive on a hub, %d relays' % (boards * (boards - 1)),
                  ms_stats(hub))
 
+    STEPS = ('idle', 'memory', 'latency', 'screen', 'startup', 'crowded', 'rewrite',
+             'together', 'utility', 'league', 'links', 'many')
+
+    def many_links(self):
+        """dvleague send on a board with 1,000 links and no rosters held: the
+        packet written into 1,000 directories. Wall-clock time and the CPU of
+        the process and its threads (from wait4), each run."""
+        a = self.a
+        root = os.path.join(self.root, 'links')
+        home = os.path.join(root, 'HOME')
+        inbound = os.path.join(root, 'inbound')
+        os.makedirs(inbound)
+        shutil.copytree(self.fresh, home)
+        with open(os.path.join(home, 'USERS.DAT'), 'wb') as f:
+            f.write(players_file(GODS))
+        links = []
+        for n in range(1, 1001):
+            out = os.path.join(root, 'to', 'L%04d' % n)
+            os.makedirs(out)
+            links.append('L%04d %s' % (n, out))
+        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
+            f.write(crlf(['Bench League', 'HOME', inbound] + links))
+        walls, cpus = [], []
+        for _ in range(max(a.runs, 3)):
+            start = time.monotonic()
+            proc = subprocess.Popen([os.path.join(a.bin, 'dvleague'), 'send'], cwd=home,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            _, status, usage = os.wait4(proc.pid, 0)
+            walls.append(time.monotonic() - start)
+            cpus.append(usage.ru_utime + usage.ru_stime)
+            if os.waitstatus_to_exitcode(status) != 0:
+                raise BenchError('dvleague send ended with %d: %s'
+                                 % (os.waitstatus_to_exitcode(status), proc.stderr.read()))
+            proc.returncode = 0
+        self.row('dvleague send to 1,000 links, wall', ms_stats(walls))
+        self.row('  its CPU (all threads, user + system)', ms_stats(cpus))
+
     def run(self):
         print('load average at the start: %s (%d CPUs visible)' % (load_average(), os.cpu_count()))
         init_kb = self.fresh_game()
-        self.idle()
-        self.session_memory(self.a.bin, 'shared libraries')
-        if os.path.exists(os.path.join(self.a.static_bin, 'dvgame')):
-            self.session_memory(self.a.static_bin, 'static')
-        else:
-            print('  (no static build in %s: configure one with -DDV_STATIC=ON)' % self.a.static_bin)
-        self.latency()
-        self.startup()
-        self.rewrite()
-        self.utility_memory(init_kb)
-        self.league()
-        if self.a.sessions > 0:
+        wanted = set(self.a.only.split(',')) if self.a.only else set(self.STEPS)
+        if 'idle' in wanted:
+            self.idle()
+        if 'memory' in wanted:
+            self.session_memory(self.a.bin, 'shared libraries')
+            if os.path.exists(os.path.join(self.a.static_bin, 'dvgame')):
+                self.session_memory(self.a.static_bin, 'static')
+            else:
+                print('  (no static build in %s: configure one with -DDV_STATIC=ON)'
+                      % self.a.static_bin)
+        if 'latency' in wanted:
+            self.latency()
+        if 'screen' in wanted:
+            self.screen_cost()
+        if 'startup' in wanted:
+            self.startup()
+        if 'crowded' in wanted:
+            self.startup_crowded()
+        if 'rewrite' in wanted or 'together' in wanted:
+            self.rewrite()
+        if 'together' in wanted and self.a.sessions > 0:
+            self.quit_together()
+        if 'utility' in wanted:
+            self.utility_memory(init_kb)
+        if 'league' in wanted:
+            self.league()
+        if 'links' in wanted:
+            self.many_links()
+        if 'many' in wanted and self.a.sessions > 0:
             self.many()
         print('load average at the end: %s' % load_average())
 
@@ -748,6 +1030,8 @@ def main():
     p.add_argument('--quick', action='store_true',
                    help='a short smoke run: 5 s windows, 200 keys, 1 run, 4 sessions')
     p.add_argument('--keep', action='store_true', help='keep the temporary game directories')
+    p.add_argument('--only', default='',
+                   help='the steps to run, comma-separated (default all): ' + ','.join(Bench.STEPS))
     a = p.parse_args()
     if a.quick:
         a.seconds, a.keys, a.runs, a.sessions = 5, 200, 1, 4

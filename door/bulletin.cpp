@@ -172,7 +172,7 @@ std::string list_file(const std::string& bltpath, const BltScores& scores,
 
 }  // namespace
 
-TopTen CHECKBLT(Door& d) {
+TopTen CHECKBLT(Door& d, bool write_fresh) {
   TopTen list;
   list.file = list_name(d);
   std::string bytes;
@@ -186,7 +186,7 @@ TopTen CHECKBLT(Door& d) {
   }
   if (bytes.size() < kDamagedBelow) {
     bytes = fresh_list(d);
-    d.p.files.replace(list.file, bytes);
+    if (write_fresh) d.p.files.replace(list.file, bytes);
   }
   std::vector<std::string> lines = platform::text_lines(bytes);
   list.bltpath = lines.empty() ? "" : lines[0];
@@ -208,7 +208,7 @@ void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
 }
 
 void MAKE_BLT(Door& d, int32_t score) {
-  TopTen list = CHECKBLT(d);
+  TopTen list = CHECKBLT(d, false);  // WRITEBLT below writes the list whole
   auto& [file, bltpath, scores, names] = list;
   d.st.BLTPATH = bltpath;
   int found = find_player(d, names);
@@ -229,7 +229,7 @@ void MAKE_BLT(Door& d, int32_t score) {
 }
 
 void MAKE_BLT_CURRENT(Door& d, int32_t score) {
-  TopTen list = CHECKBLT(d);
+  TopTen list = CHECKBLT(d, false);  // WRITEBLT below writes the list whole
   auto& [file, bltpath, scores, names] = list;
   d.st.BLTPATH = bltpath;
   int found = find_player(d, names);

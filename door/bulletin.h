@@ -22,8 +22,9 @@ struct TopTen {
   BltNames names;
 };
 // Reads the top-ten list, writing a fresh one first when the file is missing
-// or damaged.
-TopTen CHECKBLT(Door& d);
+// or damaged. With `write_fresh` false the fresh list is only read, for a
+// caller that writes the list itself straight after (MAKE_BLT).
+TopTen CHECKBLT(Door& d, bool write_fresh = true);
 void WRITEBLT(Door& d, const std::string& file, const std::string& bltpath,
               const BltScores& scores, const BltNames& names);
 void MAKE_BLT(Door& d, int32_t score);

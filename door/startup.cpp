@@ -123,7 +123,10 @@ void read_configuration(Door& d, int node) {
   const std::vector<std::string> lines = platform::text_lines(contents);
   if (lines.size() < 4) throw RuntimeError(Error::kInputPastEnd, 0, path);
   auto& s = d.s;
-  s.SYSLOC = platform::upper(platform::trim(lines[0]));
+  // The path as the sysop wrote it: it is opened so, found again ignoring
+  // letter case only when no file has that name, and named so in every
+  // error line; the format is told by its name in any case.
+  s.SYSLOC = platform::trim(lines[0]);
   expand_tokens(d, s.SYSLOC, node);
   s.BBSSYS = platform::trim(lines[1]);
   s.SYSOPFIRST = platform::trim(lines[2]);

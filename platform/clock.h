@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace dv::platform {
 
@@ -26,6 +27,15 @@ class Clock {
   virtual std::chrono::milliseconds monotonic() const = 0;
   // Waits for `duration` (the fake advances its time instantly).
   virtual void sleep(std::chrono::milliseconds duration) = 0;
+  // Waits for something the system reports, for at most `bound` of this
+  // clock: `wait_for` blocks in the system for at most the time it is given
+  // and says whether what it waited for came. This clock's time is the
+  // machine's, so it is handed the whole bound; a clock of its own time (a
+  // test's) lets its time pass instead and hands it none.
+  virtual bool block(std::chrono::milliseconds bound,
+                     const std::function<bool(std::chrono::milliseconds)>& wait_for) {
+    return wait_for(bound);
+  }
 };
 
 // Seconds since midnight of `t`.

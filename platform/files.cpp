@@ -15,6 +15,12 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string lower_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
 // Finds `name` in directory `dir` ignoring letter case; an exact match wins.
 std::string match_in_dir(Files& files, const std::string& dir, const std::string& name) {
   std::string found;
@@ -47,7 +53,13 @@ std::string find_file(Files& files, std::string_view path_in) {
   std::string cur = absolute ? "/" : "";
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string candidate = cur + parts[i];
-    if (!files.exists(candidate)) {
+    if (files.exists(candidate)) {
+    } else if (const std::string lower = cur + lower_case(parts[i]);
+               lower != candidate && files.exists(lower)) {
+      // Boards write their names in lower case: found so without reading
+      // the directory, however many entries it holds.
+      candidate = lower;
+    } else {
       std::string m = match_in_dir(files, cur, parts[i]);
       if (m.empty()) return "";
       candidate = cur + m;

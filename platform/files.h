@@ -90,8 +90,10 @@ class Files {
 
   // Keeping a directory several programs share.
   // Takes the exclusive lock on `path` (the file is created empty when
-  // missing), trying again every 50 ms of `clock` for at most `wait`. Throws
-  // LockBusy when the wait runs out, RuntimeError 75 (61 on a full disk)
+  // missing), waiting at most `wait` for another holder to give it up: the
+  // waiter is woken as soon as it is free (the real files wait in the
+  // kernel; a test double may wait on `clock`). Throws LockBusy when the
+  // wait runs out, RuntimeError 75 (61 on a full disk)
   // when the lock file cannot be opened.
   virtual FileLock lock(const std::string& path, Clock& clock,
                         std::chrono::milliseconds wait) = 0;
@@ -103,8 +105,9 @@ class Files {
 
 // The path of an existing file named `path` ("\" and "/" both separate
 // components): the path itself when it exists as spelt, else the path found
-// by matching each component without regard to letter case. Returns "" when
-// no file matches.
+// by matching each component without regard to letter case (as spelt, then
+// in lower case, then by reading the directory). Returns "" when no file
+// matches.
 std::string find_file(Files& files, std::string_view path);
 
 }  // namespace dv::platform

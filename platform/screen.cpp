@@ -72,6 +72,7 @@ void Screen::restore(const SavedScreen& saved) {
     cells_[i] =
         Cell{static_cast<uint8_t>(saved[i] & 0xFF), static_cast<uint8_t>(saved[i] >> 8)};
   }
+  for (uint32_t& version : row_versions_) ++version;
   changed();
 }
 

@@ -62,6 +62,11 @@ class Screen {
   const Cell& cell(int row, int col) const;
   // The characters of row `row` (80 bytes, CP437).
   std::string row_text(int row) const;
+  // The 80 cells of row `row` (1 to 25), left to right.
+  const Cell* row_cells(int row) const { return &cells_[(row - 1) * kScreenCols]; }
+  // A number that changes whenever a cell of row `row` (1 to 25) may have
+  // changed, so that a renderer need not look at the rows that did not.
+  uint32_t row_version(int row) const { return row_versions_[row - 1]; }
 
   // Cursor, 1-based, kept within the screen.
   void set_cursor(int row, int col);
@@ -118,10 +123,15 @@ class Screen {
   void sgr(std::string_view params);
   void erase(int row, int from_col, int to_col);
   void changed();
-  Cell& at(int row, int col) { return cells_[(row - 1) * kScreenCols + (col - 1)]; }
+  // A cell to write: its row counts as changed.
+  Cell& at(int row, int col) {
+    ++row_versions_[row - 1];
+    return cells_[(row - 1) * kScreenCols + (col - 1)];
+  }
 
   Renderer* renderer_;
   std::array<Cell, kScreenRows * kScreenCols> cells_{};
+  std::array<uint32_t, kScreenRows> row_versions_{};
   int row_ = 1;
   int col_ = 1;
   int saved_row_ = 1;

@@ -56,8 +56,9 @@ class Spool {
                           const std::string& aside) = 0;
   // Writes each job's file, several at once: each through the hidden
   // temporary "." + name + ".tmp" (a mailer passes hidden files over),
-  // flushed to the disk and renamed over any file of that name, each
-  // directory flushed once after its files. REQUIRES: no two jobs name the
+  // on the disk before it is renamed over any file of that name, and the new
+  // names on the disk after (the real spool flushes each file system once for
+  // all its copies, each way). REQUIRES: no two jobs name the
   // same file, and no other writer of those names at the same time. Returns
   // the failed jobs in order; the temporary is removed there.
   virtual std::vector<SpoolFailure> write(const std::vector<SpoolJob>& jobs) = 0;

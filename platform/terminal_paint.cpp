@@ -48,11 +48,19 @@ std::string TerminalPainter::paint(const Screen& screen, int rows, int cols) {
 void TerminalPainter::paint_cells(std::string& out, const Screen& screen) {
   const int last_row = std::min(rows_, kScreenRows);
   const int last_col = std::min(cols_, kScreenCols);
+  const bool same_screen = valid_ && painted_ == &screen;
+  painted_ = &screen;
   for (int row = 1; row <= last_row; ++row) {
+    if (same_screen && screen.row_version(row) == versions_[row - 1]) continue;
+    versions_[row - 1] = screen.row_version(row);
+    const Cell* cells = screen.row_cells(row);
+    Cell* shadow = &shadow_[(row - 1) * kScreenCols];
     for (int col = 1; col <= last_col; ++col) {
-      const Cell& cell = screen.cell(row, col);
-      Cell& seen = shadow_[(row - 1) * kScreenCols + (col - 1)];
+      const Cell& cell = cells[col - 1];
+      Cell& seen = shadow[col - 1];
       if (valid_ && cell == seen) continue;
+      if (valid_ && row == term_row_ && term_col_ >= 1 && term_col_ < col)
+        bridge(out, row, cells, col);
       move_to(out, row, col);
       set_pen(out, cell.attr);
       append_utf8(out, cp437_glyph(cell.ch));
@@ -64,6 +72,20 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen) {
     }
   }
   valid_ = true;
+}
+
+void TerminalPainter::bridge(std::string& out, int row, const Cell* cells, int col) {
+  // The cells between the cursor and the next change are as the terminal
+  // shows them; written again in the pen in use they cost less than a move.
+  std::string again;
+  for (int c = term_col_; c < col; ++c) {
+    if (cells[c - 1].attr != pen_) return;
+    append_utf8(again, cp437_glyph(cells[c - 1].ch));
+  }
+  const size_t move = 4 + std::to_string(row).size() + std::to_string(col).size();
+  if (again.size() > move) return;
+  out += again;
+  term_col_ = col;
 }
 
 void TerminalPainter::move_to(std::string& out, int row, int col) {

@@ -30,10 +30,17 @@ class TerminalPainter {
 
  private:
   void move_to(std::string& out, int row, int col);
+  // Moves the cursor from where it is on `row` to `col` by writing the
+  // unchanged cells between again, when that is shorter than a move.
+  void bridge(std::string& out, int row, const Cell* cells, int col);
   void set_pen(std::string& out, uint8_t attr);
   void paint_cells(std::string& out, const Screen& screen);
 
   std::array<Cell, kScreenRows * kScreenCols> shadow_{};
+  // The screen last painted and the version of each of its rows then: a row
+  // whose version has not moved since is not looked at again.
+  const Screen* painted_ = nullptr;
+  std::array<uint32_t, kScreenRows> versions_{};
   bool valid_ = false;
   int rows_ = 0;
   int cols_ = 0;

@@ -27,6 +27,7 @@ timespec as_timespec(milliseconds ms) {
 }  // namespace
 
 void PollWaiter::wait(milliseconds timeout) {
+  AroundWait around(hooks_);
   // A hang-up signal arriving between the look at the carrier and the poll
   // would otherwise sleep until the timeout: it is held back over the look
   // and let in by the poll itself.

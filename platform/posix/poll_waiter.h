@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/line.h"
 #include "platform/posix/line_descriptors.h"
+#include "platform/posix/wait_hooks.h"
 #include "platform/waiter.h"
 
 namespace dv::platform::posix {
@@ -37,6 +38,10 @@ class PollWaiter : public Waiter {
   // still noticed promptly.
   void wait(std::chrono::milliseconds timeout) override;
 
+  // Runs `hooks` (which must outlive the waiter; null for none) around every
+  // wait, a wait that returns at once included.
+  void around_waits(const WaitHooks* hooks) { hooks_ = hooks; }
+
  private:
   // The wait, with hang-up signals blocked; `poll_mask` is the signal mask
   // the poll runs under.
@@ -47,6 +52,7 @@ class PollWaiter : public Waiter {
   Keyboard& keyboard_;
   const Clock& clock_;
   std::chrono::milliseconds max_slice_;
+  const WaitHooks* hooks_ = nullptr;
 };
 
 }  // namespace dv::platform::posix

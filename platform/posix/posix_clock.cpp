@@ -28,6 +28,7 @@ std::chrono::milliseconds PosixClock::monotonic() const {
 
 void PosixClock::sleep(std::chrono::milliseconds duration) {
   if (duration.count() <= 0) return;
+  AroundWait around(hooks_);
   // A relative sleep resumed with what remains: a signal does not cut it
   // short, and a sped-up clock in the tests speeds it up as well.
   timespec left{static_cast<time_t>(duration.count() / 1000),

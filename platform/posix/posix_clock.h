@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/posix/wait_hooks.h"
 
 namespace dv::platform::posix {
 
@@ -13,6 +14,13 @@ class PosixClock : public Clock {
   std::chrono::milliseconds monotonic() const override;
   // Sleeps the whole `duration`, resuming after signals.
   void sleep(std::chrono::milliseconds duration) override;
+
+  // Runs `hooks` (which must outlive the clock; null for none) around every
+  // sleep.
+  void around_sleeps(const WaitHooks* hooks) { hooks_ = hooks; }
+
+ private:
+  const WaitHooks* hooks_ = nullptr;
 };
 
 }  // namespace dv::platform::posix

@@ -3,8 +3,10 @@
 // flock(2) on a descriptor of its own: it belongs to this open of the file, so
 // two holders conflict whether they are two processes or two objects of one,
 // and the kernel drops it when the process dies, so a killed session never
-// leaves the game locked. The lock file is opened read-only: flock needs no
-// write access, so nodes whose users may only read it still lock.
+// leaves the game locked. A waiter blocks in the kernel and is woken when
+// the lock is given up; a timer of its own ends the wait at its bound. The
+// lock file is opened read-only: flock needs no write access, so nodes whose
+// users may only read it still lock.
 //
 // Every file is opened through open_file(): only a regular file is taken (a
 // directory, a FIFO or a device is refused before anything could wait on
@@ -17,8 +19,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -221,6 +229,104 @@ struct HeldLock : FileLock::Held {
   }
   int fd;
 };
+
+// The signal of the lock wait's timer. Its handler does nothing: the signal
+// is there to interrupt the blocked flock() when the wait's bound is reached.
+int lock_timer_signal() { return SIGRTMIN + 2; }
+
+extern "C" void lock_timer_rang(int) {}
+
+// A timer of the calling thread that interrupts a blocking call every
+// `every`. For its life the timer's signal is caught (without SA_RESTART) and
+// open in this thread; both are put back when it ends.
+class LockTimer {
+ public:
+  explicit LockTimer(std::chrono::milliseconds every) {
+    struct sigaction catch_it {};
+    catch_it.sa_handler = lock_timer_rang;
+    sigemptyset(&catch_it.sa_mask);
+    ::sigaction(lock_timer_signal(), &catch_it, &old_action_);
+    sigset_t open;
+    sigemptyset(&open);
+    sigaddset(&open, lock_timer_signal());
+    ::pthread_sigmask(SIG_UNBLOCK, &open, &old_mask_);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = lock_timer_signal();
+    event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(every.count() / 1000);
+    when.it_value.tv_nsec = static_cast<long>(every.count() % 1000) * 1000000L;
+    when.it_interval = when.it_value;
+    armed_ = ::timer_settime(timer_, 0, &when, nullptr) == 0;
+  }
+  ~LockTimer() {
+    // A signal of the timer that already fired is delivered, to the handler
+    // that does nothing, on the way out of this call.
+    if (created()) ::timer_delete(timer_);
+    ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    ::sigaction(lock_timer_signal(), &old_action_, nullptr);
+  }
+  LockTimer(const LockTimer&) = delete;
+  LockTimer& operator=(const LockTimer&) = delete;
+
+  bool armed() const { return armed_; }
+
+ private:
+  bool created() const { return armed_ || timer_ != timer_t{}; }
+
+  struct sigaction old_action_ {};
+  sigset_t old_mask_{};
+  timer_t timer_{};
+  bool armed_ = false;
+};
+
+// How often a waiter for the lock looks at its clock.
+constexpr std::chrono::milliseconds kLockLook{1000};
+
+// Waits in the kernel for the exclusive lock on `fd`, for at most `wait` of
+// `clock`: the waiter is woken the moment the lock is free (the kernel hands
+// it to its waiters one by one). A timer interrupts the wait once a second to
+// look at the clock, so the bound is the clock's however fast it runs. A
+// hang-up signal meanwhile runs its handler (the session sees the carrier
+// gone at its next look) and the wait goes on to the bound. No time at all is
+// one look. False with `err` EWOULDBLOCK when the lock stayed taken, another
+// errno when it could not be taken at all.
+bool wait_for_lock(int fd, const Clock& clock, std::chrono::milliseconds wait, int& err) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EINTR) break;
+  }
+  err = errno;
+  if (err != EWOULDBLOCK || wait <= std::chrono::milliseconds(0)) return false;
+  const std::chrono::milliseconds start = clock.monotonic();
+  auto over = [&] { return clock.monotonic() - start >= wait; };
+  LockTimer timer(std::min(wait, kLockLook));
+  if (!timer.armed()) {
+    // No timer to be had: the lock is looked at again every little while.
+    while (!over()) {
+      ::poll(nullptr, 0, static_cast<int>(kRetry.count()));
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        err = errno;
+        return false;
+      }
+    }
+    return false;
+  }
+  for (;;) {
+    if (::flock(fd, LOCK_EX) == 0) return true;
+    if (errno != EINTR) {
+      err = errno;
+      return false;
+    }
+    if (over()) {
+      // The bound passed; the lock may have come free at the same moment.
+      return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+  }
+}
 
 }  // namespace
 
@@ -426,20 +532,18 @@ FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::mi
     throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path, err);
   }
   auto held = std::make_unique<HeldLock>(fd);
-  const std::chrono::milliseconds start = clock.monotonic();
-  for (;;) {
-    if (::flock(held->fd, LOCK_EX | LOCK_NB) == 0) return FileLock(std::move(held));
-    if (errno == EINTR) continue;
-    const int err = errno;
-    const bool busy = err == EWOULDBLOCK;
-    const std::chrono::milliseconds waited = clock.monotonic() - start;
-    if (!busy || waited >= wait) {
-      held.reset();
-      if (busy) throw LockBusy(path);
-      throw RuntimeError(Error::kPathFileAccessError, 0, path, err);
-    }
-    clock.sleep(std::min(kRetry, wait - waited));
+  int err = 0;
+  auto wait_for = [&](std::chrono::milliseconds bound) {
+    return wait_for_lock(held->fd, clock, bound, err);
+  };
+  if (wait_for(std::chrono::milliseconds(0))) return FileLock(std::move(held));
+  if (err == EWOULDBLOCK && wait > std::chrono::milliseconds(0)) {
+    AroundWait around(hooks_);
+    if (clock.block(wait, wait_for)) return FileLock(std::move(held));
   }
+  held.reset();
+  if (err == EWOULDBLOCK) throw LockBusy(path);
+  throw RuntimeError(Error::kPathFileAccessError, 0, path, err);
 }
 
 }  // namespace dv::platform::posix

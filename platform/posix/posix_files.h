@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/posix/wait_hooks.h"
 
 namespace dv::platform::posix {
 
@@ -35,6 +36,10 @@ class PosixFiles : public Files {
   FileLock lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) override;
   void sweep_temporary_files(const std::string& dir) override;
 
+  // Runs `hooks` (which must outlive the files; null for none) around a
+  // lock() that has to wait for another holder.
+  void around_lock_waits(const WaitHooks* hooks) { hooks_ = hooks; }
+
  private:
   // Where the system finds `path`: in the game directory unless absolute.
   std::string at(const std::string& path) const;
@@ -42,6 +47,7 @@ class PosixFiles : public Files {
   std::string directory(const std::string& dir) const;
 
   std::filesystem::path dir_;
+  const WaitHooks* hooks_ = nullptr;
 };
 
 }  // namespace dv::platform::posix

@@ -48,6 +48,11 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
   ignore_job_control_stops();
   ::signal(SIGPIPE, SIG_IGN);
   platform_.diagnostics = &standard_error_;
+  waits_ = WaitHooks([this] { terminal_.draw_pending(); },
+                     [this] { terminal_.forget_foreground(); });
+  clock_.around_sleeps(&waits_);
+  waiter_.around_waits(&waits_);
+  files_.around_lock_waits(&waits_);
   platform_.sysop_screen_off = [this] { terminal_.switch_off(); };
   // The line's descriptors as soon as they are known: from start-up before
   // the first draw, and again when the line opens.
@@ -74,6 +79,8 @@ bool PosixPlatform::standard_error_guarded(const struct stat& st) const {
 }
 
 PosixPlatform::~PosixPlatform() {
+  // The screen as the program left it, while the screen is still there.
+  terminal_.draw_pending();
   // The line first: when it was the terminal, the terminal's own mode is
   // the last one put back.
   coded_line_.close();

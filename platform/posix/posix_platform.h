@@ -60,6 +60,7 @@ class PosixPlatform {
   PosixShell shell_;
   PollWaiter waiter_;
   PosixFiles files_;  // in the current directory, the game's
+  WaitHooks waits_;   // the sysop's screen drawn before each wait
   bool driver_owned_;  // "/FD": the standard input and output are the line
   int line_in_ = -1;   // the line's descriptors, once it has opened
   int line_out_ = -1;

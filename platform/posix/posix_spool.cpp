@@ -1,6 +1,7 @@
-// The writes go to the disk in parallel: on a busy disk most of their time
-// is waiting for it, and a board of a large league writes one copy for
-// every link.
+// The copies are written in parallel, and each file system they went to is
+// flushed once for all of them: a board of a large league writes one copy
+// for every link, and a flush of each cost more processor time than the
+// writing.
 #include "platform/posix/posix_spool.h"
 
 #include <dirent.h>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 #include "platform/errors.h"
@@ -29,35 +29,32 @@ std::string in_dir(const std::string& dir, const std::string& name) {
 
 int error_number(int err) { return static_cast<int>(write_error(err)); }
 
-// Writes one copy; 0, or the error number.
-int spool_one(const std::string& dir, const std::string& name, std::string_view bytes) {
-  const std::string temp = in_dir(dir, "." + name + ".tmp"), target = in_dir(dir, name);
+// Writes one copy under its temporary name, not yet flushed; 0, or the
+// system's error.
+int write_temporary(const std::string& temp, std::string_view bytes) {
   int fd;
   do {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return error_number(errno);
+  if (fd < 0) return errno;
   int err = 0;
   for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
     ssize_t n = ::write(fd, rest.data(), rest.size());
     if (n < 0 && errno != EINTR) err = errno;
     if (n > 0) rest.remove_prefix(static_cast<size_t>(n));
   }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err == 0) return 0;
-  ::unlink(temp.c_str());
-  return error_number(err);
+  return err;
 }
 
-// Flushes directory `dir`, so that the new names in it last through a power cut.
-void sync_directory(const std::string& dir) {
+// Flushes the whole file system that holds directory `dir` to the disk: one
+// flush for every copy written there, instead of one each. 0, or the error.
+int sync_file_system(const std::string& dir) {
   int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d < 0) return;
-  while (::fsync(d) != 0 && errno == EINTR) {
-  }
+  if (d < 0) return errno;
+  const int err = ::syncfs(d) == 0 ? 0 : errno;
   ::close(d);
+  return err;
 }
 
 // Runs `work(i)` for i from 0 to `count` - 1 on up to kWriters threads.
@@ -76,22 +73,48 @@ void in_parallel(size_t count, Work work) {
 }  // namespace
 
 std::vector<SpoolFailure> PosixSpool::write(const std::vector<SpoolJob>& jobs) {
-  std::vector<SpoolFailure> failures;
-  std::mutex failed;
+  std::vector<int> errors(jobs.size(), 0);
+  std::vector<std::string> temps(jobs.size());
   in_parallel(jobs.size(), [&](size_t i) {
-    if (int e = spool_one(jobs[i].directory, jobs[i].name, jobs[i].bytes)) {
-      std::lock_guard<std::mutex> hold(failed);
-      failures.push_back({jobs[i].directory, e, i});
-    }
+    temps[i] = in_dir(jobs[i].directory, "." + jobs[i].name + ".tmp");
+    errors[i] = write_temporary(temps[i], jobs[i].bytes);
   });
-  // Each directory once, after all its files.
-  std::vector<std::string> dirs;
-  for (const SpoolJob& j : jobs) dirs.push_back(j.directory);
-  std::sort(dirs.begin(), dirs.end());
-  dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
-  in_parallel(dirs.size(), [&](size_t i) { sync_directory(dirs[i]); });
-  std::sort(failures.begin(), failures.end(),
-            [](const SpoolFailure& a, const SpoolFailure& b) { return a.job < b.job; });
+  // Every file system the copies went to, flushed once: the copies are on
+  // the disk before any is given its name.
+  std::vector<std::pair<dev_t, std::string>> systems;
+  std::vector<dev_t> device(jobs.size(), 0);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    struct stat st;
+    if (errors[i] != 0) continue;
+    if (::stat(jobs[i].directory.empty() ? "." : jobs[i].directory.c_str(), &st) != 0) {
+      errors[i] = errno;
+      continue;
+    }
+    device[i] = st.st_dev;
+    if (std::none_of(systems.begin(), systems.end(),
+                     [&](const auto& system) { return system.first == st.st_dev; }))
+      systems.push_back({st.st_dev, jobs[i].directory});
+  }
+  auto flush_all = [&](bool record) {
+    for (const auto& [dev, dir] : systems) {
+      const int err = sync_file_system(dir);
+      if (!record || err == 0) continue;
+      for (size_t i = 0; i < jobs.size(); ++i)
+        if (errors[i] == 0 && device[i] == dev) errors[i] = err;
+    }
+  };
+  flush_all(true);
+  in_parallel(jobs.size(), [&](size_t i) {
+    const std::string target = in_dir(jobs[i].directory, jobs[i].name);
+    if (errors[i] == 0 && ::rename(temps[i].c_str(), target.c_str()) != 0) errors[i] = errno;
+  });
+  flush_all(false);  // the new names, on the disk too
+  std::vector<SpoolFailure> failures;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (errors[i] == 0) continue;
+    ::unlink(temps[i].c_str());
+    failures.push_back({jobs[i].directory, error_number(errors[i]), i});
+  }
   return failures;
 }
 

@@ -109,6 +109,7 @@ SysopTerminal::SysopTerminal(const Env& env, bool driver_owned, const Clock& clo
 }
 
 SysopTerminal::~SysopTerminal() {
+  pending_ = nullptr;  // the screen may be gone already: its owner drew it
   if ((state_ == State::kRaw || state_ == State::kAway) && may_change_modes(term_fd_))
     renderer_->release();
   mode_.reset();  // the terminal's own mode, when it is ours to change
@@ -129,6 +130,8 @@ bool SysopTerminal::shown() const {
 void SysopTerminal::switch_off() {
   missing_.clear();  // the sysop's own choice
   if (state_ == State::kHeadless) return;
+  draw_pending();  // what was shown before it was switched off
+  pending_ = nullptr;
   if (state_ == State::kRaw && may_change_modes(term_fd_)) renderer_->release();
   mode_.reset();
   // The descriptors stay open to the end: the shell was given one of them.
@@ -144,12 +147,21 @@ void SysopTerminal::line_opened(int fd_in, int fd_out) {
   // it up; a mode taken earlier comes back at the end, after the line's.
   state_ = State::kWithdrawn;
   missing_ = kCallersLine;
+  pending_ = nullptr;  // never drawn on the caller's line
+}
+
+bool SysopTerminal::in_foreground() const {
+  if (!foreground_known_) {
+    foreground_ = may_change_modes(term_fd_);
+    foreground_known_ = true;
+  }
+  return foreground_;
 }
 
 bool SysopTerminal::engage() {
   switch (state_) {
     case State::kRaw:
-      if (may_change_modes(term_fd_)) return true;
+      if (in_foreground()) return true;
       state_ = State::kAway;  // someone else has the terminal now
       return false;
     case State::kClaimed:
@@ -175,6 +187,8 @@ bool SysopTerminal::engage() {
 }
 
 bool SysopTerminal::hand_over() {
+  draw_pending();
+  forget_foreground();  // the shell's own look, whatever the door knew
   if (!engage()) return false;
   renderer_->release();
   mode_->normal();
@@ -183,10 +197,22 @@ bool SysopTerminal::hand_over() {
 }
 
 void SysopTerminal::render(const Screen& screen) {
-  if (engage()) renderer_->render(screen);
+  if (shown()) pending_ = &screen;
+}
+
+void SysopTerminal::draw_pending() {
+  if (pending_ == nullptr) return;
+  if (!shown()) {
+    pending_ = nullptr;
+    return;
+  }
+  if (!engage()) return;  // out of the foreground: drawn once back in it
+  renderer_->render(*pending_);
+  pending_ = nullptr;
 }
 
 void SysopTerminal::bell() {
+  draw_pending();  // the bell sounds after what came before it
   if (engage()) renderer_->bell();
 }
 
@@ -195,7 +221,7 @@ std::string SysopTerminal::read_key() { return engage() ? keyboard_->read_key() 
 int SysopTerminal::wait_fd() const {
   // A terminal read from the background fails (or stops the reader), and
   // waiting on it there would wake at once.
-  return state_ == State::kRaw && may_change_modes(term_fd_) ? keyboard_->wait_fd() : -1;
+  return state_ == State::kRaw && in_foreground() ? keyboard_->wait_fd() : -1;
 }
 
 std::optional<std::chrono::milliseconds> SysopTerminal::pending_deadline() const {

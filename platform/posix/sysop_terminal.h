@@ -15,10 +15,15 @@
 //
 // Nothing is done to the terminal until the door first draws or reads a key;
 // from then on it is in raw mode, and its own mode comes back however the
-// program ends. The foreground is looked at again before every later use
-// (drawing, keys, the shell, the end): out of it the door neither draws, nor
-// reads keys, nor changes a mode, and leaves the terminal to whoever holds it;
-// back in it, the door takes raw mode again and draws the whole screen.
+// program ends. The foreground is looked at again after every wait of the
+// door, at the first use (drawing, keys, the shell, the end): out of it the
+// door neither draws, nor reads keys, nor changes a mode, and leaves the
+// terminal to whoever holds it; back in it, the door takes raw mode again and
+// draws the whole screen.
+//
+// The screen is drawn when the door is about to wait (draw_pending(), from
+// the platform's wait hooks), not at every change: a burst of output between
+// two waits is drawn once, the cells that changed over the whole burst.
 #pragma once
 
 #include <sys/types.h>
@@ -76,7 +81,14 @@ class SysopTerminal : public Renderer, public Keyboard {
   // Takes it back after the shell: raw mode and the whole screen again.
   void take_back() { engage(); }
 
+  // Notes that `screen` changed; it is drawn by the next draw_pending().
   void render(const Screen& screen) override;
+  // Draws what changed since the last drawing, when the terminal is the
+  // sysop's screen now (else it stays to be drawn). The screen last rendered
+  // must still be alive.
+  void draw_pending();
+  // After a wait: the foreground is looked at afresh at its next use.
+  void forget_foreground() { foreground_known_ = false; }
   void bell() override;
   std::string read_key() override;
   int wait_fd() const override;
@@ -94,6 +106,9 @@ class SysopTerminal : public Renderer, public Keyboard {
   // it is the sysop's screen in raw mode now.
   bool engage();
   void close_all();
+  // Whether the door's process group holds the terminal's foreground, looked
+  // at once between two waits.
+  bool in_foreground() const;
 
   State state_ = State::kHeadless;
   dev_t tty_ = 0;      // the controlling terminal's device
@@ -105,6 +120,9 @@ class SysopTerminal : public Renderer, public Keyboard {
   std::unique_ptr<TerminalMode> mode_;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<TerminalKeyboard> keyboard_;
+  const Screen* pending_ = nullptr;  // changed since it was last drawn
+  mutable bool foreground_known_ = false;
+  mutable bool foreground_ = false;
 };
 
 // The device number of the controlling terminal, or 0 when there is none.

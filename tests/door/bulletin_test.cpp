@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
 #include "tests/testing/fake_files.h"
 #include "tests/testing/files.h"
@@ -65,6 +66,19 @@ TEST_F(Bulletin, FirstRunCreatesTheListAndBothBulletins) {
             dv::testing::visible(fixture("bulletin/DV.BLT")));
   EXPECT_EQ(dv::testing::visible(dir.get("DVG.BLT")),
             dv::testing::visible(fixture("bulletin/DVG.BLT")));
+}
+
+TEST(BulletinWrites, AFreshGamesFirstScoreWritesEachFileOnce) {
+  dv::testing::FakeFiles files;
+  dv::testing::FakePlatform fp{&files};
+  Door d{fp.p};
+  d.st.EXENAME = "DV";
+  d.s.PROGNAME = "Deivarra";
+  d.s.NAME = "John Smith";
+  MAKE_BLT(d, 500);
+  EXPECT_EQ(files.log,
+            (std::vector<std::string>{"replace DV.BLT", "replace DV.BUL", "replace DVG.BLT"}));
+  EXPECT_EQ(files.get("DV.BUL").substr(0, 26), "DV.BLT\r\n 500 ,John Smith\r\n");
 }
 
 TEST_F(Bulletin, MergeRules) {

@@ -144,7 +144,7 @@ TEST_F(Startup, OddConfigurationBytesReadWithoutAFault) {
       {"NUL bytes", std::string("A\0\\EXIT.BBS\r\nB\0\r\nJ\r\nS\r\n", 23),
        std::string("A\0\\EXIT.BBS", 11)},
       {"a long line", std::string(100000, 'x') + "\\DOOR.SYS\r\nB\r\nJ\r\nS",
-       std::string(100000, 'X') + "\\DOOR.SYS"},
+       std::string(100000, 'x') + "\\DOOR.SYS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,12 +155,12 @@ TEST_F(Startup, OddConfigurationBytesReadWithoutAFault) {
   }
 }
 
-TEST_F(Startup, ConfigurationIsTrimmedUpperCasedAndExpanded) {
+TEST_F(Startup, ConfigurationIsTrimmedAndExpandedAndThePathKeptAsWritten) {
   dir.put("dv.cfg",
           "  %pcbdrive%%PCBDIR%%PCBNODE%\\pcboard.sys  \r\n  Night Owl \r\n Joe \r\nSysop\r\n");
   fp.env.vars = {{"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB"}, {"PCBNODE", "2"}};
   start("DV.CFG");
-  EXPECT_EQ(d.s.SYSLOC, "C:\\PCB2\\PCBOARD.SYS");
+  EXPECT_EQ(d.s.SYSLOC, "C:\\PCB2\\pcboard.sys");
   EXPECT_EQ(d.s.BBSSYS, "Night Owl");
   EXPECT_EQ(d.s.SYSOPNAME, "Joe Sysop");
 }
@@ -171,12 +171,12 @@ TEST_F(Startup, LineOneTakesTheNodeFromTheBoardsVariablesOrTheCommandLine) {
   const struct {
     std::string line1, tail, sysloc;
   } cases[] = {
-      {"%SBBSNODE%door32.sys", "DV.CFG", "/sbbs/node2/DOOR32.SYS"},
-      {"/sbbs/node%sbbsnnum%/door32.sys", "DV.CFG", "/SBBS/NODE2/DOOR32.SYS"},
-      {"/wwiv/e/%WWIV_INSTANCE%/temp/door.sys", "DV.CFG", "/WWIV/E/3/TEMP/DOOR.SYS"},
-      {"/mystic/temp%NODE%/door32.sys", "DV.CFG /H5 /N 4", "/MYSTIC/TEMP4/DOOR32.SYS"},
-      {"/talisman/temp/%node%/door32.sys", "dv.cfg /n7", "/TALISMAN/TEMP/7/DOOR32.SYS"},
-      {"/mystic/temp%NODE%/door32.sys", "DV.CFG", "/MYSTIC/TEMP/DOOR32.SYS"},  // no node
+      {"%SBBSNODE%door32.sys", "DV.CFG", "/sbbs/node2/door32.sys"},
+      {"/sbbs/node%sbbsnnum%/door32.sys", "DV.CFG", "/sbbs/node2/door32.sys"},
+      {"/wwiv/e/%WWIV_INSTANCE%/temp/door.sys", "DV.CFG", "/wwiv/e/3/temp/door.sys"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG /H5 /N 4", "/mystic/temp4/door32.sys"},
+      {"/talisman/temp/%node%/door32.sys", "dv.cfg /n7", "/talisman/temp/7/door32.sys"},
+      {"/mystic/temp%NODE%/door32.sys", "DV.CFG", "/mystic/temp/door32.sys"},  // no node
   };
   fp.env.vars = {{"SBBSNODE", "/sbbs/node2/"}, {"SBBSNNUM", "2"}, {"WWIV_INSTANCE", "3"}};
   for (const auto& c : cases) {
@@ -293,21 +293,36 @@ TEST_F(Startup, MissingDropFileIsErrorFiftyThreeOfItsReader) {
   const struct {
     std::string name;
     std::string line;
-  } cases[] = {{"DOOR.SYS", "30"}, {"DORINFO1.DEF", "40"}};
+  } cases[] = {{"door.sys", "30"}, {"DorInfo1.Def", "40"}};
   for (const auto& c : cases) {
     std::filesystem::remove(dir.path() / "LINTEL.ERR");
     fp.diagnostics.lines.clear();
-    const std::string path = (dir.path() / "gone" / c.name).string();
+    const std::string path = (dir.path() / "Gone" / c.name).string();
     dir.put("DV.CFG", path + "\r\nB\r\nJ\r\nS\r\n");
     EXPECT_TRUE(start("DV.CFG"));
     EXPECT_EQ(
         dir.get("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line " + c.line + "  ON ", 0), 0u)
         << dir.get("LINTEL.ERR");
-    // The sysop's line names the path looked for (as DV.CFG gives it, upper-cased).
+    // The sysop's line names the path looked for as DV.CFG gives it.
     EXPECT_EQ(fp.diagnostics.lines,
               std::vector<std::string>{"error 53 (File not found) in section " + c.line + ": " +
-                                       platform::upper(path) + ": No such file or directory"});
+                                       path + ": No such file or directory"});
   }
+}
+
+TEST_F(Startup, TheDropFileIsOpenedAsWrittenBeforeAnyOtherLetterCase) {
+  std::string doorsys;
+  ASSERT_TRUE(fp.p.files.read(std::string(DV_FIXTURES) + "/dropfiles/DOOR.SYS", doorsys));
+  const std::string other = doorsys.substr(0, doorsys.find("\r\n")) + "\r\n2\r\n" +
+                            doorsys.substr(doorsys.find("\r\n", doorsys.find("\r\n") + 2) + 2);
+  ASSERT_NE(other, doorsys);
+  dir.put("node1/door.sys", doorsys);
+  dir.put("node1/DOOR.SYS", other);  // what an upper-cased path would find
+  dir.put("DV.CFG",
+          (dir.path() / "node1/door.sys").string() + "\r\nNight Owl\r\nJoe\r\nSysop\r\n");
+  EXPECT_FALSE(start("DV.CFG /FD"));
+  EXPECT_EQ(d.s.SYSLOC, (dir.path() / "node1/door.sys").string());
+  EXPECT_EQ(d.s.SYSLOC_BYTES, doorsys);
 }
 
 TEST_F(Startup, PortOpening) {

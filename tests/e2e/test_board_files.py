@@ -141,9 +141,9 @@ class DiagnosticLineTest(unittest.TestCase):
     def game_without_its_drop_file(self):
         game = GameDir()
         self.addCleanup(game.remove)
-        path = os.path.join(game.path, 'node1', 'door.sys')
+        path = os.path.join(game.path, 'Node1', 'door.sys')
         game.put('DV.CFG', '%s\r\nNight Owl\r\nJoe\r\nSysop\r\n' % path)
-        return game, path.upper()
+        return game, path  # named as the sysop wrote it
 
     def test_a_missing_drop_file_names_the_path_looked_for(self):
         game, looked_for = self.game_without_its_drop_file()

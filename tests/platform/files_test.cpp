@@ -79,6 +79,25 @@ TEST(FindFile, OverTheFakeAsOverTheRealFiles) {
   for (const auto& c : cases) EXPECT_EQ(find_file(fake, c.path), c.found) << c.path;
 }
 
+// A path that exists as spelt, or in the lower case boards write, is found
+// without reading a directory, which may hold thousands of entries.
+TEST(FindFile, ReadsADirectoryOnlyWhenNoLikelySpellingExists) {
+  struct Counting : testing::FakeFiles {
+    std::vector<std::string> names_in(const std::string& dir) override {
+      listed.push_back(dir);
+      return FakeFiles::names_in(dir);
+    }
+    std::vector<std::string> listed;
+  } files;
+  files.put("node1/door.sys", "x");
+  files.put("node1/Odd.Name", "x");
+  EXPECT_EQ(find_file(files, "node1/door.sys"), "node1/door.sys");
+  EXPECT_EQ(find_file(files, "NODE1/DOOR.SYS"), "node1/door.sys");
+  EXPECT_EQ(files.listed, std::vector<std::string>{});
+  EXPECT_EQ(find_file(files, "NODE1/ODD.NAME"), "node1/Odd.Name");
+  EXPECT_EQ(files.listed, std::vector<std::string>{"node1/"});
+}
+
 // A failed operation says why, the same over the real files and the tests'
 // fake: the result carries the system's reason.
 TEST_F(FilesTest, FailuresCarryTheSystemsReasonOverTheRealFilesAndTheFake) {

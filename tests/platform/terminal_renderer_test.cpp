@@ -131,6 +131,57 @@ TEST(TerminalPainterTest, SendsOnlyWhatChanged) {
   EXPECT_EQ(term.cursor(), std::make_pair(screen.cursor_row(), screen.cursor_col()));
 }
 
+TEST(TerminalPainterTest, EveryWayACellChangesIsDrawnAfterAQuietPaint) {
+  // Rows that did not change are passed over: each way of writing a cell
+  // must still count as a change of its row.
+  const struct {
+    const char* name;
+    void (*change)(Screen&);
+  } cases[] = {
+      {"console text", [](Screen& s) { s.write_console("\x1b[7;9Hnew text"); }},
+      {"a direct cell", [](Screen& s) { s.put_cell(25, 80, 'Z', 0x4E); }},
+      {"a scroll", [](Screen& s) { s.write_console("\x1b[23;1H\r\n"); }},
+      {"erase to the end of the line", [](Screen& s) { s.write_console("\x1b[3;5H\x1b[K"); }},
+      {"a clear", [](Screen& s) { s.write_console("\x1b[2J"); }},
+      {"rows cleared", [](Screen& s) { s.clear_rows(24, 25, 0x1F); }},
+      {"a restore",
+       [](Screen& s) {
+         Screen other;
+         other.write_console("\x1b[10;10Hrestored");
+         s.restore(other.save());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    screen.set_window(1, 23);
+    fill_all(screen);
+    TerminalPainter painter;
+    Emulator term(25, 80);
+    term.feed(painter.paint(screen, 25, 80));
+    EXPECT_EQ(painter.paint(screen, 25, 80), "");
+    c.change(screen);
+    term.feed(painter.paint(screen, 25, 80));
+    expect_shows(term, screen);
+  }
+}
+
+TEST(TerminalPainterTest, AShortRunOfUnchangedCellsIsWrittenAgainRatherThanMovedOver) {
+  Screen screen;
+  screen.write_console("\x1b[5;1Habcdefgh\x1b[1;31mij");
+  TerminalPainter painter;
+  Emulator term(25, 80);
+  term.feed(painter.paint(screen, 25, 80));
+  screen.write_console("\x1b[0m\x1b[5;1HA\x1b[5;5HE\x1b[5;10HJ");
+  const std::string diff = painter.paint(screen, 25, 80);
+  // "bcd" is cheaper than a move; past "fgh" the red "i" would need a
+  // change of pen both ways, so the cursor moves instead.
+  EXPECT_NE(diff.find("AbcdE"), std::string::npos) << testing::PrintToString(diff);
+  EXPECT_NE(diff.find("\x1b[5;10H"), std::string::npos) << testing::PrintToString(diff);
+  term.feed(diff);
+  expect_shows(term, screen);
+}
+
 TEST(TerminalPainterTest, LargerTerminalKeepsTheRest) {
   Emulator term(30, 100);
   std::string filler;

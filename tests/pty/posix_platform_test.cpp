@@ -86,6 +86,9 @@ void end_job(int fd, pid_t job) {
   ::waitpid(job, nullptr, 0);
 }
 
+// The door goes to wait: the screen is drawn as it stands.
+void settle(Platform& p) { p.waiter.wait(std::chrono::milliseconds(0)); }
+
 char* args[] = {const_cast<char*>("dvgame"), const_cast<char*>("DV.CFG"),
                 const_cast<char*>("/fd"), nullptr};
 
@@ -121,6 +124,7 @@ TEST(PosixPlatform, TheSysopsTerminalIsRawWhileItLivesAndGivesKeys) {
       // Untouched until the door first draws.
       if (!real.has_terminal() || raw(fd)) return 1;
       p.screen.write_console("x");
+      settle(p);
       if (!raw(fd)) return 1;
       if (::write(ready[1], "r", 1) != 1) return 2;
       std::string key;
@@ -264,6 +268,8 @@ TEST(PosixPlatform, OneDoorDrawsOnATerminalAtATime) {
                            if (!first.has_terminal() || second.has_terminal()) return 1;
                            first.platform().screen.write_console("first");
                            second.platform().screen.write_console("second");
+                           settle(first.platform());
+                           settle(second.platform());
                            // Nor do its error lines go over the first one's screen.
                            second.platform().diagnostics->line("second");
                            if (!raw(fd)) return 2;
@@ -302,6 +308,7 @@ TEST(PosixPlatform, TheSysopCanSwitchTheScreenOff) {
                          PosixPlatform real(2, args);
                          Platform& p = real.platform();
                          p.screen.write_console("drawn");
+                         settle(p);
                          if (!raw(fd)) return 1;
                          p.sysop_screen_off();
                          if (real.has_terminal() || tty_settings(fd) != before) return 2;
@@ -323,6 +330,7 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          auto real = std::make_unique<PosixPlatform>(2, args);
                          Platform& p = real->platform();
                          p.screen.write_console("before");
+                         settle(p);
                          if (!raw(fd) || term.read_until("before").empty()) return 1;
                          // Another job takes the foreground and sets the modes
                          // it wants; the door then neither draws, nor reads
@@ -334,12 +342,14 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          ::tcsetattr(fd, TCSANOW, &t);
                          const std::string theirs = tty_settings(fd);
                          p.screen.write_console("away");
+                         settle(p);
                          if (!p.keyboard.read_key().empty() || p.keyboard.wait_fd() != -1) return 2;
                          if (p.shell.run() != -1 || tty_settings(fd) != theirs) return 3;
                          if (term.read_until("away").find("away") != std::string::npos) return 4;
                          // Back in the foreground: raw again, the screen drawn whole.
                          end_job(fd, job);
                          p.screen.write_console("!");
+                         settle(p);
                          if (!raw(fd) || p.keyboard.wait_fd() < 0) return 5;
                          if (term.read_until("away").find("away") == std::string::npos) return 6;
                          // Ending out of the foreground leaves the modes alone.
@@ -351,6 +361,36 @@ TEST(PosixPlatform, OutOfTheForegroundTheTerminalIsLeftToItsHolder) {
                          return left ? 0 : 7;
                        }),
             0);
+}
+
+TEST(PosixPlatform, ABurstOfOutputIsDrawnOnceWhenTheDoorWaits) {
+  Pty term;
+  EXPECT_EQ(in_session(term.slave,
+                       [&](int fd) {
+                         PosixPlatform real(2, args);
+                         Platform& p = real.platform();
+                         // One cell written a hundred times over, as an
+                         // echo and its erase would.
+                         for (int i = 0; i < 100; ++i)
+                           p.screen.write_console(i % 2 ? "Z\b" : "Q\b");
+                         if (::write(fd, "|wait", 5) != 5) return 1;
+                         settle(p);
+                         p.screen.write_console("pause");
+                         if (::write(fd, "|sleep", 6) != 6) return 2;
+                         p.clock.sleep(std::chrono::milliseconds(1));  // a pause is a wait too
+                         return ::write(fd, "|end", 4) == 4 ? 0 : 3;
+                       }),
+            0);
+  const std::string shown = term.read_until("|end");
+  const size_t wait = shown.find("|wait");
+  const size_t sleep = shown.find("|sleep");
+  ASSERT_NE(wait, std::string::npos);
+  ASSERT_NE(sleep, std::string::npos);
+  EXPECT_EQ(shown.find_first_of("QZ"), shown.find('Z', wait)) << "drawn before the wait";
+  EXPECT_EQ(shown.find('Q'), std::string::npos) << "a state the burst passed through drawn";
+  EXPECT_EQ(shown.find('Z', shown.find('Z') + 1), std::string::npos) << "the cell drawn twice";
+  EXPECT_EQ(shown.find("pause"), shown.find("pause", sleep));
+  EXPECT_NE(shown.find("pause"), std::string::npos);
 }
 
 }  // namespace

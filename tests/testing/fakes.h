@@ -27,6 +27,13 @@ class FakeClock : public platform::Clock {
   platform::DateTime now() const override;
   milliseconds monotonic() const override { return elapsed_; }
   void sleep(milliseconds duration) override { advance(duration); }
+  // What is waited for is looked at now and again once the whole bound has
+  // passed on this clock; nothing waits in real time.
+  bool block(milliseconds bound, const std::function<bool(milliseconds)>& wait_for) override {
+    if (wait_for(milliseconds(0))) return true;
+    advance(bound);
+    return wait_for(milliseconds(0));
+  }
   void advance(milliseconds duration) { elapsed_ += duration; }
   void set(platform::DateTime t);
   milliseconds total_slept() const { return elapsed_; }
