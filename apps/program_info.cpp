@@ -48,7 +48,7 @@ int refuse_command_line(const char* program, const char* word, const std::string
 }
 
 std::string guide_path() {
-  constexpr const char* kGuide = "share/deivarra/README.md";
+  constexpr const char* kGuide = "share/doc/deivarra/README.md";
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {

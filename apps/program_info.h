@@ -23,8 +23,8 @@ std::optional<int> answer_standard_option(int argc, char** argv, const char* pro
 int refuse_command_line(const char* program, const char* word, const std::string& usage);
 
 // Where the sysop's guide lies beside the running program (an installed
-// tree of bin/ and share/deivarra/README.md), or where it goes in any install
-// when this program was not started from one.
+// tree of games/ or sbin/ and share/doc/deivarra/README.md), or where it goes
+// in any install when this program was not started from one.
 std::string guide_path();
 
 }  // namespace dv::apps

@@ -50,7 +50,7 @@ std::string real_text(float v) {
 }
 
 template <typename T, typename Read>
-std::vector<T> read_list(LineCursor& in, std::string_view key, size_t max, Read read) {
+std::vector<T> read_list(LineCursor& in, std::string_view key, uint64_t max, Read read) {
   uint64_t n = number(in, key, max);
   std::vector<T> out;
   for (uint64_t i = 0; i < n; ++i) out.push_back(read(in));

@@ -3,7 +3,7 @@
 # terminal, in a freshly initialised game directory (build/localgame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --native
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target dvgame dvconfig
 game=build/localgame

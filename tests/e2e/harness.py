@@ -31,6 +31,9 @@ BIN = os.path.abspath(os.environ.get('DV_BIN', os.path.join(HERE, '../../build/b
 FIXTURES = os.path.abspath(os.environ.get('DV_FIXTURES', os.path.join(HERE, '../fixtures')))
 DATA = os.path.abspath(os.path.join(HERE, '../../data'))  # the documents installed beside a game
 DEADLINE = 20.0  # seconds any one wait may take before the test fails
+# A cross build's programs run under the emulator it names (DV_EMULATOR, such
+# as 'qemu-aarch64 -L /'), put in front of every program the harness starts.
+EMULATOR = os.environ.get('DV_EMULATOR', '').split()
 # The faketime library, preloaded straight into a program where it is found.
 FAKETIME_LIBRARY = next(iter(sorted(glob.glob('/usr/lib/*/faketime/libfaketime.so.1'))), None)
 
@@ -188,13 +191,22 @@ def _clock(start, speed):
     return '%s x%d' % ('@' + start if start else '+0', speed)
 
 
+def program_command(name, bin_dir=None):
+    """The command that starts program `name` of `bin_dir` (else the build's),
+    under the emulator when there is one."""
+    return EMULATOR + [os.path.join(bin_dir or BIN, name)]
+
+
 def fast_command(cmd, env=None, start=None, speed=50):
     """`cmd` and its environment (`env` over the tests' own) with the
     program's clock run `speed` times fast (from `start` when given): the
     faketime library preloaded where it is installed, else the faketime
-    command in front."""
+    command in front. Under an emulator the clock keeps its own pace: this
+    machine's faketime library cannot enter the emulated program."""
     environ = dict(os.environ)
     environ.update(env or {})
+    if EMULATOR:
+        return list(cmd), environ
     clock = faketime_env(start, speed)
     if clock:
         environ.update(clock)
@@ -376,7 +388,7 @@ class Program:
 
 def dvconfig(cwd, preexec=None, bin_dir=None):
     """dvconfig in game directory `cwd` on a terminal that shows UTF-8."""
-    return Program([os.path.join(bin_dir or BIN, 'dvconfig')], cwd,
+    return Program(program_command('dvconfig', bin_dir), cwd,
                    env={'TERM': 'ansi', 'LANG': 'C.UTF-8', 'LC_ALL': 'C.UTF-8'},
                    preexec=preexec)
 
@@ -405,7 +417,7 @@ class Door(Program):
         if own_line:
             environ['DV_COM1'] = self.caller.path
         environ.update(env or {})
-        cmd = [os.path.join(bin_dir or BIN, 'dvgame')] + list(args)
+        cmd = program_command('dvgame', bin_dir) + list(args)
         if fast or speed or start:
             cmd, environ = fast_command(cmd, environ, start, speed or 50)
         if user is not None and own_line:
@@ -517,7 +529,7 @@ def initialise(path, bin_dir=None, documents=DATA, preexec=None):
     """Initialises a game in directory `path` as a sysop does on dvconfig's
     first run (Enter once DV.CFG is made, 5, Y, Enter, Q), and puts the
     game's documents from `documents` beside it (none when None)."""
-    subprocess.run([os.path.join(bin_dir or BIN, 'dvconfig')], cwd=path, input=b'\n5\nY\n\nQ\n',
+    subprocess.run(program_command('dvconfig', bin_dir), cwd=path, input=b'\n5\nY\n\nQ\n',
                    stdout=subprocess.DEVNULL, timeout=30, check=True, preexec_fn=preexec)
     for name in ('HEAVENS.DOC', 'PLAYER.DOC') if documents else ():
         shutil.copy(os.path.join(documents, name), path)

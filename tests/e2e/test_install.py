@@ -1,7 +1,9 @@
 """The installed programs, set up as the README tells a sysop to.
 
-`cmake --install` puts the three programs, the documents and the manual pages into
-a fresh prefix; the manual pages render without a warning; the installed
+`cmake --install` puts the three programs, the documents, the guide and the
+manual pages into a fresh prefix where Debian's policy puts a game's (the door
+in games/, the sysop's tools in sbin/, the game's documents in
+share/games/deivarra, the guide in share/doc/deivarra); the manual pages render without a warning; the installed
 dvconfig initialises a game directory from piped answers, and the installed
 dvgame plays there: a local session, and a caller on a socket as a board
 starts a standard-input/output door.
@@ -31,8 +33,11 @@ class InstallTest(unittest.TestCase):
         build = os.path.dirname(os.path.abspath(BIN))
         subprocess.run([shutil.which('cmake') or 'cmake', '--install', build, '--prefix',
                         cls.prefix], stdout=subprocess.DEVNULL, check=True, timeout=60)
-        cls.bin = os.path.join(cls.prefix, 'bin')
-        cls.share = os.path.join(cls.prefix, 'share', 'deivarra')
+        cls.games = os.path.join(cls.prefix, 'games')
+        cls.sbin = os.path.join(cls.prefix, 'sbin')
+        cls.share = os.path.join(cls.prefix, 'share', 'games', 'deivarra')
+        cls.doc = os.path.join(cls.prefix, 'share', 'doc', 'deivarra')
+        cls.programs = {'dvgame': cls.games, 'dvconfig': cls.sbin, 'dvleague': cls.sbin}
 
     @classmethod
     def tearDownClass(cls):
@@ -41,7 +46,7 @@ class InstallTest(unittest.TestCase):
     def setUp(self):
         self.game = GameDir()
         self.door = None
-        initialise(self.game.path, bin_dir=self.bin, documents=self.share)
+        initialise(self.game.path, bin_dir=self.sbin, documents=self.share)
 
     def tearDown(self):
         if self.door:
@@ -49,11 +54,14 @@ class InstallTest(unittest.TestCase):
         self.game.remove()
 
     def test_the_prefix_holds_the_programs_and_documents(self):
-        for program in ('dvgame', 'dvconfig'):
-            self.assertTrue(os.access(os.path.join(self.bin, program), os.X_OK), program)
-        for name, source in [(n, os.path.join(SOURCE, 'data', n)) for n in DOCUMENTS] + [
-                ('README.md', os.path.join(SOURCE, 'README.md'))]:
-            with open(source, 'rb') as a, open(os.path.join(self.share, name), 'rb') as b:
+        for program, where in self.programs.items():
+            self.assertTrue(os.access(os.path.join(where, program), os.X_OK), program)
+        for name, source, installed in [
+                (n, os.path.join(SOURCE, 'data', n), os.path.join(self.share, n))
+                for n in DOCUMENTS] + [
+                (n, os.path.join(SOURCE, n), os.path.join(self.doc, n))
+                for n in ('README.md', 'docs/league.md', 'docs/boards.md')]:
+            with open(source, 'rb') as a, open(installed, 'rb') as b:
                 self.assertEqual(a.read(), b.read(), name)
         files = self.game.files()
         for name in ['DV.CFG', 'USERS.DAT', 'MIRACLE.DAT', 'MESSAGES.DAT'] + [
@@ -85,13 +93,13 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual((checked.returncode, checked.stderr), (0, b''))
 
     def test_the_installed_usage_names_the_installed_guide(self):
-        for program in ('dvgame', 'dvconfig', 'dvleague'):
-            usage = subprocess.run([os.path.join(self.bin, program), '--help'],
+        for program, where in self.programs.items():
+            usage = subprocess.run([os.path.join(where, program), '--help'],
                                    stdout=subprocess.PIPE, check=True, timeout=30).stdout
-            self.assertIn(('  %s\n' % os.path.join(self.share, 'README.md')).encode(), usage)
+            self.assertIn(('  %s\n' % os.path.join(self.doc, 'README.md')).encode(), usage)
 
     def test_a_local_session_reaches_the_title(self):
-        self.door = door = Door(['LOCAL'], self.game.path, fast=True, bin_dir=self.bin)
+        self.door = door = Door(['LOCAL'], self.game.path, fast=True, bin_dir=self.games)
         door.wait_text(door.sysop, 'Press')
         self.assertIn('DEIVARRA', door.sysop.text())
         door.press(b'\x1b[19~')  # F8: the sysop ends the session
@@ -111,7 +119,7 @@ class InstallTest(unittest.TestCase):
                       % bbs)
         wrapper = self.game.put('door.sh', '#!/bin/sh\ncd "%s" || exit 1\n'
                                 'PCBNODE="$1" exec "%s/dvgame" DV.CFG /FD\n'
-                                % (self.game.path, self.bin))
+                                % (self.game.path, self.games))
         os.chmod(wrapper, 0o755)
         users = self.game.get('USERS.DAT')
 
