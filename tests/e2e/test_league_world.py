@@ -131,7 +131,9 @@ class LeagueWorld(unittest.TestCase):
         shutil.copy(os.path.join(self.beta.inbound, packet), copy)
         self.beta.league('receive')
         after = hermes(self.beta)
-        shutil.move(copy, os.path.join(self.beta.inbound, packet))
+        # The same packet once more, through the mailers.
+        shutil.move(copy, os.path.join(self.alpha.filebox, packet))
+        self.carried_one(self.alpha, self.beta)
         self.beta.league('receive')
         self.assertEqual(hermes(self.beta), after)
         expected = {'killed': -1, 'banished': 0, 'eluded': 0,

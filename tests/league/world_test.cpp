@@ -17,6 +17,7 @@
 #include "league/game_link.h"
 #include "league/news.h"
 #include "league/packet.h"
+#include "league/settle.h"
 #include "league/text_lines.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_spool.h"
@@ -204,11 +205,57 @@ TEST_F(World, TheGamesActsLeaveWithTheNextSendNumbered) {
   EXPECT_TRUE(load_world(files).outbound.empty());
 }
 
+TEST(WorldTexts, TheNewsLineAndTheAttackersLetterForEachOutcome) {
+  using game::ActKind;
+  using game::Outcome;
+  const struct {
+    game::FarAct act;
+    bool took;
+    const char* news;
+    const char* letter_end;  // the letter's third line (or second, for the dead)
+  } kCases[] = {
+      {miracle("Athena", 312), true, "Athena@ALPHA's miracle cost Hermes@BETA 312 followers",
+       ""},
+      {miracle("Athena", 60, Outcome::kKilled, 2), true,
+       "Athena@ALPHA's miracle cost Hermes@BETA 60 followers, and killed him",
+       "Your kill took: I am dead."},
+      {miracle("Athena", 60, Outcome::kEluded, 2), true,
+       "Athena@ALPHA's miracle cost Hermes@BETA 60 followers; he eluded the kill",
+       "I eluded your kill; we both woke up in Hell."},
+      {miracle("Athena", 60, Outcome::kSpared), true,
+       "Athena@ALPHA's miracle cost Hermes@BETA 60 followers; the banishment failed",
+       "Your banishment failed: the gods gave me 1000 followers."},
+      {miracle("Athena", 60), false, "Athena@ALPHA's miracle found Hermes@BETA already dead",
+       "I was already dead: it found nothing to take."},
+      {{.kind = ActKind::kWork, .by = "Athena", .to = {"Hermes", "BETA"}, .followers = 100},
+       true,
+       "Athena@ALPHA worked with Hermes@BETA: 100 followers for him",
+       nullptr},
+      {{.kind = ActKind::kRespect, .by = "Athena", .to = {"Hermes", "BETA"}, .respect = 3},
+       true,
+       "Athena@ALPHA showed Hermes@BETA respect",
+       nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.news);
+    game::FarAct act = c.act;
+    act.to.god = "Hermes";
+    SettledAct s{
+        "ALPHA", "2024-05-01 10:05:00", {act, "ALPHA", c.took ? act.followers : 0, c.took}};
+    EXPECT_EQ(news_line(s), c.news);
+    if (!c.letter_end) continue;
+    LeagueLetter l = result_letter(s, "Runners");
+    EXPECT_EQ(l.line[0], "Your miracle reached me on board BETA.");
+    EXPECT_EQ(c.took ? l.line[2] : l.line[1], c.letter_end);
+  }
+}
+
 TEST(StandingsPage, ShowsCp437NamesAsUnicodeAndEscapesTheRest) {
   LeagueConfig c = parse_config("Northern Realms\nBETA\nin\nALPHA out\n");
   LeagueState s;
   s.board("ALPHA").gods = {{"Th\x94r", "<b>Hammers</b>", 900, 100, 900, Standing::kActive}};
-  const std::vector<RosterGod> own = {{"Hermes", "Runners & Co", 150, 30, 45, Standing::kActive}};
+  const std::vector<RosterGod> own = {
+      {"Hermes", "Runners & Co", 150, 30, 45, Standing::kActive}};
   league::World w;
   w.add_point({"2024-05-01 10:05:00", {{"Th\x94r@ALPHA", 900}, {"Hermes@BETA", 45}}});
   const std::string page = standings_page(c, s, own, w, {2024, 5, 2, 8, 0, 0, 0});
