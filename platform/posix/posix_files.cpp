@@ -541,7 +541,8 @@ FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
   return closing(fd, failure());
 }
 
-FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {
+FileLock PosixFiles::lock(const std::string& path, Clock& clock,
+                          std::chrono::milliseconds wait) {
   const int fd = open_file(at(path), O_RDONLY | O_CREAT, kNewFileMode);
   if (fd < 0) {
     const int err = errno;

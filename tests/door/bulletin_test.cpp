@@ -10,7 +10,6 @@
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
-#include "tests/testing/fake_files.h"
 #include "tests/testing/files.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"

@@ -34,11 +34,23 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
       {"enter at once", 40, 1, 0, 0, "\r", "", "\r\n"},
       {"backspace", 40, 0, 0, 0, "ab\bc\r", "ac", "ab\b \bc\r\n"},
       {"backspace on an empty line", 40, 0, 0, 0, "\b\bx\r", "x", "x\r\n"},
-      {"control characters ignored", 40, 0, 0, 0, "a\x01\t\x1b" "b\r", "ab", "ab\r\n"},
+      {"control characters ignored", 40, 0, 0, 0,
+       "a\x01\t\x1b"
+       "b\r",
+       "ab", "ab\r\n"},
       {"DEL erases as backspace does", 40, 0, 0, 0, "Watcher\x7f\r", "Watche",
        "Watcher\b \b\r\n"},
-      {"high ascii refused", 40, 0, 0, 0, "a\xe9" "b\r", "ab", "ab\r\n"},
-      {"high ascii taken", 40, 0, 1, 0, "a\xe9" "b\r", "a\xe9" "b", "a\xe9" "b\r\n"},
+      {"high ascii refused", 40, 0, 0, 0,
+       "a\xe9"
+       "b\r",
+       "ab", "ab\r\n"},
+      {"high ascii taken", 40, 0, 1, 0,
+       "a\xe9"
+       "b\r",
+       "a\xe9"
+       "b",
+       "a\xe9"
+       "b\r\n"},
       {"H is UP when the program owns the arrows", 40, 0, 0, 1, "H", "UP", "\r\n"},
       {"M is RIGHT when the program owns the arrows", 40, 0, 0, 1, "xM", "RIGHT", "x\r\n"},
       {"H is a letter otherwise", 40, 0, 0, 0, "H\r", "H", "H\r\n"},
@@ -164,9 +176,9 @@ TEST_F(InputTest, IdleCallerIsEndedByHisTimeLimitAtTheMarks) {
   d.s.TIME_LIMIT = d.s.TIMELEFT = 4;
   d.st.TIMEOUT = 240;
   auto start = seconds();
-  EXPECT_THROW(IN_PUT(d, {.maxlen = 1, .timeout = 240, .echofg = 15, .autoenter = 1,
-                          .promptfg = 14}),
-               platform::ProgramEnd);
+  EXPECT_THROW(
+      IN_PUT(d, {.maxlen = 1, .timeout = 240, .echofg = 15, .autoenter = 1, .promptfg = 14}),
+      platform::ProgramEnd);
   EXPECT_THAT(fp.line.sent, HasText("Sorry, but your time has expired!"));
   EXPECT_THAT(fp.line.sent, Not(HasText("Keyboard timeout")));
   EXPECT_EQ(seconds() - start, 145);  // 09:08:00

@@ -278,8 +278,8 @@ TEST_F(Startup, TheCallersNameIsMadeFitForOtherCallers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string doorsys = "COM1:\r\n9600\r\n8\r\n1\r\n9600\r\nY\r\nN\r\nN\r\nN\r\n" + c.name +
-                          "\r\nTown\r\n";
+    std::string doorsys =
+        "COM1:\r\n9600\r\n8\r\n1\r\n9600\r\nY\r\nN\r\nN\r\nN\r\n" + c.name + "\r\nTown\r\n";
     dir.put("DOOR.SYS", doorsys);
     dir.put("DV.CFG", (dir.path() / "DOOR.SYS").string() + "\r\nB\r\nJ\r\nS\r\n");
     d.s = {};
