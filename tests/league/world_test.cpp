@@ -251,7 +251,13 @@ TEST(WorldTexts, TheNewsLineAndTheAttackersLetterForEachOutcome) {
 }
 
 TEST(StandingsPage, ShowsCp437NamesAsUnicodeAndEscapesTheRest) {
-  LeagueConfig c = parse_config("Northern Realms\nBETA\nin\nALPHA out\n");
+  LeagueConfig c;
+  c.name = "Northern Realms";
+  c.board = "BETA";
+  Link alpha;
+  alpha.id = "ALPHA";
+  alpha.directory = "out";
+  c.links.push_back(alpha);
   LeagueState s;
   s.board("ALPHA").gods = {{"Th\x94r", "<b>Hammers</b>", 900, 100, 900, Standing::kActive}};
   const std::vector<RosterGod> own = {
