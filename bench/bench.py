@@ -262,9 +262,12 @@ class EchoFloor:
         self.caller.close()
 
 
-def echo_delays(program, keys, expect_echo):
+def echo_delays(program, keys, expect_echo, gap=0.002):
     """Seconds from each of `keys` keystrokes (an "x" and a Backspace in turn)
-    to the arrival of its echo."""
+    to the arrival of its echo. Keys follow each other `gap` seconds after
+    the echo, as a fast typist's would: what the program does after an echo
+    (the door draws the sysop's screen then) is not counted against the
+    next key."""
     program.caller.mark = len(program.caller.raw)
     delays = []
     for k in range(keys):
@@ -272,6 +275,9 @@ def echo_delays(program, keys, expect_echo):
         sent = time.monotonic()
         program.send(key)
         delays.append(expect_echo(program, echo) - sent)
+        end = time.monotonic() + gap
+        while time.monotonic() < end:
+            pump([program], max(0.0, end - time.monotonic()))
     return delays
 
 

@@ -7,13 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/basic.h"
-#include "platform/posix/posix_files.h"
 #include "platform/posix/fd_io.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_line.h"
 
 namespace dv::platform::posix {
@@ -152,7 +153,12 @@ void SysopTerminal::line_opened(int fd_in, int fd_out) {
 
 bool SysopTerminal::in_foreground() const {
   if (!foreground_known_) {
-    foreground_ = may_change_modes(term_fd_);
+    // As may_change_modes, with the door's own group looked up once: it
+    // never changes while the door runs.
+    const int saved_errno = errno;
+    const pid_t foreground = ::tcgetpgrp(term_fd_);
+    foreground_ = foreground < 0 ? errno == ENOTTY : foreground == group_;
+    errno = saved_errno;
     foreground_known_ = true;
   }
   return foreground_;

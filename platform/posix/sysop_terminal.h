@@ -27,6 +27,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -121,6 +122,7 @@ class SysopTerminal : public Renderer, public Keyboard {
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<TerminalKeyboard> keyboard_;
   const Screen* pending_ = nullptr;  // changed since it was last drawn
+  pid_t group_ = ::getpgrp();        // the door's process group
   mutable bool foreground_known_ = false;
   mutable bool foreground_ = false;
 };

@@ -155,7 +155,7 @@ TEST_F(ConfigEditor, LineSevenWordsSwitchOnAndOff) {
        "2\r\n3\r\nNEGOTIATE\r\nmore\r\n"},
       {"refused answers change nothing", "", {"5", "6", "", "0", "", "12", "", "x", "", ""}, ""},
       {"left at once changes nothing", "\r\n\r\n  raw  \r\n", {"5", ""}, "\r\n\r\n  raw  \r\n"},
-      {"nothing after an end-of-file mark is read or kept", "2\r\n3\r\n\x1a" "RAW\r\n",
+      {"nothing after an end-of-file mark is read or kept", "2\r\n3\r\n\x1aRAW\r\n",
        {"5", "1", ""}, "2\r\n3\r\nUTF8\r\n"},
   };
   for (const auto& c : cases)

@@ -67,7 +67,7 @@ TEST_F(Enrol, NamesAreUniqueWithoutRegardToCaseAndAskedAgainUntilConfirmed) {
 TEST_F(Enrol, TheBackgroundIsShownAndANewcomerWhoDeclinesLeavesNoTrace) {
   start(1);
   // A DOS editor's end-of-file mark ends the text: what follows is not shown.
-  dir.put("HEAVENS.DOC", "In the beginning\r\n\x1a" "left over\r\n");
+  dir.put("HEAVENS.DOC", "In the beginning\r\n\x1aleft over\r\n");
   dir.put("PLAYER.DOC", "The commands\r\n");
   type("\r\r");  // the background, and Enter after it
   type("n");     // not the instructions

@@ -124,7 +124,7 @@ TEST_F(Menu, TheStatusScreenShowsEachPartInItsColour) {
 
 TEST_F(Menu, HelpShowsTheInstructionsAndDrawsTheMenuAgain) {
   // The end-of-file mark ends the instructions.
-  dir.put("PLAYER.DOC", "How to be a god\r\nRule one\r\n\x1a" "Rule two\r\n");
+  dir.put("PLAYER.DOC", "How to be a god\r\nRule one\r\n\x1aRule two\r\n");
   type("?\r");
   line.drop_carrier_at(seconds(60));
   run([&] { command_menu(g); });

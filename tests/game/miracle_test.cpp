@@ -72,13 +72,13 @@ TEST_F(MiracleTest, ASmallFollowingCanConvertNoOne) {
 
 TEST_F(MiracleTest, TheDescriptionFileOfTheChosenMiracleIsShown) {
   // The end-of-file mark ends the story.
-  dir.put("MIRACLE.2", "\r\nThe skies open.\r\n\x1a" "And close.\r\n");
+  dir.put("MIRACLE.2", "\r\nThe skies open.\r\n\x1aThen they close.\r\n");
   keys("2\r\r");
   rng.add(colours(3));
   rng.add({k0, k0, k1, k1, kAmount60, kAmount60});
   ASSERT_EQ(run(perform_miracle), End::kMenu);
   EXPECT_TRUE(in_order({"The skies open.", "You didn't gain any new followers."}));
-  EXPECT_THAT(sent(), Not(HasText("And close.")));
+  EXPECT_THAT(sent(), Not(HasText("Then they close.")));
 }
 
 struct AftermathCase {

@@ -173,6 +173,25 @@ TEST_F(FileLockTest, TheRealWaitEndsAtItsBoundThroughAHangUpSignal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The machine's clock running a hundred times fast, as a sped-up clock in the
+// end-to-end tests does.
+class FastClock : public posix::PosixClock {
+ public:
+  milliseconds monotonic() const override { return PosixClock::monotonic() * 100; }
+};
+
+TEST_F(FileLockTest, TheThirtySecondBoundIsTheClocksWhileTheKernelWaits) {
+  testing::LockHolder other(dir / path);
+  FastClock fast;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(files.lock(path, fast, std::chrono::seconds(30)), LockBusy);
+  // 30 s of the clock are 0.3 s of the machine's; it is looked at once a
+  // second while the kernel waits.
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, milliseconds(300));
+  EXPECT_LT(waited, milliseconds(5000));
+}
+
 TEST_F(FileLockTest, AFileThatCannotBeMadeIsAnAccessError) {
   try {
     FileLock lock = files.lock("no/such/dir/DV.LCK", clock, milliseconds(100));

@@ -26,8 +26,8 @@ TEST(TextLines, EveryLineEndAndTheEndOfFileMark) {
       {"empty", "", {}, ""},
       {"the mark after the last line", "A\r\n\x1a", {"A"}, "\x1a"},
       {"the mark on a line of its own", "A\r\nB\r\n\x1a\r\nC\r\n", {"A", "B"}, "\x1a\r\nC\r\n"},
-      {"the mark within a line ends it", "A\r\nB\x1a" "C\r\n", {"A", "B"}, "\x1a" "C\r\n"},
-      {"the mark first", "\x1a" "A\r\n", {}, "\x1a" "A\r\n"},
+      {"the mark within a line ends it", "A\r\nB\x1aZ\r\n", {"A", "B"}, "\x1aZ\r\n"},
+      {"the mark first", "\x1aZ\r\n", {}, "\x1aZ\r\n"},
       {"NUL bytes are text", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}, ""},
   };
   for (const auto& c : cases) {
