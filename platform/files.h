@@ -68,6 +68,12 @@ class Files {
   virtual FileResult append(const std::string& path, std::string_view bytes) = 0;
   // Removes the file `path`.
   virtual FileResult remove(const std::string& path) = 0;
+  // Puts the file `from` in the place of `to` in one step (both in one
+  // directory): `to` is then either the old file or `from`, never neither,
+  // and a power cut cannot bring the old one back. `from` takes the mode and
+  // group (and, where allowed, the owner) of the file it replaces. Throws
+  // RuntimeError(75, 0, to, reason) when it fails; both files then stay.
+  virtual void move_over(const std::string& from, const std::string& to) = 0;
 
   // Writing the board's files.
   // Rewrites the file `path` in place with `contents`: the same file, so its

@@ -300,6 +300,23 @@ void PosixFiles::replace(const std::string& path, std::string_view contents) {
   sync_directory(dir);
 }
 
+void PosixFiles::move_over(const std::string& from, const std::string& to) {
+  const std::string source = at(from), target = at(to);
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) {
+    int fd = open_retry(source, O_RDONLY, 0);
+    if (fd >= 0) {
+      keep_owner_and_mode(fd, old);
+      ::close(fd);
+    }
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    throw RuntimeError(Error::kPathFileAccessError, 0, to, err);
+  }
+  sync_directory(directory_of(target));
+}
+
 void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
   // Read and write, so that the old bytes can be put back after a failure;
   // a file the door may write but not read is still rewritten.
