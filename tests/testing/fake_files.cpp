@@ -130,6 +130,8 @@ void FakeFiles::move_over(const std::string& from, const std::string& to) {
 
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   note("rewrite", path);
+  if (files_.count(clean(path)) == 0)
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0, path, ENOENT);
   write_whole(path, contents);
 }
 
