@@ -839,11 +839,14 @@ class Bench:
             for d in doors:
                 d.close()
 
-    def league(self):
-        """A board of a league of 50 other boards, each with 98 gods: its
-        receive of one packet from every board, and its send to every link."""
-        a, boards = self.a, LEAGUE_BOARDS
-        root = os.path.join(self.root, 'league')
+    def league_of(self, boards, hub=False):
+        """A league of HOME (its coordinator, a hub when `hub`) and `boards`
+        other boards, each with 98 gods and two letters for HOME waiting:
+        each board's packet made by its own send, signed with its own key.
+        Returns HOME's game directory, its inbound directory, the directory
+        of the packets and their names, and HOME's link directories."""
+        a = self.a
+        root = os.path.join(self.root, 'league-%d%s' % (boards, '-hub' if hub else ''))
         home = os.path.join(root, 'HOME')
         inbound = os.path.join(root, 'inbound')
         fresh = os.path.join(root, 'packets')
@@ -853,59 +856,91 @@ class Bench:
         users = players_file(GODS)
         with open(os.path.join(home, 'USERS.DAT'), 'wb') as f:
             f.write(users)
-        links = []
+        home_key = league_out(a.bin, home, 'keygen')
+        names, keys, link_dirs = [], [], []
         for n in range(1, boards + 1):
-            board = 'B%02d' % n
+            board = 'B%04d' % n
             game = os.path.join(root, board)
             os.makedirs(os.path.join(game, 'in'))
-            os.makedirs(os.path.join(root, 'to_' + board))
-            links.append('%s %s' % (board, os.path.join(root, 'to_' + board)))
+            link_dirs.append(os.path.join(root, 'to_' + board))
+            os.makedirs(link_dirs[-1])
+            names.append(board)
             with open(os.path.join(game, 'USERS.DAT'), 'wb') as f:
                 f.write(users)
             with open(os.path.join(game, 'LEAGUE.CFG'), 'wb') as f:
-                f.write(crlf(['Bench League', board, os.path.join(game, 'in'), 'HOME ' + fresh]))
-            # Two letters for the receiving board, waiting as a session
-            # leaves them in the board's league state.
+                f.write(crlf(['Bench League', board, os.path.join(game, 'in'), 'HOME ' + fresh,
+                              'COORDINATOR ' + home_key]))
+            keys.append(league_out(a.bin, game, 'keygen'))
+        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
+            f.write(crlf(['Bench League', 'HOME', inbound, 'COORDINATOR ' + home_key]
+                         + ['%s %s' % (b, d) for b, d in zip(names, link_dirs)]))
+        with open(os.path.join(home, 'boards.txt'), 'w') as f:
+            f.write('HOME %s%s\n' % (home_key, ' HUB' if hub else ''))
+            for board, key in zip(names, keys):
+                f.write('%s %s\n' % (board, key))
+        league_run(a.bin, home, 'boards', 'boards.txt')
+        for d in link_dirs:
+            for name in os.listdir(d):
+                os.remove(os.path.join(d, name))
+        for n, board in enumerate(names, start=1):
+            game = os.path.join(root, board)
+            # The coordinator's list as each board would have received it.
+            shutil.copy(os.path.join(home, 'LEAGUE.LST'), game)
             letters = []
             for k in (1, 2):
-                letters += ['LETTER %s@HOME' % god_name(k), 'SENDER ' + god_name(n)]
+                letters += ['LETTER %s@HOME' % god_name(k), 'SENDER ' + god_name(n % GODS + 1)]
                 letters += ['LINE Letter %d from %s, line %d.' % (k, board, i)
                             for i in range(1, 6)]
             with open(os.path.join(game, 'LEAGUE.DAT'), 'wb') as f:
-                f.write(crlf(['DVLEAGUE-STATE 1', 'SEQUENCE 0', 'SENT', 'SENDING 0', 'BOARDS 0',
-                              'QUEUED 2'] + letters + ['DELIVERING 0', 'DELIVERIES 0', 'END']))
+                f.write(crlf(['DVLEAGUE-STATE 2', 'GAME 1', 'EPOCH 0', 'SEQUENCE 0', 'SENT',
+                              'SENDING', 'BOARDS 0', 'QUEUED 2'] + letters
+                             + ['DELIVERIES 0', 'END']))
             league_run(a.bin, game, 'send')
-        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
-            f.write(crlf(['Bench League', 'HOME', inbound] + links))
         packets = sorted(os.listdir(fresh))
         if len(packets) != boards:
             raise BenchError('%d packets made for %d boards' % (len(packets), boards))
-        receives, sends = [], []
-        for _ in range(max(a.runs, 3)):
-            for name in ('LEAGUE.DAT', 'LEAGUE.PKT'):
+        return home, inbound, fresh, packets, link_dirs
+
+    def league_receives(self, home, inbound, fresh, packets, command_after=None):
+        """HOME's receive of one packet from every board, from a fresh state;
+        the times, and those of `command_after` run after each."""
+        receives, after = [], []
+        for _ in range(max(self.a.runs, 3)):
+            for name in ('LEAGUE.DAT', 'LEAGUE.PKT', 'LEAGUE.RLY', 'MESSAGES.DAT'):
                 if os.path.exists(os.path.join(home, name)):
                     os.remove(os.path.join(home, name))
             for name in packets:
                 shutil.copy(os.path.join(fresh, name), inbound)
-            receives.append(league_run(a.bin, home, 'receive'))
+            receives.append(league_run(self.a.bin, home, 'receive'))
             if os.listdir(inbound):
                 raise BenchError('receive left %s' % os.listdir(inbound)[:3])
-            sends.append(league_run(a.bin, home, 'send'))
-        # The same board as the league's hub: each packet relayed to the 49
-        # other links as well.
-        with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
-            f.write(crlf(['Bench League', 'HOME HUB', inbound] + links))
-        hub = []
-        for _ in range(max(a.runs, 3)):
-            os.remove(os.path.join(home, 'LEAGUE.DAT'))
-            for name in packets:
-                shutil.copy(os.path.join(fresh, name), inbound)
-            hub.append(league_run(a.bin, home, 'receive'))
-        self.row('dvleague receive, %d boards x %d gods' % (boards, GODS), ms_stats(receives))
-        self.row('dvleague send to %d links, %d rosters held' % (boards, boards),
-                 ms_stats(sends))
-        self.row('  the same receive on a hub, %d relays' % (boards * (boards - 1)),
-                 ms_stats(hub))
+            if command_after:
+                after.append(league_run(self.a.bin, home, command_after))
+        return receives, after
+
+    def league(self):
+        """A board's receive of the packets of 50 and of 1000 other boards,
+        each signature checked, its send to 50 links; and a hub's cycle
+        (receive, then send) for 200 boards, with the files it writes."""
+        for boards in (LEAGUE_BOARDS, 1000):
+            league = self.league_of(boards)
+            receives, sends = self.league_receives(
+                *league[:4], command_after='send' if boards == LEAGUE_BOARDS else None)
+            self.row('dvleague receive, %d boards x %d gods, signatures checked'
+                     % (boards, GODS), ms_stats(receives))
+            if sends:
+                self.row('dvleague send to %d links, %d rosters held' % (boards, boards),
+                         ms_stats(sends))
+        home, inbound, fresh, packets, link_dirs = self.league_of(200, hub=True)
+        receives, sends = self.league_receives(home, inbound, fresh, packets, 'send')
+        files = sum(len(os.listdir(d)) for d in link_dirs)
+        runs = max(self.a.runs, 3)
+        self.row('a hub of 200 boards: receive', ms_stats(receives))
+        self.row('  then send, one file to each of 200 links', ms_stats(sends))
+        self.row('  files written per cycle', '%d (%d in %d cycles), %.1f MiB per cycle'
+                 % (files / runs, files, runs,
+                    sum(os.path.getsize(os.path.join(d, n)) for d in link_dirs
+                        for n in os.listdir(d)) / runs / 1048576.0))
 
     STEPS = ('idle', 'memory', 'latency', 'screen', 'startup', 'crowded', 'rewrite',
              'together', 'utility', 'league', 'links', 'many')
@@ -927,8 +962,17 @@ class Bench:
             out = os.path.join(root, 'to', 'L%04d' % n)
             os.makedirs(out)
             links.append('L%04d %s' % (n, out))
+        key = league_out(a.bin, home, 'keygen')
         with open(os.path.join(home, 'LEAGUE.CFG'), 'wb') as f:
-            f.write(crlf(['Bench League', 'HOME', inbound] + links))
+            f.write(crlf(['Bench League', 'HOME', inbound, 'COORDINATOR ' + key] + links))
+        # The board is its own league's coordinator: a list of one board.
+        with open(os.path.join(home, 'boards.txt'), 'w') as f:
+            f.write('HOME %s\n' % key)
+        league_run(a.bin, home, 'boards', 'boards.txt')
+        for n in range(1, 1001):
+            out = os.path.join(root, 'to', 'L%04d' % n)
+            for name in os.listdir(out):
+                os.remove(os.path.join(out, name))
         walls, cpus = [], []
         for _ in range(max(a.runs, 3)):
             start = time.monotonic()
@@ -998,16 +1042,21 @@ def bare_replace(directory, size, runs):
     return spans
 
 
-def league_run(bin_dir, cwd, command):
-    """Runs dvleague `command` in `cwd`; its wall-clock time in seconds."""
+def league_run(bin_dir, cwd, *args):
+    """Runs dvleague with `args` in `cwd`; its wall-clock time in seconds."""
     start = time.monotonic()
-    r = subprocess.run([os.path.join(bin_dir, 'dvleague'), command], cwd=cwd,
+    league_out(bin_dir, cwd, *args)
+    return time.monotonic() - start
+
+
+def league_out(bin_dir, cwd, *args):
+    """Runs dvleague with `args` in `cwd`; what it printed, stripped."""
+    r = subprocess.run([os.path.join(bin_dir, 'dvleague')] + list(args), cwd=cwd,
                        capture_output=True)
-    span = time.monotonic() - start
     if r.returncode != 0:
-        raise BenchError('dvleague %s ended with %d: %s' % (command, r.returncode,
+        raise BenchError('dvleague %s ended with %d: %s' % (' '.join(args), r.returncode,
                                                             r.stderr.decode(errors='replace')))
-    return span
+    return r.stdout.decode('ascii', errors='replace').strip()
 
 
 def fmt(value, form):

@@ -39,7 +39,9 @@ void read_entry(const std::string& line, int32_t& score, std::string& name) {
   for (char c : line.substr(0, comma))
     if (c != ' ') digits += c;
   score = platform::round_int32(platform::val(digits));
-  name = line.substr(comma + 1);
+  // A name another caller's session stored is shown to everyone: no control
+  // of his reaches their screens.
+  name = dropfile::caller_name(line.substr(comma + 1));
 }
 
 // The first entry whose name is the caller's, letter case aside; 0 if none.
@@ -174,7 +176,15 @@ TopTen CHECKBLT(Door& d, bool write_fresh) {
   TopTen list;
   list.file = list_name(d);
   std::string bytes;
-  if (!d.p.files.read(list.file, bytes) || bytes.size() < kDamagedBelow) {
+  // Only a missing or damaged list starts afresh: one that is there but
+  // cannot be read holds every score still, and is left alone.
+  if (platform::FileResult read = d.p.files.read(list.file, bytes); !read) {
+    if (d.p.files.exists(list.file))
+      throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, list.file,
+                                   read.reason());
+    bytes.clear();
+  }
+  if (bytes.size() < kDamagedBelow) {
     bytes = fresh_list(d);
     if (write_fresh) d.p.files.replace(list.file, bytes);
   }

@@ -64,6 +64,9 @@ struct DoorState {
   // AUTO_RECYCLE) until the next statement boundary runs the carrier-loss
   // handling (check_carrier): nothing is sent to the line meanwhile.
   bool carrier_event_raised = false;
+  // True once the statement boundary after a send the caller did not take
+  // (the line's output stalled) has begun ending the session.
+  bool stall_handled = false;
   // 1: the carrier was lost and the door carries on without its caller.
   int16_t NOCARRIER = 0;
   // DV.CFG line 7: how the line carries the caller's bytes (see line_setup.h).

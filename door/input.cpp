@@ -33,10 +33,16 @@ int code_of(const std::string& key) {
   return lo | (hi << 8);
 }
 
-// A key string that is one character of code 32 or more (127 and 128-255
-// included); extended keys start with a zero byte and are not.
+// DEL erases as Backspace does: many terminals send it for that key.
+constexpr int kDelCharacter = 127;
+
+bool is_erase(int code) { return code == kKeyBackspace || code == kDelCharacter; }
+
+// A key string that is one character of code 32 or more (128-255 included,
+// DEL not); extended keys start with a zero byte and are not.
 bool is_character(const std::string& key) {
-  return !key.empty() && static_cast<unsigned char>(key[0]) >= 32;
+  return !key.empty() && static_cast<unsigned char>(key[0]) >= 32 &&
+         static_cast<unsigned char>(key[0]) != kDelCharacter;
 }
 
 bool is_high(const std::string& key) {
@@ -91,7 +97,7 @@ class LineInput {
     got_key_ = !remote.empty() || !local.empty();
 
     if (d_.st.SYSOPKEYS == 1 && program_arrow(code_of(remote))) return answered_by_key();
-    if (code_of(remote) == kKeyBackspace || code_of(local) == kKeyBackspace) {
+    if (is_erase(code_of(remote)) || is_erase(code_of(local))) {
       backspace();
     } else if (code_of(remote) == kKeyEnter || code_of(local) == kKeyEnter) {
       return Pass::kEnd;
@@ -120,13 +126,14 @@ class LineInput {
   // The status line every 30 seconds of the day, once in that second. A
   // wait is timed to end in that second; one that ends later (a busy
   // machine) still draws the line at once, since a loop polling without
-  // pause would have seen the second go by.
+  // pause would have seen the second go by. The line was drawn in a second
+  // of its own, so a wait that lands exactly on the next mark draws again.
   void refresh_status(int32_t now) {
-    const bool mark = now % 30 == 0;
-    const bool due = mark ? !status_drawn_ : slept_past_mark(now);
-    status_drawn_ = mark && (status_drawn_ || due);
+    const bool due = now % 30 == 0 ? drawn_in_ != now : slept_past_mark(now);
     waited_from_ = -1;
-    if (due) STATUSLINE(d_);
+    if (!due) return;
+    drawn_in_ = now;
+    STATUSLINE(d_);
   }
 
   // True when a 30-second mark began during the wait that ended just now.
@@ -272,7 +279,8 @@ class LineInput {
   std::vector<std::string> parts_;
   int wrapped_ = 0;
   bool got_key_ = false;
-  bool status_drawn_ = false;
+  // The second of the day in which this input last drew the status line.
+  int32_t drawn_in_ = -1;
   // The second of the day at which the last wait began; -1 after a pass.
   int32_t waited_from_ = -1;
 };
@@ -280,6 +288,9 @@ class LineInput {
 }  // namespace
 
 std::string IN_PUT(Door& d, const Question& q) {
+  // A boundary before the idle count starts again: a caller whose output
+  // stalled is ended by the limits as they stood.
+  check_carrier(d);
   d.p.screen.show_cursor(true);
   d.st.RESPONSE.clear();
   // The inactivity watchdog and the timeout count from the same second.

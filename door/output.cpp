@@ -4,7 +4,9 @@
 #include "door/output.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "door/clock.h"
 #include "door/markup.h"
 #include "door/status_line.h"
 #include "platform/basic.h"
@@ -12,6 +14,9 @@
 namespace dv::door {
 
 namespace {
+
+// How long a send may always wait for the caller to take its bytes.
+constexpr std::chrono::milliseconds kLeastSendWait{10'000};
 
 int16_t clamp16(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
@@ -24,7 +29,13 @@ std::string position(const Door& d, int row, int col) {
 
 void send_caller(Door& d, const std::string& bytes) {
   if (d.s.LOCALUSR != 0 || d.st.carrier_event_raised) return;
-  if (!d.p.line.send(bytes) && d.st.carrier_event_armed) {
+  // A caller who stopped taking the door's bytes gets none until the session
+  // ends at the next statement boundary (check_carrier). A send waits for him
+  // only until the inactivity limit or his time would end the session, and
+  // at least a little while, so that the last words reach a slow line.
+  if (d.p.line.output_stalled()) return;
+  d.p.line.set_send_limit(std::max(session_end_due(d), kLeastSendWait));
+  if (!d.p.line.send(bytes) && !d.p.line.output_stalled() && d.st.carrier_event_armed) {
     // The event comes once. A door that carries on without its caller goes
     // local here and now; the ending of one that does not runs at the next
     // statement boundary (check_carrier).

@@ -14,6 +14,7 @@
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/status_line.h"
+#include "dropfile/dropfiles.h"
 #include "platform/basic.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -105,6 +106,10 @@ void read_drop_file(Door& d, const std::vector<std::string>& lines) {
   if (!format) unknown_drop_file(d);
   if (format->port_from_configuration) read_port_and_node(d, lines);
   format->read(d.s, d.p);
+  // The name goes into the game's files and before every caller who views
+  // the top ten: whatever a board's file holds, it carries no control.
+  d.s.NAME = dropfile::caller_name(d.s.NAME);
+  d.s.FIRST = dropfile::caller_name(d.s.FIRST);
 }
 
 // DV.CFG: the drop file, the board's name and the sysop's names. `node` is

@@ -79,6 +79,20 @@ void refresh_line(Door& d) {
   }
 }
 
+// A send gave up on a caller who stopped taking the door's bytes, when the
+// inactivity limit or his time was running out: the session ends as that
+// watchdog ends it, nothing more sent to him, the drop file written back.
+void output_stalled(Door& d) {
+  d.st.stall_handled = true;
+  tell_sysop(d, "the caller on node " + std::to_string(d.s.NODENUM) +
+                    " stopped reading his line: the session ends unsaved");
+  time_accounting(d);
+  int32_t lastkey = d.st.LASTKEY_SECS < 1 ? TIMEX(d) : d.st.LASTKEY_SECS;
+  if (elapsed_since(lastkey, TIMEX(d)) > inactivity_limit(d)) keyboard_timeout(d);
+  if (d.s.TIMELEFT < 2) time_expired(d);
+  EXIT_DOOR(d, "Y");
+}
+
 }  // namespace
 
 int32_t elapsed_since(int32_t& from, int32_t now) {
@@ -99,6 +113,7 @@ std::chrono::milliseconds until_second(Door& d, int32_t second) {
 }
 
 std::chrono::milliseconds keytimer_due(Door& d, int32_t lastkey) {
+  if (d.s.TIMELEFT < 2) return std::chrono::milliseconds(0);
   int32_t from = lastkey < 1 ? TIMEX(d) : lastkey;
   int32_t elapsed = elapsed_since(from, TIMEX(d));
   int32_t limit = d.st.TIMEOUT < 60 ? 300 : d.st.TIMEOUT;
@@ -133,6 +148,7 @@ void KEYTIMER(Door& d, int32_t& lastkey) { KEYTIMER(d, lastkey, TIMEX(d)); }
 
 void check_carrier(Door& d) {
   if (d.st.carrier_event_raised) CARRIER(d);
+  if (d.p.line.output_stalled() && !d.st.stall_handled) output_stalled(d);
 }
 
 void CARRIER(Door& d) {

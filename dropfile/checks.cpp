@@ -53,4 +53,15 @@ std::string NAMECASE2(const std::string& name) {
   return copy;
 }
 
+std::string caller_name(std::string_view name) {
+  std::string kept;
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) continue;
+    if (kept.size() == kCallerNameLength) break;
+    kept += c;
+  }
+  return kept;
+}
+
 }  // namespace dv::dropfile

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dropfile/formats.h"
 #include "dropfile/session.h"
@@ -33,6 +34,14 @@ void CHECKSYSLOC(platform::Platform& p, const std::string& path, int caller);
 void NAMECASE(std::string& name);
 // Returns the name-cased copy of `name`.
 std::string NAMECASE2(const std::string& name);
+
+// The longest caller name the game keeps: a board's name field may be of
+// any length, the player file's and the top-ten list's are not.
+constexpr size_t kCallerNameLength = 40;
+// A caller's name as the board gave it, made fit to put before other
+// callers: no control character (codes 0 to 31) and no DEL, at most
+// kCallerNameLength characters.
+std::string caller_name(std::string_view name);
 
 // PCBOARD.SYS (code 1), then PCBOARD.DAT and the caller's users-file record.
 // A PCBOARD.SYS shorter than its record shows "Error reading PCBOARD.SYS",

@@ -8,6 +8,7 @@
 #include "door/output.h"
 #include "door/startup.h"
 #include "door/textfile.h"
+#include "dropfile/dropfiles.h"
 #include "game/action_kit.h"
 #include "game/data/datafiles.h"
 #include "game/data/file_names.h"
@@ -71,13 +72,14 @@ void load_tables(Game& g) {
 }
 
 // The first slot whose player name is the caller's, letter case included;
-// 0 for a newcomer.
+// 0 for a newcomer. A name stored before names were made fit for the game
+// is compared as it is kept now.
 int find_caller(Game& g) {
   g.section = 99;
   int users = static_cast<int>(g.players.USERS);
   if (users > kPlayerSlots) users = kPlayerSlots;
   for (int i = 1; i <= users; ++i)
-    if (g.players.slot[i].GNAME == g.d.s.NAME) return i;
+    if (dropfile::caller_name(g.players.slot[i].GNAME) == g.d.s.NAME) return i;
   return 0;
 }
 

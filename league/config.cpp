@@ -1,6 +1,7 @@
 #include "league/config.h"
 
 #include <cstring>
+#include <optional>
 
 #include "league/packet.h"
 #include "platform/basic.h"
@@ -46,15 +47,26 @@ LeagueConfig parse_config(std::string_view text) {
   std::string word = blank == std::string::npos ? "" : platform::trim(id_line.substr(blank));
   if (!valid_board_id(id)) error(2, "this board's id must be 1 to 8 letters or digits");
   if (!word.empty() && platform::upper(word) != "HUB") error(2, "only HUB may follow the id");
+  // HUB is still read as older files have it; the board list says which boards are hubs.
   c.board = platform::upper(id);
-  c.hub = !word.empty();
   c.inbound = lines[2];
   if (c.inbound.empty()) error(3, "the inbound directory is missing");
+  bool coordinator = false;
   for (size_t i = 3; i < lines.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const std::string& line = lines[i];
     size_t cut = line.find(' ');
-    if (line.empty() || cut == std::string::npos) error(n, "a link is a board id and a directory");
+    if (line.empty() || cut == std::string::npos)
+      error(n, "a link is a board id and a directory");
+    if (platform::upper(line.substr(0, cut)) == "COORDINATOR") {
+      std::optional<PublicKey> key = parse_key(platform::trim(line.substr(cut)));
+      if (!key)
+        error(n, "COORDINATOR is followed by the coordinator's public key, 64 hex digits");
+      if (coordinator) error(n, "a second COORDINATOR line");
+      c.coordinator = *key;
+      coordinator = true;
+      continue;
+    }
     Link l{platform::upper(line.substr(0, cut)), platform::trim(line.substr(cut))};
     if (!valid_board_id(l.id)) error(n, "a board id is 1 to 8 letters or digits");
     if (l.id == c.board) error(n, "a link to this board itself");
@@ -62,14 +74,17 @@ LeagueConfig parse_config(std::string_view text) {
     c.links.push_back(l);
   }
   if (c.links.empty()) error(4, "no link to another board");
+  if (!coordinator)
+    error(static_cast<int>(lines.size()) + 1,
+          "no COORDINATOR line with the league coordinator's public key");
   return c;
 }
 
 LeagueConfig load_config(platform::Files& files) {
   std::string text;
   if (auto read = files.read(kConfigFile, text); !read)
-    throw ConfigError{std::string(kConfigFile) + " cannot be read: " +
-                      std::strerror(read.reason())};
+    throw ConfigError{std::string(kConfigFile) +
+                      " cannot be read: " + std::strerror(read.reason())};
   return parse_config(text);
 }
 

@@ -2,16 +2,20 @@
 // game directory turns the league on.
 //
 //   line 1   the league's name
-//   line 2   this board's id (1 to 8 letters or digits), optionally "HUB"
+//   line 2   this board's id (1 to 8 letters or digits); a "HUB" after it
+//            is still taken, but the board list says which boards are hubs
 //   line 3   the inbound directory, where the mailer leaves received files
 //   line 4-  one link a line: another board's id and the directory whose
-//            files the mailer sends to that board
+//            files the mailer sends to that board; and, on a line of its
+//            own among them, COORDINATOR and the league coordinator's public
+//            key (64 hex digits), which signs the board list
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "league/signing.h"
 #include "platform/files.h"
 
 namespace dv::league {
@@ -26,9 +30,9 @@ struct Link {
 struct LeagueConfig {
   std::string name;
   std::string board;  // this board's id, upper case
-  bool hub = false;
   std::string inbound;
   std::vector<Link> links;
+  PublicKey coordinator;  // the key the board list must be signed with
 
   // The link of board `id` (any letter case); nullptr when it is none.
   const Link* link(std::string_view id) const;

@@ -39,10 +39,9 @@ class GameLink : public game::LeagueLink {
     if (!c) return out;
     std::optional<LeagueState> s = state();
     if (!s) return out;
-    for (const Link& l : c->links)
-      if (const BoardState* b = s->find_board(l.id))
-        for (const RosterGod& g : b->gods)
-          if (g.standing == Standing::kActive) out.push_back({g.name, l.id});
+    for (const BoardState& b : s->boards)
+      for (const RosterGod& g : b.gods)
+        if (g.standing == Standing::kActive) out.push_back({g.name, b.id});
     return out;
   }
 
@@ -51,12 +50,11 @@ class GameLink : public game::LeagueLink {
     if (!c) return std::nullopt;
     std::optional<LeagueState> s = state();
     if (!s) return std::nullopt;
-    for (const Link& l : c->links)
-      if (const BoardState* b = s->find_board(l.id))
-        for (const RosterGod& g : b->gods)
-          if (g.name + "@" + l.id == tag)
-            return FarGod{g.name,    l.id,     g.faith,   g.followers, g.respect, g.energy,
-                          g.power,   g.defense, g.iq,     g.miracle};
+    for (const BoardState& b : s->boards)
+      for (const RosterGod& g : b.gods)
+        if (g.name + "@" + b.id == tag)
+          return FarGod{g.name,  b.id,      g.faith, g.followers, g.respect, g.energy,
+                        g.power, g.defense, g.iq,    g.miracle};
     return std::nullopt;
   }
 

@@ -241,8 +241,7 @@ std::string standings_page(const LeagueConfig& c, const LeagueState& s,
          god_rows(gods) + "</table>\n";
   };
   board(c.board, own);
-  for (const Link& l : c.links)
-    if (const BoardState* b = s.find_board(l.id)) board(l.id, b->gods);
+  for (const BoardState& b : s.boards) board(b.id, b.gods);
   return p + "</body>\n</html>\n";
 }
 

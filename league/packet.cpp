@@ -1,19 +1,20 @@
 #include "league/packet.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "league/records.h"
 #include "league/text_lines.h"
+#include "platform/basic.h"
 
 namespace dv::league {
 
 namespace {
 
-constexpr std::string_view kMagic = "DVLEAGUE 1";
-constexpr std::string_view kEnd = "END";
-constexpr uint64_t kMaxSequence = 999999999999999999ull;
+constexpr std::string_view kMagic = "DVLEAGUE 2";
+constexpr std::string_view kSigned = "SIGNED";
+constexpr uint64_t kMaxNumber = 999999999999999999ull;
 
 std::string real_text(float v) {
   char buf[32];
@@ -22,12 +23,6 @@ std::string real_text(float v) {
   for (char& c : s)
     if (c == 'e') c = 'E';
   return s;
-}
-
-std::string hex8(uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", v);
-  return buf;
 }
 
 Standing standing_from(std::string_view word, LineCursor& in) {
@@ -49,7 +44,64 @@ std::string board_field(LineCursor& in, std::string_view key) {
   return std::string(v);
 }
 
+uint64_t number_field(LineCursor& in, std::string_view key, uint64_t max, const char* what) {
+  try {
+    return parse_count(in.value(key), max, what);
+  } catch (const FormFault& f) {
+    in.fault(f.what);
+  }
+}
+
+// The words of `text` split at single blanks.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t blank = text.find(' ', start);
+    if (blank == std::string_view::npos) blank = text.size();
+    out.push_back(text.substr(start, blank - start));
+    start = blank + 1;
+  }
+  return out;
+}
+
+Have read_have(LineCursor& in) {
+  std::vector<std::string_view> w = words(in.value("HAVE"));
+  if (w.size() < 4 || w.size() > 4 + kMaxMissingListed) in.fault("bad HAVE line");
+  Have h;
+  if (!valid_board_id(w[0])) in.fault("bad board id in HAVE");
+  h.board = std::string(w[0]);
+  try {
+    h.epoch = parse_count(w[1], kMaxNumber, "epoch");
+    h.floor = parse_count(w[2], kMaxNumber, "packet number");
+    h.highest = parse_count(w[3], kMaxNumber, "packet number");
+    for (size_t i = 4; i < w.size(); ++i)
+      h.missing.push_back(parse_count(w[i], kMaxNumber, "packet number"));
+  } catch (const FormFault& f) {
+    in.fault(f.what + " in HAVE");
+  }
+  if (h.highest < h.floor) in.fault("HAVE: highest below floor");
+  uint64_t last = h.floor;
+  for (uint64_t m : h.missing) {
+    if (m <= last || m >= h.highest) in.fault("HAVE: missing numbers out of order or range");
+    last = m;
+  }
+  return h;
+}
+
+void put_have(std::string& out, const Have& h) {
+  std::string v = h.board + " " + std::to_string(h.epoch) + " " + std::to_string(h.floor) +
+                  " " + std::to_string(h.highest);
+  for (uint64_t m : h.missing) v += " " + std::to_string(m);
+  put_line(out, "HAVE", v);
+}
+
 }  // namespace
+
+int32_t score_of(int32_t followers, float respect) {
+  return platform::round_int32(static_cast<double>(followers) * static_cast<double>(respect) /
+                               100.0);
+}
 
 RosterGod read_god(LineCursor& in) {
   RosterGod g;
@@ -62,6 +114,8 @@ RosterGod read_god(LineCursor& in) {
   } catch (const FormFault& f) {
     in.fault(f.what);
   }
+  if (g.score != score_of(g.followers, g.respect))
+    in.fault("the score of " + g.name + " is not followers times respect over 100");
   g.standing = standing_from(in.value("STANDING"), in);
   if (g.standing != standing_of(g.followers)) in.fault("standing and followers disagree");
   // The contest values come as one block or not at all.
@@ -156,7 +210,8 @@ game::FarAddressee target_field(LineCursor& in, std::string_view key) {
 game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
   game::FarAct a;
   bool known = false;
-  for (game::ActKind k : {game::ActKind::kMiracle, game::ActKind::kWork, game::ActKind::kRespect})
+  for (game::ActKind k :
+       {game::ActKind::kMiracle, game::ActKind::kWork, game::ActKind::kRespect})
     if (kind == kind_word(k)) a.kind = k, known = true;
   if (!known) in.fault("bad kind of act");
   a.by = name_field(in, "BY");
@@ -167,8 +222,9 @@ game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
     a.cuts = static_cast<int32_t>(parse_count(in.value("CUTS"), 1000, "respect cuts"));
     std::string_view outcome = in.value("OUTCOME");
     known = false;
-    for (game::Outcome o : {game::Outcome::kNone, game::Outcome::kKilled, game::Outcome::kBanished,
-                            game::Outcome::kEluded, game::Outcome::kSpared})
+    for (game::Outcome o :
+         {game::Outcome::kNone, game::Outcome::kKilled, game::Outcome::kBanished,
+          game::Outcome::kEluded, game::Outcome::kSpared})
       if (outcome == outcome_word(o)) a.outcome = o, known = true;
     if (!known) in.fault("bad outcome");
     a.respect = parse_real(in.value("GAIN"), "respect gained");
@@ -196,7 +252,7 @@ LeagueAct read_act(LineCursor& in) {
   size_t blank = head.find(' ');
   if (blank == std::string_view::npos) in.fault("an act without its number and kind");
   try {
-    a.id = parse_count(head.substr(0, blank), kMaxSequence, "act number");
+    a.id = parse_count(head.substr(0, blank), kMaxNumber, "act number");
   } catch (const FormFault& f) {
     in.fault(f.what);
   }
@@ -243,49 +299,50 @@ namespace {
 
 Packet read_body(LineCursor& in) {
   Packet p;
-  if (in.next() != kMagic) in.fault("not a league packet of version 1");
+  if (in.next() != kMagic) in.fault("not a league packet of version 2");
   p.league = name_field(in, "LEAGUE");
+  p.game = number_field(in, "GAME", kMaxNumber, "game number");
   p.origin = board_field(in, "ORIGIN");
-  p.from = board_field(in, "FROM");
-  try {
-    p.sequence = parse_count(in.value("SEQUENCE"), kMaxSequence, "sequence number");
-  } catch (const FormFault& f) {
-    in.fault(f.what);
-  }
-  if (p.sequence == 0) in.fault("bad sequence number");
+  p.epoch = number_field(in, "EPOCH", kMaxNumber, "epoch");
+  p.sequence = number_field(in, "SEQUENCE", kMaxNumber, "sequence number");
+  p.kept = number_field(in, "KEPT", kMaxNumber, "oldest packet kept");
+  if (p.game == 0 || p.epoch == 0 || p.sequence == 0 || p.kept == 0)
+    in.fault("a game, epoch or number of 0");
+  if (p.kept > p.sequence) in.fault("KEPT above the packet's own number");
   std::string_view time = in.value("TIME");
   if (!valid_time(time)) in.fault("bad time");
   p.time = std::string(time);
-  uint64_t gods = 0, letters = 0;
-  try {
-    gods = parse_count(in.value("GODS"), kMaxGods, "count of gods");
-  } catch (const FormFault& f) {
-    in.fault(f.what);
-  }
+  const uint64_t haves = number_field(in, "HAVES", kMaxBoards, "count of boards");
+  for (uint64_t i = 0; i < haves; ++i) p.haves.push_back(read_have(in));
+  const uint64_t gods = number_field(in, "GODS", kMaxGods, "count of gods");
   for (uint64_t i = 0; i < gods; ++i) p.gods.push_back(read_god(in));
-  try {
-    letters = parse_count(in.value("LETTERS"), kMaxPacketBytes, "count of letters");
-  } catch (const FormFault& f) {
-    in.fault(f.what);
-  }
+  const uint64_t letters = number_field(in, "LETTERS", kMaxPacketBytes, "count of letters");
   for (uint64_t i = 0; i < letters; ++i) p.letters.push_back(read_letter(in));
-  uint64_t count = 0;
-  try {
-    if (std::optional<std::string_view> acts = in.value_if("ACTS"))
-      count = parse_count(*acts, kMaxPacketBytes, "count of acts");
-  } catch (const FormFault& f) {
-    in.fault(f.what);
+  // The acts' sections are left out of a packet without any.
+  auto count_of = [&](std::string_view text, const char* what) -> uint64_t {
+    try {
+      return parse_count(text, kMaxPacketBytes, what);
+    } catch (const FormFault& f) {
+      in.fault(f.what);
+    }
+  };
+  if (std::optional<std::string_view> acts = in.value_if("ACTS")) {
+    const uint64_t n = count_of(*acts, "count of acts");
+    for (uint64_t i = 0; i < n; ++i) p.acts.push_back(read_act(in));
   }
-  for (uint64_t i = 0; i < count; ++i) p.acts.push_back(read_act(in));
-  count = 0;
-  try {
-    if (std::optional<std::string_view> settled = in.value_if("SETTLEDACTS"))
-      count = parse_count(*settled, kMaxPacketBytes, "count of settled acts");
-  } catch (const FormFault& f) {
-    in.fault(f.what);
+  if (std::optional<std::string_view> settled = in.value_if("SETTLEDACTS")) {
+    const uint64_t n = count_of(*settled, "count of settled acts");
+    for (uint64_t i = 0; i < n; ++i) p.settled.push_back(read_settled(in));
   }
-  for (uint64_t i = 0; i < count; ++i) p.settled.push_back(read_settled(in));
   return p;
+}
+
+bool printable(std::string_view text) {
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -297,16 +354,6 @@ bool valid_board_id(std::string_view id) {
       return false;
   return true;
 }
-
-namespace {
-bool printable(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
-}
-}  // namespace
 
 bool valid_name(std::string_view name, bool may_be_empty) {
   if (name.empty()) return may_be_empty;
@@ -342,36 +389,28 @@ Standing standing_of(int32_t followers) {
 
 const char* standing_word(Standing s) {
   switch (s) {
-    case Standing::kActive: return "ACTIVE";
-    case Standing::kBanished: return "BANISHED";
-    case Standing::kKilled: return "KILLED";
+    case Standing::kActive:
+      return "ACTIVE";
+    case Standing::kBanished:
+      return "BANISHED";
+    case Standing::kKilled:
+      return "KILLED";
   }
   return "ACTIVE";
 }
 
-uint32_t crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::string encode_packet(const Packet& p) {
+std::string encode_packet(const Packet& p, const SecretKey& key) {
   std::string out;
   put_line(out, kMagic);
   put_line(out, "LEAGUE", p.league);
+  put_line(out, "GAME", std::to_string(p.game));
   put_line(out, "ORIGIN", p.origin);
-  put_line(out, "FROM", p.from);
+  put_line(out, "EPOCH", std::to_string(p.epoch));
   put_line(out, "SEQUENCE", std::to_string(p.sequence));
+  put_line(out, "KEPT", std::to_string(p.kept));
   put_line(out, "TIME", p.time);
+  put_line(out, "HAVES", std::to_string(p.haves.size()));
+  for (const Have& h : p.haves) put_have(out, h);
   put_line(out, "GODS", std::to_string(p.gods.size()));
   for (const RosterGod& g : p.gods) put_god(out, g);
   put_line(out, "LETTERS", std::to_string(p.letters.size()));
@@ -384,8 +423,22 @@ std::string encode_packet(const Packet& p) {
     put_line(out, "SETTLEDACTS", std::to_string(p.settled.size()));
     for (const SettledAct& a : p.settled) put_settled(out, a);
   }
-  put_line(out, kEnd, hex8(crc32(out)));
+  put_line(out, kSigned, sign_text(out, key));
   return out;
+}
+
+// Splits off the closing signature line of a packet or board list.
+bool split_signature(std::string_view bytes, std::string_view& body, std::string& signature) {
+  size_t last =
+      bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string_view::npos;
+  size_t end_at = last == std::string_view::npos ? 0 : last + 1;
+  std::string_view tail = bytes.substr(end_at);
+  if (tail.size() != kSigned.size() + 1 + kSignatureHex + 2 ||
+      tail.substr(0, kSigned.size() + 1) != "SIGNED " || tail.substr(tail.size() - 2) != "\r\n")
+    return false;
+  body = bytes.substr(0, end_at);
+  signature = std::string(tail.substr(kSigned.size() + 1, kSignatureHex));
+  return true;
 }
 
 Decoded decode_packet(std::string_view bytes) {
@@ -395,22 +448,15 @@ Decoded decode_packet(std::string_view bytes) {
     d.reason = "over 1 MiB";
     return d;
   }
-  // The last line holds the checksum of every byte before it.
-  size_t last = bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string_view::npos;
-  size_t end_at = last == std::string_view::npos ? 0 : last + 1;
-  std::string_view tail = bytes.substr(end_at);
-  if (tail.size() != 14 || tail.substr(0, 4) != "END " || tail.substr(12) != "\r\n") {
+  std::string_view body;
+  if (!split_signature(bytes, body, d.signature)) {
     d.fault = Fault::kMalformed;
-    d.reason = "no closing checksum line (cut short?)";
+    d.reason = "no closing signature line (cut short?)";
     return d;
   }
-  if (tail.substr(4, 8) != hex8(crc32(bytes.substr(0, end_at)))) {
-    d.fault = Fault::kChecksum;
-    d.reason = "checksum does not match";
-    return d;
-  }
+  d.signed_bytes = body;
   try {
-    LineCursor in(bytes.substr(0, end_at));
+    LineCursor in(body);
     d.packet = read_body(in);
     if (!in.at_end()) in.fault("more lines than the counts say");
   } catch (const FormFault& f) {
@@ -418,6 +464,40 @@ Decoded decode_packet(std::string_view bytes) {
     d.reason = f.what;
   }
   return d;
+}
+
+bool packet_signed_by(const Decoded& d, const PublicKey& key) {
+  return d.fault == Fault::kNone && signature_holds(d.signed_bytes, d.signature, key);
+}
+
+std::vector<std::string_view> file_pieces(std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    // Every line starts with its keyword, so a line that starts "SIGNED "
+    // closes the piece whatever the lines before it hold.
+    size_t at = start;
+    size_t end = std::string_view::npos;
+    while (true) {
+      if (bytes.compare(at, 7, "SIGNED ") == 0) {
+        size_t lf = bytes.find('\n', at);
+        end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        break;
+      }
+      size_t found = bytes.find("\nSIGNED ", at);
+      if (found == std::string_view::npos) break;
+      at = found + 1;
+    }
+    if (end == std::string_view::npos) end = bytes.size();
+    pieces.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return pieces;
+}
+
+bool is_board_list(std::string_view piece) {
+  constexpr std::string_view kListMagic = "DVLEAGUE-BOARDS ";
+  return piece.substr(0, kListMagic.size()) == kListMagic;
 }
 
 }  // namespace dv::league

@@ -1,7 +1,9 @@
-// The god and letter records the packet and the league's state file share.
+// The god and letter records the packet and the league's state file share,
+// and the signature line the packet and the board list share.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "league/packet.h"
 #include "league/text_lines.h"
@@ -19,5 +21,8 @@ LeagueAct read_act(LineCursor& in);
 void put_act(std::string& out, const LeagueAct& a);
 SettledAct read_settled(LineCursor& in);
 void put_settled(std::string& out, const SettledAct& a);
+// Splits a packet's or board list's bytes into the body and the hex text of
+// its closing "SIGNED" line; false when there is no such line.
+bool split_signature(std::string_view bytes, std::string_view& body, std::string& signature);
 
 }  // namespace dv::league

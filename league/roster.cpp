@@ -41,8 +41,7 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
       if (g.standing == Standing::kActive) all.push_back({g, board});
   };
   add(own, config.board);
-  for (const Link& l : config.links)
-    if (const BoardState* b = state.find_board(l.id)) add(b->gods, l.id);
+  for (const BoardState& b : state.boards) add(b.gods, b.id);
   std::sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) {
     if (a.god.score != b.god.score) return a.god.score > b.god.score;
     if (a.board != b.board) return a.board < b.board;

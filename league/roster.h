@@ -28,7 +28,7 @@ struct Placed {
 };
 
 // The ten best active gods of this board's roster `own` and the rosters
-// held for the boards of `config`: by score, ties by board id and name.
+// held for the other boards of the league: by score, ties by board id and name.
 std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState& state,
                                    const std::vector<RosterGod>& own);
 

@@ -34,6 +34,10 @@ class CodedLine : public Line {
   bool data_waiting() override;
   // Throws away what the caller typed; telnet commands among it still count.
   void clear_input() override;
+  void set_send_limit(std::chrono::milliseconds limit) override {
+    inner_.set_send_limit(limit);
+  }
+  bool output_stalled() const override { return inner_.output_stalled(); }
   bool carrier_lost() override { return inner_.carrier_lost(); }
   void set_dtr(bool on) override { inner_.set_dtr(on); }
   bool is_socket(int fd) const override { return inner_.is_socket(fd); }

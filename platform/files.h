@@ -54,6 +54,12 @@ class Files {
   virtual FileResult read_at(const std::string& path, int64_t offset, size_t size,
                              std::string& out) = 0;
 
+  // Every file is taken only where it is a regular one: a directory, a FIFO
+  // or a device at its name is refused (EISDIR, ENXIO) without waiting on
+  // it. A symbolic link is followed only when it belongs to the owner of the
+  // directory it lies in, and the file is then read and written at its
+  // target; any other link is refused (ELOOP).
+
   // Writing the game's own files.
   // Replaces the file `path` with `contents` so that it is never left half
   // written and a power cut cannot bring the old one back. A new file gets the
@@ -68,13 +74,20 @@ class Files {
   virtual FileResult append(const std::string& path, std::string_view bytes) = 0;
   // Removes the file `path`.
   virtual FileResult remove(const std::string& path) = 0;
+  // Puts the file `from` in the place of `to` in one step (both in one
+  // directory): `to` is then either the old file or `from`, never neither,
+  // and a power cut cannot bring the old one back. `from` takes the mode and
+  // group (and, where allowed, the owner) of the file it replaces. Throws
+  // RuntimeError(75, 0, to, reason) when it fails; both files then stay.
+  virtual void move_over(const std::string& from, const std::string& to) = 0;
 
   // Writing the board's files.
   // Rewrites the file `path` in place with `contents`: the same file, so its
   // owner, group, mode and links stay, and no write access to its directory
   // is needed. When a write fails part-way the old bytes are put back as far
-  // as they can be. Throws RuntimeError(number, 0, path, reason) (75, 61) when
-  // it fails. A missing file is created.
+  // as they can be. Throws RuntimeError(number, 0, path, reason) (75, 61)
+  // when it fails; a missing file is not made again (53, ENOENT): the board
+  // that removed it is done with it.
   virtual void rewrite(const std::string& path, std::string_view contents) = 0;
   // Writes `bytes` at `offset` of the existing file `path` in place, every
   // other byte left as it was; fails when it cannot be opened or written.

@@ -1,6 +1,7 @@
 // The caller's line: a serial device or the standard input and output.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,8 +37,15 @@ class Line {
   virtual void close() = 0;
   virtual bool is_open() const = 0;
   // Sends every byte in order. Returns false when the carrier is gone (or a
-  // write failed for that reason); true when no line is open.
+  // write failed for that reason), or when the caller did not take the bytes
+  // within the send limit; true when no line is open.
   virtual bool send(std::string_view bytes) = 0;
+  // How long a send may wait for the caller to take its bytes (flow control
+  // holding the line back, a client that stopped reading). A send that waits
+  // longer gives up, and the output counts as stalled from then on.
+  virtual void set_send_limit(std::chrono::milliseconds limit) { (void)limit; }
+  // True once a send gave up waiting for the caller to take its bytes.
+  virtual bool output_stalled() const { return false; }
   // The next received byte (0 to 255), or -1 at once when none is waiting.
   virtual int read_byte() = 0;
   // True when at least one received byte is waiting.

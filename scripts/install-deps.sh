@@ -5,7 +5,9 @@
 # manual pages; binkd carries the league's packets between two boards in the
 # end-to-end test; chromium renders the league's standings page in its
 # screenshot test; clang-format checks the tree's one look
-# (scripts/check-format.sh).
+# (scripts/check-format.sh); libsodium-dev signs and checks the league's
+# packets (for the ARM builds too); strace stops a league step at a chosen
+# moment in the end-to-end crash test.
 #
 # The ARM builds (for a Raspberry Pi) need Debian's cross compilers, the
 # user-mode emulator that runs their programs here, and the target's own
@@ -21,12 +23,14 @@ cross=1
 [ "${1:-}" = "--native" ] && cross=0
 
 pkgs=(cmake g++ make libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect faketime libvterm-dev
-      dpkg-dev file lintian man-db groff-base binkd chromium clang-format)
+      dpkg-dev file lintian man-db groff-base binkd chromium clang-format libsodium-dev strace)
 foreign=()
 if [ "$cross" = 1 ]; then
   pkgs+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
-  for lib in libc6 libstdc++6 libgtest-dev libgmock-dev libvterm-dev; do foreign+=("$lib:arm64"); done
-  for lib in libc6 libstdc++6; do foreign+=("$lib:armhf"); done
+  for lib in libc6 libstdc++6 libgtest-dev libgmock-dev libvterm-dev libsodium-dev; do
+    foreign+=("$lib:arm64")
+  done
+  for lib in libc6 libstdc++6 libsodium-dev; do foreign+=("$lib:armhf"); done
 fi
 
 installed() {

@@ -255,6 +255,14 @@ void append_messages(platform::Files& files, const std::vector<Message>& letters
                                  appended.reason());
 }
 
+std::string messages_appended(std::string old, const std::vector<Message>& letters) {
+  const size_t mark = old.find(kEndOfFile);
+  if (mark != std::string::npos) old.resize(mark);
+  if (!old.empty() && old.back() != '\n') old += "\r\n";
+  for (const Message& m : letters) put_message(old, m);
+  return old;
+}
+
 bool MessageFile::load(platform::Files& files) {
   data_.clear();
   starts_.clear();

@@ -43,6 +43,9 @@ void append_message(platform::Files& files, const Message& m);
 // Appends letters to MESSAGES.DAT in one write (created when missing); when
 // the write fails none of them is left in the file.
 void append_messages(platform::Files& files, const std::vector<Message>& letters);
+// The bytes of a MESSAGES.DAT that held `old` with `letters` appended, as
+// append_messages would leave it.
+std::string messages_appended(std::string old, const std::vector<Message>& letters);
 
 // The message base as the bytes of MESSAGES.DAT, each letter read from them
 // when it is asked for: what a session holds for its letter check instead of

@@ -7,6 +7,14 @@
 // the lock is given up; a timer of its own ends the wait at its bound. The
 // lock file is opened read-only: flock needs no write access, so nodes whose
 // users may only read it still lock.
+//
+// Every file is opened through open_file(): only a regular file is taken (a
+// directory, a FIFO or a device is refused before anything could wait on
+// it), and a symbolic link at a file's name is followed only when it belongs
+// to the owner of the directory it lies in (the sysop's link in the game
+// directory, the board's in its node directory); the file is then read and
+// written at its target, which a replace renames the new file over, so the
+// link stays a link. Any other link is refused.
 #include "platform/posix/posix_files.h"
 
 #include <dirent.h>
@@ -24,6 +32,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -55,6 +64,60 @@ std::string directory_of(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The reason a file that is not a regular one is refused with.
+int not_regular(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : ENXIO; }
+
+// Where the file named `path` is opened: `path` itself, or the target of the
+// symbolic link there when the link belongs to the owner of its directory.
+// False, with errno ELOOP, for any other link.
+bool resolve(const std::string& path, std::string& real) {
+  real = path;
+  struct stat link;
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+  struct stat dir;
+  if (::stat(directory_of(path).c_str(), &dir) != 0 || dir.st_uid != link.st_uid) {
+    errno = ELOOP;
+    return false;
+  }
+  std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr),
+                                                     &std::free);
+  // A dangling link is followed where it points: a file created there.
+  if (!target) {
+    std::string to(static_cast<size_t>(link.st_size) + 1, '\0');
+    ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0) return false;
+    to.resize(static_cast<size_t>(n));
+    real = to[0] == '/' ? to : directory_of(path) + "/" + to;
+    return true;
+  }
+  real = target.get();
+  return true;
+}
+
+// Opens the regular file `path` (see the top of this file), without waiting
+// on whatever else may stand at its name; -1 with errno set when it cannot.
+int open_file(const std::string& path, int flags, mode_t mode = 0) {
+  std::string real;
+  if (!resolve(path, real)) return -1;
+  struct stat st;
+  if (::lstat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : not_regular(st);
+    return -1;
+  }
+  int fd = open_retry(real, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = not_regular(st);
+  }
+  if (err == 0) return fd;
+  ::close(fd);
+  errno = err;
+  return -1;
 }
 
 // Creates a new temporary file in `dir` with the usual mode less the umask
@@ -278,7 +341,13 @@ std::string PosixFiles::directory(const std::string& dir) const {
 }
 
 void PosixFiles::replace(const std::string& path, std::string_view contents) {
-  const std::string real = at(path);
+  std::string real;
+  if (!resolve(at(path), real)) throw RuntimeError(Error::kPathFileAccessError, 0, path, errno);
+  struct stat old;
+  const bool replacing = ::lstat(real.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode))
+    throw RuntimeError(Error::kPathFileAccessError, 0, path,
+                       S_ISLNK(old.st_mode) ? ELOOP : not_regular(old));
   const std::string dir = directory_of(real);
   std::string temp;
   int fd = create_temporary(dir, temp);
@@ -286,8 +355,7 @@ void PosixFiles::replace(const std::string& path, std::string_view contents) {
     const int err = errno;
     throw RuntimeError(write_error(err), 0, path, err);
   }
-  struct stat old;
-  if (::stat(real.c_str(), &old) == 0) keep_owner_and_mode(fd, old);
+  if (replacing) keep_owner_and_mode(fd, old);
   bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
   int err = errno;
   ok = (::close(fd) == 0) && ok;
@@ -299,14 +367,32 @@ void PosixFiles::replace(const std::string& path, std::string_view contents) {
   sync_directory(dir);
 }
 
+void PosixFiles::move_over(const std::string& from, const std::string& to) {
+  const std::string source = at(from), target = at(to);
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) {
+    int fd = open_retry(source, O_RDONLY, 0);
+    if (fd >= 0) {
+      keep_owner_and_mode(fd, old);
+      ::close(fd);
+    }
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    throw RuntimeError(Error::kPathFileAccessError, 0, to, err);
+  }
+  sync_directory(directory_of(target));
+}
+
 void PosixFiles::rewrite(const std::string& path, std::string_view contents) {
   // Read and write, so that the old bytes can be put back after a failure;
-  // a file the door may write but not read is still rewritten.
-  int fd = open_retry(at(path), O_RDWR | O_CREAT, kNewFileMode);
-  if (fd < 0 && errno == EACCES) fd = open_retry(at(path), O_WRONLY | O_CREAT, kNewFileMode);
+  // a file the door may write but not read is still rewritten. A file that
+  // is gone (the board removed it) is not made again.
+  int fd = open_file(at(path), O_RDWR);
+  if (fd < 0 && errno == EACCES) fd = open_file(at(path), O_WRONLY);
   if (fd < 0) {
     const int err = errno;
-    throw RuntimeError(write_error(err), 0, path, err);
+    throw RuntimeError(err == ENOENT ? Error::kFileNotFound : write_error(err), 0, path, err);
   }
   auto fail = [&](int err) {
     ::close(fd);
@@ -391,7 +477,7 @@ std::vector<std::string> PosixFiles::names_in(const std::string& dir) {
 }
 
 FileResult PosixFiles::read(const std::string& path, std::string& contents) {
-  int fd = open_retry(at(path), O_RDONLY, 0);
+  int fd = open_file(at(path), O_RDONLY);
   if (fd < 0) return failure();
   contents.clear();
   // The bytes go straight into the string, sized for the whole file at
@@ -418,13 +504,14 @@ FileResult PosixFiles::read(const std::string& path, std::string& contents) {
 }
 
 FileResult PosixFiles::append(const std::string& path, std::string_view bytes) {
-  int fd = open_retry(at(path), O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
+  int fd = open_file(at(path), O_WRONLY | O_CREAT | O_APPEND, kNewFileMode);
   if (fd < 0) return failure();
   // An append cut short (the disk filled part-way) is taken back, so that the
   // file never ends in half a record.
   struct stat st;
   const bool sized = ::fstat(fd, &st) == 0;
-  if (!write_all(fd, bytes)) {
+  // On the disk before the caller is told it was written.
+  if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     const FileResult failed = failure();
     if (sized) cut_back(fd, st.st_size);
     return closing(fd, failed);
@@ -438,7 +525,7 @@ FileResult PosixFiles::remove(const std::string& path) {
 
 FileResult PosixFiles::read_at(const std::string& path, int64_t offset, size_t size,
                                std::string& out) {
-  int fd = ::open(at(path).c_str(), O_RDONLY);
+  int fd = open_file(at(path), O_RDONLY);
   if (fd < 0) return failure();
   if (!read_from(fd, static_cast<off_t>(offset), size, out)) return closing(fd, failure());
   ::close(fd);
@@ -447,7 +534,7 @@ FileResult PosixFiles::read_at(const std::string& path, int64_t offset, size_t s
 
 FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
                                 std::string_view bytes) {
-  int fd = open_retry(at(path), O_WRONLY, 0);
+  int fd = open_file(at(path), O_WRONLY);
   if (fd < 0) return failure();
   size_t written = 0;
   if (write_from(fd, static_cast<off_t>(offset), bytes, written) && ::fsync(fd) == 0)
@@ -456,7 +543,7 @@ FileResult PosixFiles::write_at(const std::string& path, int64_t offset,
 }
 
 FileLock PosixFiles::lock(const std::string& path, Clock& clock, std::chrono::milliseconds wait) {
-  const int fd = open_retry(at(path), O_RDONLY | O_CREAT, kNewFileMode);
+  const int fd = open_file(at(path), O_RDONLY | O_CREAT, kNewFileMode);
   if (fd < 0) {
     const int err = errno;
     throw RuntimeError(err == ENOSPC ? Error::kDiskFull : Error::kPathFileAccessError, 0, path, err);

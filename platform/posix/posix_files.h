@@ -28,6 +28,7 @@ class PosixFiles : public Files {
   FileResult read_at(const std::string& path, int64_t offset, size_t size,
                      std::string& out) override;
   void replace(const std::string& path, std::string_view contents) override;
+  void move_over(const std::string& from, const std::string& to) override;
   FileResult append(const std::string& path, std::string_view bytes) override;
   FileResult remove(const std::string& path) override;
   void rewrite(const std::string& path, std::string_view contents) override;

@@ -7,7 +7,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/posix/fd_io.h"
 #include "platform/posix/signals.h"
@@ -72,6 +74,7 @@ std::string PosixLine::device_path(const Env& env, int port) {
 bool PosixLine::open(int port, int /*irq*/, bool fossil, int16_t& fossil_status) {
   close();
   hung_ = false;
+  stalled_ = false;
   received_.clear();
   taken_ = 0;
   bool ok = descriptor_ >= 0 ? open_inherited(fossil_status)
@@ -154,6 +157,9 @@ void PosixLine::restore(SavedTty& saved) {
 
 void PosixLine::close() {
   if (!open_) return;
+  // What a caller who stopped reading never took is dropped, so that closing
+  // the device does not wait for it to drain.
+  if (stalled_ && ::isatty(out_)) ::tcflush(out_, TCOFLUSH);
   restore(saved_out_);
   restore(saved_in_);
   if (own_fd_) {
@@ -170,15 +176,30 @@ void PosixLine::close() {
 
 bool PosixLine::send(std::string_view bytes) {
   if (!open_) return true;
-  if (carrier_lost()) return false;
+  if (carrier_lost() || stalled_) return false;
   if (write_all(bytes)) return true;
-  hung_ = true;
+  if (!stalled_) hung_ = true;
   return false;
 }
 
+// One write that never blocks: a descriptor the board handed over in
+// blocking mode is switched to non-blocking for the write alone.
+ssize_t PosixLine::write_some(std::string_view bytes) {
+  const int flags = ::fcntl(out_, F_GETFL);
+  const bool blocking = flags != -1 && (flags & O_NONBLOCK) == 0;
+  if (blocking) ::fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t n = ::write(out_, bytes.data(), bytes.size());
+  const int err = errno;
+  if (blocking) ::fcntl(out_, F_SETFL, flags);
+  errno = err;
+  return n;
+}
+
 bool PosixLine::write_all(std::string_view bytes) {
+  using std::chrono::steady_clock;
+  const steady_clock::time_point deadline = steady_clock::now() + send_limit_;
   while (!bytes.empty()) {
-    ssize_t n = ::write(out_, bytes.data(), bytes.size());
+    ssize_t n = write_some(bytes);
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
       continue;
@@ -188,9 +209,16 @@ bool PosixLine::write_all(std::string_view bytes) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Flow control holds the output back: wait until it may go on, looking
-      // at the carrier now and then.
-      short r = poll_fd(out_, POLLOUT, 1000);
+      // Flow control holds the output back, or the caller stopped reading:
+      // wait until it may go on, looking at the carrier now and then, but no
+      // longer than the send limit.
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+      if (left.count() <= 0) {
+        stalled_ = true;
+        return false;
+      }
+      short r = poll_fd(out_, POLLOUT, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
       if (hung_up(r) || hangup_signalled() || modem_carrier_gone()) return false;
       continue;
     }

@@ -8,7 +8,10 @@
 // modem's carrier-detect line where the device has modem lines; on one
 // without (a pty) it is the hang-up the kernel reports. A SIGHUP or SIGTERM
 // while the line is in use counts as carrier loss too, and so does a failed
-// write.
+// write. No write waits for the caller longer than the send limit: every
+// write is made without blocking (the descriptor's blocking mode put back
+// after it), and while the caller does not take the bytes the line waits for
+// room only until the limit runs out.
 //
 // A tty line is left exactly as the board set it up: close() puts back every
 // setting the line changed, hang-up-on-close included. While the door holds
@@ -26,6 +29,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,6 +63,8 @@ class PosixLine : public Line, public LineDescriptors {
   void close() override;
   bool is_open() const override { return open_; }
   bool send(std::string_view bytes) override;
+  void set_send_limit(std::chrono::milliseconds limit) override { send_limit_ = limit; }
+  bool output_stalled() const override { return stalled_; }
   int read_byte() override;
   bool data_waiting() override;
   void clear_input() override;
@@ -99,6 +105,7 @@ class PosixLine : public Line, public LineDescriptors {
   void fill();
   bool modem_carrier_gone();
   bool write_all(std::string_view bytes);
+  ssize_t write_some(std::string_view bytes);
 
   std::function<void(int, int)> on_open_;
   const Env& env_;
@@ -115,6 +122,8 @@ class PosixLine : public Line, public LineDescriptors {
   int descriptor_ = -1;   // the inherited descriptor the options name
   bool socket_ = false;   // the open line is a socket
   bool hung_ = false;     // the line reported a hang-up or a failed write
+  bool stalled_ = false;  // a send gave up waiting for the caller to take bytes
+  std::chrono::milliseconds send_limit_{std::chrono::minutes(5)};
   std::string received_;  // bytes read from the line and not yet taken
   size_t taken_ = 0;      // how many of received_ are taken
   SavedTty saved_in_;

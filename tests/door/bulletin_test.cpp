@@ -10,6 +10,7 @@
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/fake_files.h"
 #include "tests/testing/fakes.h"
+#include "tests/testing/fake_files.h"
 #include "tests/testing/files.h"
 #include "tests/testing/matchers.h"
 #include "tests/testing/tempdir.h"
@@ -134,12 +135,13 @@ TEST_F(Bulletin, UnchangedListIsStillRewrittenWithTheNewDate) {
 }
 
 TEST_F(Bulletin, HandWrittenAndDamagedLists) {
-  dir.put("DV.BUL", "DV.BLT\n700,Bob\nno comma here\n  12 3 , Spaced\n");
+  dir.put("DV.BUL",
+          "DV.BLT\n700,Bob\nno comma here\n  12 3 , Spaced\n9,Eve\x1b]0;owned\x07\x05\x7f\n");
   std::vector<std::string> e = entries();
   EXPECT_EQ(e[0], "700,Bob");
   EXPECT_EQ(e[1], "0,");
   EXPECT_EQ(e[2], "123, Spaced");
-  EXPECT_EQ(e[3], "0,");
+  EXPECT_EQ(e[3], "9,Eve]0;owned");  // stored by an older session: shown without its controls
 
   dir.put("DV.BUL", "DV.BLT\r\n");  // under 10 bytes: replaced by a fresh list
   EXPECT_EQ(entries()[0], "0,NO NAME");
@@ -174,6 +176,30 @@ TEST_F(Bulletin, ABulletinThatCannotBeWrittenIsARuntimeError) {
   dir.put("DV.BUL", list("NO\\SUCH\\DIR\\DV.BLT", {"5,Ann"}));
   d.s.NAME = "Bob";
   EXPECT_THROW(MAKE_BLT(d, 10), platform::RuntimeError);
+}
+
+// A list that is there but cannot be read keeps every score: the merge is a
+// run-time error naming it, and nothing is written.
+TEST(BulletinFile, AnUnreadableListIsKeptAndReported) {
+  dv::testing::FakeFiles files;
+  const std::string kept = list("DV.BLT", {" 900 ,Ann", " 500 ,Bob"});
+  files.put("DV.BUL", kept);
+  files.unreadable.insert("DV.BUL");
+  dv::testing::FakePlatform fp{&files};
+  Door d{fp.p};
+  d.st.EXENAME = "DV";
+  d.s.NAME = "Cy";
+  try {
+    MAKE_BLT(d, 100);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_EQ(e.file(), "DV.BUL");
+    EXPECT_EQ(e.system_error(), EACCES);
+  }
+  files.unreadable.clear();
+  EXPECT_EQ(files.get("DV.BUL"), kept);
+  EXPECT_FALSE(files.has("DV.BLT"));
 }
 
 TEST_F(Bulletin, LongNamesKeepTheScoreColumn) {

@@ -118,8 +118,9 @@ TEST_F(Exit, HangUpExitCodeByFormat) {
     d.s.SYSLOC = c.file;
     d.s.HANGUP = 0;
     d.s.DOOR_LOGOFF.clear();
+    dir.put(c.file, "");  // the board's
     EXPECT_EQ(exit_code([&] { EXIT_DOOR(d, "G"); }), c.code) << c.file;
-    EXPECT_TRUE(dir.has(c.file)) << c.file;
+    EXPECT_NE(dir.get(c.file), "") << c.file;
   }
   EXPECT_THAT(dir.get("USERINFO.DAT"), HasText("\r\nY\r\n"));
 }
@@ -133,14 +134,21 @@ TEST_F(Exit, UnknownFormatShowsTheWriteErrorAndCarriesOn) {
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
 }
 
+// A drop file the board removed meanwhile is not made again: the write-back
+// ends in the error report.
 TEST_F(Exit, WriterFailureEndsInTheErrorReport) {
   d.s.SYSTEM_FILE = 3;
-  d.s.SYSLOC = "/nonexistent/dir/DOOR.SYS";
-  exit_code([&] { EXIT_DOOR(d, "N"); });
-  EXPECT_EQ(dir.get("LINTEL.ERR").rfind("Lintel: ERROR # ", 0), 0u);
-  EXPECT_EQ(fp.diagnostics.lines,
-            std::vector<std::string>{"error 75 (Path/File access error) in section 0: "
-                                     "/nonexistent/dir/DOOR.SYS: No such file or directory"});
+  for (const std::string path : {"/nonexistent/dir/DOOR.SYS", "DOOR.SYS"}) {
+    SCOPED_TRACE(path);
+    d.s.SYSLOC = path;
+    fp.diagnostics.lines.clear();
+    exit_code([&] { EXIT_DOOR(d, "N"); });
+    EXPECT_EQ(dir.get("LINTEL.ERR").rfind("Lintel: ERROR # ", 0), 0u);
+    EXPECT_EQ(fp.diagnostics.lines,
+              std::vector<std::string>{"error 53 (File not found) in section 0: " + path +
+                                       ": No such file or directory"});
+    EXPECT_FALSE(dir.has("DOOR.SYS"));
+  }
 }
 
 // Every error report tells the sysop too: the error, its section, the file

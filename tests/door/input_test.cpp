@@ -35,7 +35,8 @@ TEST_F(InputTest, LinesTypedByTheCaller) {
       {"backspace", 40, 0, 0, 0, "ab\bc\r", "ac", "ab\b \bc\r\n"},
       {"backspace on an empty line", 40, 0, 0, 0, "\b\bx\r", "x", "x\r\n"},
       {"control characters ignored", 40, 0, 0, 0, "a\x01\t\x1b" "b\r", "ab", "ab\r\n"},
-      {"127 is a character", 40, 0, 0, 0, "a\x7f\r", "a\x7f", "a\x7f\r\n"},
+      {"DEL erases as backspace does", 40, 0, 0, 0, "Watcher\x7f\r", "Watche",
+       "Watcher\b \b\r\n"},
       {"high ascii refused", 40, 0, 0, 0, "a\xe9" "b\r", "ab", "ab\r\n"},
       {"high ascii taken", 40, 0, 1, 0, "a\xe9" "b\r", "a\xe9" "b", "a\xe9" "b\r\n"},
       {"H is UP when the program owns the arrows", 40, 0, 0, 1, "H", "UP", "\r\n"},
@@ -150,6 +151,35 @@ TEST_F(InputTest, IdleInputWaitsInsteadOfPolling) {
   EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 240, .echofg = 15, .promptfg = 14}), "-1");
   // One wake-up per 30-second status refresh and one for the timeout.
   EXPECT_LE(fp.waiter.waits, 12);
+}
+
+// The fake clock lands every wake-up exactly on a 30-second mark. The status
+// line and the time accounting still run at every mark, so an idle caller
+// with 4 minutes left is ended by his time limit when the third minute of
+// the door begins, with 1 minute left for the board, and not by the keyboard
+// timeout at 241 seconds.
+TEST_F(InputTest, IdleCallerIsEndedByHisTimeLimitAtTheMarks) {
+  fp.clock.set({1993, 1, 15, 9, 5, 35, 0});
+  d.st.DOOR_START_MIN = 9 * 60 + 5;
+  d.s.TIME_LIMIT = d.s.TIMELEFT = 4;
+  d.st.TIMEOUT = 240;
+  auto start = seconds();
+  EXPECT_THROW(IN_PUT(d, {.maxlen = 1, .timeout = 240, .echofg = 15, .autoenter = 1,
+                          .promptfg = 14}),
+               platform::ProgramEnd);
+  EXPECT_THAT(fp.line.sent, HasText("Sorry, but your time has expired!"));
+  EXPECT_THAT(fp.line.sent, Not(HasText("Keyboard timeout")));
+  EXPECT_EQ(seconds() - start, 145);  // 09:08:00
+  EXPECT_EQ(d.s.TIMELEFT, 1);
+}
+
+// Each 30-second mark of a long idle input redraws the status line: its
+// clock shows the minute of the last mark, not of the first two.
+TEST_F(InputTest, IdleInputRedrawsTheStatusLineAtEveryMark) {
+  d.st.TIMEOUT = 300;
+  EXPECT_EQ(IN_PUT(d, {.maxlen = 40, .timeout = 280, .echofg = 15, .promptfg = 14}), "-1");
+  EXPECT_EQ(row(25).substr(74), "09:09");  // drawn at 09:09:30, ended at 09:09:41
+  EXPECT_EQ(d.s.TIMENOW, 9 * 60 + 9);
 }
 
 TEST_F(InputTest, IdleInputRefreshesTheLineOnceInEachWindow) {

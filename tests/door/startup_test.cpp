@@ -260,6 +260,35 @@ TEST_F(Startup, RemoteCallerFromADoorSys) {
   EXPECT_FALSE(dir.has("LINTEL.ERR"));
 }
 
+// Whatever a board's file puts in the caller's name, the name the game keeps
+// (for the player file, the top ten, every other caller's screen) carries no
+// control character and is cut to its field's length.
+TEST_F(Startup, TheCallersNameIsMadeFitForOtherCallers) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {"a title change", "Eve\x1b]0;owned\x07 Smith", "Eve]0;owned Smith"},
+      {"an answer-back request and a NUL", "\x05Mal\0lory"s, "Mallory"},
+      {"a DEL look-alike", "Watcher\x7f", "Watcher"},
+      {"a colour sequence", "\x1b[5;31mRed Baron", "[5;31mRed Baron"},
+      {"a megabyte", std::string(1 << 20, 'x'), std::string(40, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string doorsys = "COM1:\r\n9600\r\n8\r\n1\r\n9600\r\nY\r\nN\r\nN\r\nN\r\n" + c.name +
+                          "\r\nTown\r\n";
+    dir.put("DOOR.SYS", doorsys);
+    dir.put("DV.CFG", (dir.path() / "DOOR.SYS").string() + "\r\nB\r\nJ\r\nS\r\n");
+    d.s = {};
+    EXPECT_FALSE(start("DV.CFG"));
+    EXPECT_EQ(dv::testing::visible(d.s.NAME), dv::testing::visible(c.kept));
+    for (char ch : d.s.FIRST) EXPECT_GE(static_cast<unsigned char>(ch), 32);
+  }
+}
+
 TEST_F(Startup, MissingDropFileIsErrorFiftyThreeOfItsReader) {
   const struct {
     std::string name;

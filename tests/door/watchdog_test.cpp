@@ -4,6 +4,7 @@
 
 #include "door/clock.h"
 #include "door/input.h"
+#include "door/output.h"
 #include "platform/errors.h"
 #include "tests/testing/door_fixture.h"
 #include "tests/testing/matchers.h"
@@ -160,6 +161,40 @@ TEST_F(WatchdogTest, CarrierLostWithoutRecycleCarriesOnLocally) {
   EXPECT_EQ(d.st.NOCARRIER, 1);
   EXPECT_EQ(d.s.LOCALUSR, 1);
   EXPECT_FALSE(fp.line.is_open());
+}
+
+// A caller who stops taking what the door sends (a frozen client, flow
+// control held) while the game shows him a screen: the send waits only until
+// the inactivity limit or his time would end the session, nothing more is
+// sent to him, and the next statement boundary ends the session that way,
+// drop file written back.
+TEST_F(WatchdogTest, ACallerWhoStopsReadingIsEndedByTheLimits) {
+  const struct {
+    const char* what;
+    int16_t minutes;
+    int64_t ends_after;
+    int16_t left;
+  } cases[] = {
+      {"the inactivity limit", 60, 241, 56},
+      {"his time", 4, 180, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dv::testing::FakePlatform fresh;
+    Door door{fresh.p};
+    connect(door, {.minutes = c.minutes});
+    door.s.SYSTEM_FILE = 5;
+    door.st.LASTKEY_SECS = TIMEX(door);  // he has just answered
+    fresh.line.stall_on_send("Holy Wars");
+    DIS_PLAY(door, "Holy Wars", {.newline = 1});
+    DIS_PLAY(door, "of the Heavens", {.newline = 1});
+    EXPECT_EQ(fresh.clock.monotonic(), std::chrono::seconds(c.ends_after));
+    EXPECT_EQ(exit_code([&] { IN_PUT(door, {.maxlen = 1, .timeout = 240, .autoenter = 1}); }),
+              0);
+    EXPECT_EQ(fresh.line.sent, "");
+    EXPECT_EQ(door.s.TIMELEFT, c.left);
+    EXPECT_THAT(fresh.diagnostics.lines.at(0), HasText("stopped reading"));
+  }
 }
 
 TEST(ElapsedSince, CountsAcrossMidnight) {

@@ -90,6 +90,25 @@ class Watchdogs(InputSession):
         door.wait_text(door.caller, 'NEW PLAYER!!!')
         self.assertTrue(door.running())
 
+    def test_caller_who_stops_reading_is_ended_by_the_inactivity_limit(self):
+        # A background that is an ANSI screen goes out in one piece, far more
+        # than the pty holds. The caller asks for it and stops reading: the
+        # door's send waits for him only until his inactivity limit, which
+        # ends the session as it ends an idle one, the drop file written back.
+        self.game = new_game()
+        self.addCleanup(self.game.remove)
+        self.game.put('HEAVENS.DOC', '\x1b[A' + 'In the beginning. ' * 40000 + '\r\n')
+        self.door = door = Door(['DV.CFG'], self.game.path, fast=True)
+        self.addCleanup(door.close)
+        door.wait_text(door.caller, CONTINUE)
+        door.send('\r')
+        door.wait_text(door.caller, BACKGROUND)
+        door.sides = lambda: [door.sysop]  # the caller reads no more
+        door.send('y')
+        door.wait_exit(deadline=30)
+        door.wait_text(door.sysop, 'Keyboard timeout after 4.0 minutes . . .')
+        self.assert_drop_file_written_back()
+
     def test_caller_dropping_the_line_ends_the_session_at_once(self):
         door = self.at_continue_prompt()
         door.hang_up()

@@ -96,16 +96,26 @@ def box_of(rows, colour):
 class LeaguePage(unittest.TestCase):
 
     def setUp(self):
-        self.boards = {}
-        for me, peer in (('ALPHA', 'BETA'), ('BETA', 'ALPHA')):
+        self.boards, keys = {}, {}
+        for me in ('ALPHA', 'BETA'):
             game = GameDir()
             self.addCleanup(game.remove)
+            self.boards[me] = game
+            self.league(me, 'keygen')
+            keys[me] = game.get('LEAGUE.PUB').decode('ascii').strip()
+        for me, peer in (('ALPHA', 'BETA'), ('BETA', 'ALPHA')):
+            game = self.boards[me]
             for d in ('inbound', 'to_' + peer.lower()):
                 os.makedirs(os.path.join(game.path, 'mail', d))
-            game.put('LEAGUE.CFG', 'Two Rivers\r\n%s\r\n%s\r\n%s %s\r\n' % (
+            game.put('LEAGUE.CFG', 'Two Rivers\r\n%s\r\n%s\r\n%s %s\r\nCOORDINATOR %s\r\n' % (
                 me, os.path.join(game.path, 'mail', 'inbound'), peer,
-                os.path.join(game.path, 'mail', 'to_' + peer.lower())))
-            self.boards[me] = game
+                os.path.join(game.path, 'mail', 'to_' + peer.lower()), keys['ALPHA']))
+        # ALPHA, the coordinator, signs the board list; BETA takes it with
+        # ALPHA's first packet.
+        self.boards['ALPHA'].put('boards.txt', 'ALPHA %s\nBETA %s\n' % (keys['ALPHA'], keys['BETA']))
+        r = subprocess.run([os.path.join(BIN, 'dvleague'), 'boards', 'boards.txt'],
+                           cwd=self.boards['ALPHA'].path, capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
 
     def league(self, board, command):
         r = subprocess.run([os.path.join(BIN, 'dvleague'), command],

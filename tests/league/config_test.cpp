@@ -14,20 +14,22 @@ namespace {
 
 using dv::testing::HasText;
 
-TEST(LeagueConfig, ReadsNameBoardHubInboundAndLinks) {
+const char* const kCoordinator =
+    "COORDINATOR 8A88E3DD7409F195FD52DB2D3CBA5D72CA6709BF1D94121BF3748801B40F6F5C\r\n";
+
+TEST(LeagueConfig, ReadsNameBoardInboundAndLinks) {
   LeagueConfig c = parse_config(
-      "Northern Realms\r\nhub1 hub\r\n/var/spool/in\r\nalpha /var/spool/out/alpha\r\n"
-      "BETA  /var/spool/out/my beta\r\n\r\n\x1A");
+      std::string(
+          "Northern Realms\r\nhub1 hub\r\n/var/spool/in\r\nalpha /var/spool/out/alpha\r\n") +
+      kCoordinator + "BETA  /var/spool/out/my beta\r\n\r\n\x1A");
   EXPECT_EQ(c.name, "Northern Realms");
   EXPECT_EQ(c.board, "HUB1");
-  EXPECT_TRUE(c.hub);
   EXPECT_EQ(c.inbound, "/var/spool/in");
   ASSERT_EQ(c.links.size(), 2u);
   EXPECT_EQ(c.links[0].id, "ALPHA");
   EXPECT_EQ(c.links[1].directory, "/var/spool/out/my beta");
   EXPECT_EQ(c.link("beta"), &c.links[1]);
   EXPECT_EQ(c.link("GAMMA"), nullptr);
-  EXPECT_FALSE(parse_config("L\nA1\n/in\nB2 /out\n").hub);
 }
 
 TEST(LeagueConfig, MistakesNameTheirLine) {

@@ -1,5 +1,5 @@
 // The league as the game asks it: nothing without LEAGUE.CFG; with it the
-// linked boards' active gods, the addressee rules and the queued letter.
+// other boards' active gods, the addressee rules and the queued letter.
 #include "league/game_link.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +43,16 @@ TEST(GameLink, NoLeagueConfigurationNoLink) {
   EXPECT_EQ(open_game_link(files, clock), nullptr);
 }
 
-TEST(GameLink, ListsLinkedBoardsActiveGodsAndQueuesCarriableLetters) {
+TEST(GameLink, ListsOtherBoardsActiveGodsAndQueuesCarriableLetters) {
   dv::testing::TempDir dir;
   platform::posix::PosixFiles files{dir.path()};
   dv::testing::FakeClock clock;
-  dir.put("LEAGUE.CFG", "Realms\r\nBETA\r\nin\r\nALPHA out\r\n");
+  dir.put("LEAGUE.CFG",
+          "Realms\r\nBETA\r\nin\r\nALPHA out\r\nCOORDINATOR "
+          "8A88E3DD7409F195FD52DB2D3CBA5D72CA6709BF1D94121BF3748801B40F6F5C\r\n");
   LeagueState s;
   s.board("ALPHA").gods = {{"Ares", "", 10, 1, 0, Standing::kActive},
                            {"Gone", "", 0, 1, 0, Standing::kBanished}};
-  s.board("OLD").gods = {{"Left", "", 10, 1, 0, Standing::kActive}};  // no longer linked
   save_state(files, s);
   auto link = open_game_link(files, clock);
   ASSERT_NE(link, nullptr);

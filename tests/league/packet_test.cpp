@@ -1,5 +1,6 @@
-// The league packet: a golden packet byte for byte, the round trip, and a
-// table of damaged and hostile packets the reader must refuse.
+// The league packet: a golden packet byte for byte, signed; the signature
+// against every change; a table of damaged and hostile packets the reader
+// must refuse; and the pieces of a packet file.
 #include "league/packet.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,28 @@
 #include <functional>
 #include <string>
 
+#include "league/board_list.h"
+#include "league/signing.h"
+
 namespace dv::league {
 namespace {
+
+SecretKey key_of(uint8_t fill) {
+  std::array<uint8_t, 32> seed{};
+  seed.fill(fill);
+  return secret_key_from_seed(seed);
+}
 
 Packet sample() {
   Packet p;
   p.league = "Northern Realms";
+  p.game = 2;
   p.origin = "ALPHA";
-  p.from = "HUB1";
-  p.sequence = 20240501100500;
+  p.epoch = 20240501100500;
+  p.sequence = 17;
+  p.kept = 15;
   p.time = "2024-05-01 10:05:00";
+  p.haves = {{"BETA", 7, 12, 15, {13, 14}}, {"GAMMA", 9, 3, 3, {}}};
   p.gods = {{"Zeus", "Zeusians", 5000, 7.5f, 375, Standing::kActive, 42, 2, 3, 1.5f, 7},
             {"Loki", "", -1, 0.25f, 0, Standing::kKilled}};
   LeagueLetter l;
@@ -30,12 +43,17 @@ Packet sample() {
 }
 
 const char* const kGolden =
-    "DVLEAGUE 1\r\n"
+    "DVLEAGUE 2\r\n"
     "LEAGUE Northern Realms\r\n"
+    "GAME 2\r\n"
     "ORIGIN ALPHA\r\n"
-    "FROM HUB1\r\n"
-    "SEQUENCE 20240501100500\r\n"
+    "EPOCH 20240501100500\r\n"
+    "SEQUENCE 17\r\n"
+    "KEPT 15\r\n"
     "TIME 2024-05-01 10:05:00\r\n"
+    "HAVES 2\r\n"
+    "HAVE BETA 7 12 15 13 14\r\n"
+    "HAVE GAMMA 9 3 3\r\n"
     "GODS 2\r\n"
     "GOD Zeus\r\nFAITH Zeusians\r\nFOLLOWERS 5000\r\nRESPECT 7.5\r\nSCORE 375\r\n"
     "STANDING ACTIVE\r\nENERGY 42\r\nPOWER 2\r\nDEFENSE 3\r\nIQ 1.5\r\nMIRACLE 7\r\n"
@@ -45,34 +63,64 @@ const char* const kGolden =
     "LETTER Hermes@BETA\r\nSENDER Zeus\r\nLINE Greetings, \"friend\"\r\nLINE   indented\r\n"
     "LINE\r\nLINE\r\nLINE\r\n";
 
-// The golden body closed by its checksum line.
+// A body closed by ALPHA's signature.
 std::string sealed(const std::string& body) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", crc32(body));
-  return body + "END " + buf + "\r\n";
+  return body + "SIGNED " + sign_text(body, key_of(1)) + "\r\n";
 }
 
-TEST(Packet, IsWrittenAsTheGoldenBytesAndReadBack) {
-  const std::string bytes = encode_packet(sample());
+TEST(Packet, IsWrittenAsTheGoldenBytesSignedAndReadBack) {
+  const std::string bytes = encode_packet(sample(), key_of(1));
   EXPECT_EQ(bytes, sealed(kGolden));
   Decoded d = decode_packet(bytes);
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   EXPECT_EQ(d.packet, sample());
+  EXPECT_TRUE(packet_signed_by(d, key_of(1).public_key()));
+  EXPECT_FALSE(packet_signed_by(d, key_of(2).public_key()));
 }
-
-TEST(Packet, ChecksumIsTheCommonCrc32) { EXPECT_EQ(crc32("123456789"), 0xCBF43926u); }
 
 TEST(Packet, ARosterOfAHundredGodsAndManyLettersRoundTrips) {
   Packet p = sample();
   p.gods.clear();
-  for (int i = 0; i < 100; ++i)
-    p.gods.push_back({"God" + std::to_string(i), std::string(30, 'F'), 1000 + i, 1e7f + i, i,
-                      Standing::kActive});
+  for (int i = 0; i < 100; ++i) {
+    const float respect = 1e7f + static_cast<float>(i);
+    p.gods.push_back({"God" + std::to_string(i), std::string(30, 'F'), 1000 + i, respect,
+                      score_of(1000 + i, respect), Standing::kActive});
+  }
   for (int i = 0; i < 50; ++i) p.letters.push_back(p.letters[0]);
   p.letters.back().line[4] = std::string(75, '\xCD');
-  Decoded d = decode_packet(encode_packet(p));
+  Decoded d = decode_packet(encode_packet(p, key_of(1)));
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   EXPECT_EQ(d.packet, p);
+}
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+  size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return s.replace(at, from.size(), to);
+}
+
+TEST(Packet, AnyChangeAfterSigningBreaksTheSignature) {
+  // What a board in the middle might change in another board's packet.
+  const std::pair<const char*, const char*> kChanges[] = {
+      {"FOLLOWERS 5000", "FOLLOWERS 5001"},
+      {"ORIGIN ALPHA", "ORIGIN BETAA"},
+      {"SEQUENCE 17", "SEQUENCE 18"},
+      {"EPOCH 20240501100500", "EPOCH 20240501100501"},
+      {"GAME 2", "GAME 3"},
+      {"HAVE GAMMA 9 3 3", "HAVE GAMMA 9 2 3"},
+      {"LINE   indented", "LINE   indentee"},
+  };
+  const std::string good = encode_packet(sample(), key_of(1));
+  for (const auto& [from, to] : kChanges) {
+    SCOPED_TRACE(to);
+    Decoded d = decode_packet(replace(good, from, to));
+    ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
+    EXPECT_FALSE(packet_signed_by(d, key_of(1).public_key()));
+  }
+  // Signed afresh by another board, it is that board's signature, not ALPHA's.
+  std::string forged = replace(kGolden, "FOLLOWERS 5000", "FOLLOWERS 5001");
+  forged += "SIGNED " + sign_text(forged, key_of(2)) + "\r\n";
+  EXPECT_FALSE(packet_signed_by(decode_packet(forged), key_of(1).public_key()));
 }
 
 struct Damage {
@@ -81,24 +129,21 @@ struct Damage {
   std::function<std::string(std::string)> damage;  // golden body -> packet bytes
 };
 
-std::string replace(std::string s, const std::string& from, const std::string& to) {
-  size_t at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return s.replace(at, from.size(), to);
-}
-
-// Each damage applied to the golden body, resealed unless the damage is to
-// the seal itself.
+// Each damage applied to the golden body, signed again unless the damage is
+// to the signature itself.
+// clang-format off
 const Damage kDamages[] = {
-    {"one byte changed after sealing", Fault::kChecksum,
-     [](std::string b) { return replace(sealed(b), "Zeusians", "Zeusiant"); }},
     {"cut short", Fault::kMalformed, [](std::string b) { return sealed(b).substr(0, 200); }},
-    {"no seal at all", Fault::kMalformed, [](std::string b) { return b; }},
+    {"no signature at all", Fault::kMalformed, [](std::string b) { return b; }},
+    {"a signature cut short", Fault::kMalformed,
+     [](std::string b) { std::string s = sealed(b); return s.erase(s.size() - 4, 2); }},
     {"empty", Fault::kMalformed, [](std::string) { return std::string(); }},
     {"over 1 MiB", Fault::kTooLarge,
      [](std::string b) { return sealed(b + std::string(kMaxPacketBytes, 'x')); }},
-    {"another version", Fault::kMalformed,
-     [](std::string b) { return sealed(replace(b, "DVLEAGUE 1", "DVLEAGUE 2")); }},
+    {"the version before", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "DVLEAGUE 2", "DVLEAGUE 1")); }},
+    {"a score that is not followers times respect", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "SCORE 375", "SCORE 2147483647")); }},
     {"a god name of 31 characters", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "GOD Zeus", "GOD " + std::string(31, 'Z'))); }},
     {"a control character in a name", Fault::kMalformed,
@@ -139,13 +184,27 @@ const Damage kDamages[] = {
      [](std::string b) { return sealed(replace(b, "ENERGY 42", "ENERGY x")); }},
     {"a standing that disagrees with the followers", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "STANDING KILLED", "STANDING ACTIVE")); }},
-    {"sequence number 0", Fault::kMalformed,
-     [](std::string b) { return sealed(replace(b, "SEQUENCE 20240501100500", "SEQUENCE 0")); }},
+    {"packet number 0", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "SEQUENCE 17", "SEQUENCE 0")); }},
+    {"an oldest packet kept above the packet's own number", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "KEPT 15", "KEPT 18")); }},
+    {"epoch 0", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "EPOCH 20240501100500", "EPOCH 0")); }},
+    {"game 0", Fault::kMalformed, [](std::string b) { return sealed(replace(b, "GAME 2", "GAME 0")); }},
+    {"a HAVE whose missing number is above its highest", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "HAVE BETA 7 12 15 13 14", "HAVE BETA 7 12 15 13 16")); }},
+    {"a HAVE whose missing numbers are out of order", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "HAVE BETA 7 12 15 13 14", "HAVE BETA 7 12 15 14 13")); }},
+    {"a HAVE whose floor is above its highest", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "HAVE GAMMA 9 3 3", "HAVE GAMMA 9 4 3")); }},
+    {"a HAVE of a board id out of form", Fault::kMalformed,
+     [](std::string b) { return sealed(replace(b, "HAVE GAMMA 9 3 3", "HAVE ../x 9 3 3")); }},
     {"a time out of form", Fault::kMalformed,
      [](std::string b) { return sealed(replace(b, "TIME 2024-05-01 10:05:00", "TIME 2024-13-01 10:05:00")); }},
-    {"a line after the seal", Fault::kMalformed,
+    {"a line after the signature", Fault::kMalformed,
      [](std::string b) { return sealed(b) + "LINE\r\n"; }},
 };
+// clang-format on
 
 TEST(Packet, DamagedAndHostilePacketsAreRefused) {
   for (const Damage& c : kDamages) {
@@ -160,15 +219,17 @@ TEST(Packet, NamesAtTheLimitsAreCarried) {
   Packet p = sample();
   p.gods[0].name = std::string(30, '\xE9');  // CP437 letters are not control characters
   p.letters[0].line[0] = std::string(75, '~');
-  p.letters[0].to_god = "Odd@Name";  // the board follows the last "@"
-  Decoded d = decode_packet(encode_packet(p));
+  p.letters[0].line[1] = "SIGNED in a letter";  // a letter line is no signature line
+  p.letters[0].to_god = "Odd@Name";             // the board follows the last "@"
+  Decoded d = decode_packet(encode_packet(p, key_of(1)));
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   EXPECT_EQ(d.packet, p);
 }
 
 TEST(Packet, ARosterWithoutContestValuesReadsAsNewGods) {
   // A board that does not yet publish energy, power and the rest.
-  const std::string old = replace(kGolden, "ENERGY 42\r\nPOWER 2\r\nDEFENSE 3\r\nIQ 1.5\r\nMIRACLE 7\r\n", "");
+  const std::string old =
+      replace(kGolden, "ENERGY 42\r\nPOWER 2\r\nDEFENSE 3\r\nIQ 1.5\r\nMIRACLE 7\r\n", "");
   Decoded d = decode_packet(sealed(old));
   ASSERT_EQ(d.fault, Fault::kNone) << d.reason;
   const RosterGod& zeus = d.packet.gods[0];
@@ -178,6 +239,29 @@ TEST(Packet, ARosterWithoutContestValuesReadsAsNewGods) {
   EXPECT_EQ(zeus.defense, 1);
   EXPECT_EQ(zeus.iq, 1);
   EXPECT_EQ(zeus.miracle, 1);
+}
+
+TEST(PacketFile, SplitsIntoItsPacketsAndBoardListsAsTheyWereSigned) {
+  BoardList l{"Northern Realms",
+              1,
+              1,
+              "2024-05-01 10:05:00",
+              {{"ALPHA", key_of(1).public_key(), true}}};
+  const std::string list = encode_board_list(l, key_of(9));
+  Packet second = sample();
+  second.sequence = 18;
+  second.letters[0].line[1] = "SIGNED in a letter";
+  const std::string a = encode_packet(sample(), key_of(1)),
+                    b = encode_packet(second, key_of(1));
+  const std::string file = a + list + b + "DVLEAGUE 2\r\nLEAG";
+  std::vector<std::string_view> pieces = file_pieces(file);
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[0], a);
+  EXPECT_TRUE(is_board_list(pieces[1]));
+  EXPECT_EQ(decode_board_list(pieces[1], key_of(9).public_key()).list, l);
+  EXPECT_EQ(pieces[2], b);
+  EXPECT_EQ(decode_packet(pieces[3]).fault, Fault::kMalformed);  // the file was cut short
+  EXPECT_TRUE(file_pieces("").empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/datafiles.h"
+#include "league/board_list.h"
 #include "league/config.h"
 #include "league/exchange.h"
 #include "league/game_link.h"
@@ -38,6 +39,17 @@ const char* const kUsers =
     "Hades\r\nDAN FOUR\r\n 500\r\n 1\r\n 5\r\n 5\r\nNone\r\nNone\r\n\r\nShades\r\n 1\r\n 1\r\n "
     "1\r\n";
 
+SecretKey key_of(uint8_t fill) {
+  std::array<uint8_t, 32> seed{};
+  seed.fill(fill);
+  return secret_key_from_seed(seed);
+}
+
+// ALPHA's key 1, BETA's 2, GAMMA's 3, the coordinator's 9.
+SecretKey key_for(const std::string& board) {
+  return key_of(board == "ALPHA" ? 1 : board == "BETA" ? 2 : 3);
+}
+
 game::FarAct miracle(const std::string& by, int32_t loss,
                      game::Outcome outcome = game::Outcome::kNone, int32_t cuts = 0) {
   return {
@@ -49,15 +61,21 @@ class World : public ::testing::Test {
   World() : report(files, clock, [this](const std::string& t) { errors.push_back(t); }) {
     dir.put("USERS.DAT", kUsers);
     for (const char* d : {"in", "to_alpha", "to_gamma"}) fs::create_directory(dir / d);
-    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " +
-                              dir / "to_alpha" + "\nGAMMA " + dir / "to_gamma" + "\n");
+    dir.put("LEAGUE.CFG", "Northern Realms\nBETA\n" + dir / "in" + "\nALPHA " + dir / "to_alpha" +
+                              "\nGAMMA " + dir / "to_gamma" + "\nCOORDINATOR " +
+                              key_text(key_of(9).public_key()) + "\n");
     config = load_config(files);
+    BoardList l{"Northern Realms", 1, 1, "2024-05-01 10:00:00", {}};
+    for (const char* b : {"ALPHA", "BETA", "GAMMA"}) l.boards.push_back({b, key_for(b).public_key(), false});
+    dir.put("LEAGUE.LST", encode_board_list(l, key_of(9)));
   }
   static Packet packet(const std::string& origin, uint64_t sequence,
                        std::vector<LeagueAct> acts) {
     Packet p;
     p.league = "Northern Realms";
-    p.origin = p.from = origin;
+    p.game = 1;
+    p.origin = origin;
+    p.epoch = 100;
     p.sequence = sequence;
     p.time = "2024-05-01 10:05:00";
     p.gods = {{"Athena", "Owls", 5000, 5, 250, Standing::kActive}};
@@ -65,7 +83,7 @@ class World : public ::testing::Test {
     return p;
   }
   void deliver(const std::string& name, const Packet& p) {
-    dir.put("in/" + name, encode_packet(p));
+    dir.put("in/" + name, encode_packet(p, key_for(p.origin)));
   }
   // Hermes's followers and respect as USERS.DAT holds them.
   std::pair<int32_t, float> hermes() {
@@ -75,10 +93,13 @@ class World : public ::testing::Test {
   }
   // The packet BETA's next send writes for ALPHA.
   Packet sent_to_alpha() {
-    send(files, spool, config, clock, report);
-    for (const auto& e : fs::directory_iterator(dir / "to_alpha")) {
-      Decoded d = decode_packet(dir.get("to_alpha/" + e.path().filename().string()));
+    for (const auto& e : fs::directory_iterator(dir.path() / "to_alpha")) fs::remove(e.path());
+    send(files, spool, config, key_for("BETA"), clock, report);
+    for (const auto& e : fs::directory_iterator(dir.path() / "to_alpha")) {
+      const std::string bytes = dir.get("to_alpha/" + e.path().filename().string());
+      Decoded d = decode_packet(file_pieces(bytes).back());
       EXPECT_EQ(d.fault, Fault::kNone) << d.reason;
+      d.signed_bytes = {};
       return d.packet;
     }
     ADD_FAILURE() << "no packet for ALPHA";
@@ -134,11 +155,9 @@ TEST_F(World, AMiracleIsSettledOnceAndToldToBothSides) {
   EXPECT_EQ(out.letters[0].line[2], "Your banishment took: I am in Hell.");
   // Sent once: the one after has neither.
   clock.advance(std::chrono::seconds(5));
-  send(files, spool, config, clock, report);
-  LeagueState s = load_state(files);
-  std::string last = dir.get("to_alpha/" + packet_file_name("BETA", s.sequence));
-  EXPECT_TRUE(decode_packet(last).packet.letters.empty());
-  EXPECT_TRUE(decode_packet(last).packet.settled.empty());
+  Packet last = sent_to_alpha();
+  EXPECT_TRUE(last.letters.empty());
+  EXPECT_TRUE(last.settled.empty());
 }
 
 TEST_F(World, TwoBoardsActsAgainstOneGodGiveOneResultInEitherOrder) {
@@ -251,7 +270,8 @@ TEST(WorldTexts, TheNewsLineAndTheAttackersLetterForEachOutcome) {
 }
 
 TEST(StandingsPage, ShowsCp437NamesAsUnicodeAndEscapesTheRest) {
-  LeagueConfig c = parse_config("Northern Realms\nBETA\nin\nALPHA out\n");
+  LeagueConfig c = parse_config("Northern Realms\nBETA\nin\nALPHA out\nCOORDINATOR " +
+                                key_text(key_of(9).public_key()) + "\n");
   LeagueState s;
   s.board("ALPHA").gods = {{"Th\x94r", "<b>Hammers</b>", 900, 100, 900, Standing::kActive}};
   const std::vector<RosterGod> own = {

@@ -103,5 +103,16 @@ TEST_F(FileFlush, FilesWrittenInPlaceAreFlushed) {
   EXPECT_EQ(scratch.get("DOOR.SYS"), "COM3:\r\n");
 }
 
+// An append (a letter, an error record) is on the disk before it says it
+// was written: "Message Sent!" comes only after the letter is flushed.
+TEST_F(FileFlush, AnAppendIsFlushedBeforeItReturns) {
+  for (bool existing : {false, true}) {
+    if (existing) scratch.put("MESSAGES.DAT", "Zeus\r\n");
+    EXPECT_EQ(calls_of([](posix::PosixFiles& f) { f.append("MESSAGES.DAT", "Hermes\r\n"); }),
+              std::vector<std::string>{"fsync DIR/MESSAGES.DAT"});
+  }
+  EXPECT_EQ(scratch.get("MESSAGES.DAT"), "Zeus\r\nHermes\r\n");
+}
+
 }  // namespace
 }  // namespace dv::platform

@@ -228,8 +228,6 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
     EXPECT_EQ(stat_of(name).st_mode & 07777, mode) << "replaced, umask " << mask;
     ASSERT_TRUE(files.append(name + ".LOG", "x"));
     EXPECT_EQ(stat_of(name + ".LOG").st_mode & 07777, mode) << "appended, umask " << mask;
-    files.rewrite(name + ".SYS", "x");
-    EXPECT_EQ(stat_of(name + ".SYS").st_mode & 07777, mode) << "rewritten, umask " << mask;
   }
   ::umask(022);
   const std::string users = dir + "/USERS.DAT";
@@ -251,6 +249,93 @@ TEST_F(FilesTest, NewFilesHonourTheUmaskAndReplacedOnesKeepModeAndGroup) {
   EXPECT_EQ(stat_of(users).st_mode & 07777, 0660u);
   EXPECT_EQ(stat_of(users).st_gid, group);
   ::umask(saved);
+}
+
+// Whatever stands at a file's name that is not a regular file is refused at
+// once, by every way of opening it: nothing waits on a FIFO without a
+// writer or reader (the game lock may be held meanwhile), reads a device or
+// writes into a directory.
+TEST_F(FilesTest, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo((dir + "/FIFO").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir + "/DIR");
+  ASSERT_EQ(::symlink("/dev/null", (dir + "/DEVICE").c_str()), 0);
+  const struct {
+    const char* name;
+    int reason;
+  } cases[] = {{"FIFO", ENXIO}, {"DIR", EISDIR}, {"DEVICE", ENXIO}};
+  testing::FakeClock clock;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    std::string bytes;
+    errno = 0;
+    EXPECT_FALSE(files.read(path, bytes));
+    EXPECT_EQ(errno, c.reason);
+    EXPECT_FALSE(files.read_at(path, 0, 4, bytes));
+    errno = 0;
+    EXPECT_FALSE(files.append(path, "x"));
+    EXPECT_EQ(errno, c.reason);
+    EXPECT_FALSE(files.write_at(path, 0, "x"));
+    for (auto write : {&Files::replace, &Files::rewrite}) {
+      try {
+        (files.*write)(path, "x");
+        ADD_FAILURE() << "written";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_EQ(e.system_error(), c.reason);
+      }
+    }
+    EXPECT_THROW(files.lock(path, clock, std::chrono::milliseconds(0)), RuntimeError);
+  }
+  EXPECT_EQ(std::filesystem::status(dir + "/FIFO").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/DIR"));
+}
+
+// A symbolic link that belongs to the owner of its directory (the sysop's,
+// the board's) is read and written at its target: a replace leaves the link
+// a link and the target holding the new bytes. A link anybody else made is
+// refused, its target untouched.
+TEST_F(FilesTest, SymbolicLinksOfTheDirectorysOwnerAreFollowed) {
+  std::filesystem::create_directory(dir + "/shared");
+  const std::string target = dir + "/shared/USERS.DAT";
+  files.replace(target, "old");
+  const std::string link = dir + "/USERS.DAT";
+  ASSERT_EQ(::symlink("shared/USERS.DAT", link.c_str()), 0);
+  files.replace(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::string bytes;
+  ASSERT_TRUE(files.read(link, bytes));
+  EXPECT_EQ(bytes, "new");
+  ASSERT_TRUE(files.append(link, "er"));
+  ASSERT_TRUE(files.read(target, bytes));
+  EXPECT_EQ(bytes, "newer");
+  auto entries = std::filesystem::directory_iterator(dir + "/shared");
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);  // no temporary left
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link another owner";
+  ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+  errno = 0;
+  EXPECT_FALSE(files.read(link, bytes));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_FALSE(files.append(link, "x"));
+  EXPECT_THROW(files.replace(link, "planted"), RuntimeError);
+  EXPECT_THROW(files.rewrite(link, "planted"), RuntimeError);
+  ASSERT_TRUE(files.read(target, bytes));
+  EXPECT_EQ(bytes, "newer");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A board that removed its drop file is done with it: the write-back does
+// not make it again.
+TEST_F(FilesTest, ARewriteDoesNotMakeAMissingFile) {
+  try {
+    files.rewrite(dir + "/DOOR.SYS", "COM1:\r\n");
+    FAIL() << "rewritten";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), 53);
+    EXPECT_EQ(e.system_error(), ENOENT);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/DOOR.SYS"));
 }
 
 // What a writer killed part-way left is swept; nothing else is touched.
@@ -285,6 +370,7 @@ TEST_F(FilesTest, RelativeNamesAreTakenInTheGameDirectory) {
   EXPECT_EQ(bytes, "abaac");
 
   std::filesystem::create_directory(dir + "/node1");
+  ASSERT_TRUE(game.append("node1/Door.Sys", "COM0:\r\n"));
   game.rewrite("node1/Door.Sys", "COM1:\r\n");
   EXPECT_EQ(find_file(game, "NODE1\\DOOR.SYS"), "node1/Door.Sys");
   std::vector<std::string> names = game.names_in("");

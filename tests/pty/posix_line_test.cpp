@@ -1,10 +1,12 @@
 // The real line on a pty: the test plays the caller on the master side.
 #include "platform/posix/posix_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/posix/signals.h"
@@ -98,6 +100,36 @@ TEST_F(PosixLineOnPty, TheLineRefreshDoesNotHangTheCallerUp) {
   EXPECT_FALSE(line.carrier_lost());
   EXPECT_TRUE(line.send("still here"));
   EXPECT_EQ(pty.read(10), "still here");
+}
+
+// A caller who stops reading: the pty's buffers fill and no send waits past
+// its limit, whether the line is a COM device the door opened or the board's
+// blocking standard output (/FD). Once stalled, sends give up at once; the
+// board's descriptor keeps its blocking mode, and closing does not wait.
+TEST_F(PosixLineOnPty, ASendWaitsForACallerWhoStoppedReadingOnlyUntilItsLimit) {
+  for (bool driver_owned : {false, true}) {
+    SCOPED_TRACE(driver_owned ? "/FD" : "COM1");
+    Pty caller;
+    env.vars["DV_COM1"] = caller.slave;
+    const int board = ::open(caller.slave.c_str(), O_RDWR | O_NOCTTY);  // blocking
+    ASSERT_GE(board, 0);
+    PosixLine frozen{env, board, board};
+    int16_t status = 0;
+    ASSERT_TRUE(frozen.open(1, 0, driver_owned, status));
+    frozen.set_send_limit(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(frozen.send(std::string(1 << 20, 'x')));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_TRUE(frozen.output_stalled());
+    EXPECT_FALSE(frozen.carrier_lost());
+    EXPECT_FALSE(frozen.send("more"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(::fcntl(board, F_GETFL) & O_NONBLOCK, 0);
+    frozen.close();
+    ::close(board);
+  }
 }
 
 TEST_F(PosixLineOnPty, HangUpIsCarrierLoss) {

@@ -118,8 +118,20 @@ platform::FileResult FakeFiles::remove(const std::string& path) {
   return {};
 }
 
+void FakeFiles::move_over(const std::string& from, const std::string& to) {
+  note("move", from + " " + to);
+  auto it = files_.find(clean(from));
+  if (it == files_.end())
+    throw platform::RuntimeError(platform::Error::kPathFileAccessError, 0, to, ENOENT);
+  std::string bytes = std::move(it->second);
+  files_.erase(it);
+  write_whole(to, bytes);
+}
+
 void FakeFiles::rewrite(const std::string& path, std::string_view contents) {
   note("rewrite", path);
+  if (files_.count(clean(path)) == 0)
+    throw platform::RuntimeError(platform::Error::kFileNotFound, 0, path, ENOENT);
   write_whole(path, contents);
 }
 

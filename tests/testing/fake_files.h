@@ -27,6 +27,7 @@ class FakeFiles : public platform::Files {
   void replace(const std::string& path, std::string_view contents) override;
   platform::FileResult append(const std::string& path, std::string_view bytes) override;
   platform::FileResult remove(const std::string& path) override;
+  void move_over(const std::string& from, const std::string& to) override;
   void rewrite(const std::string& path, std::string_view contents) override;
   platform::FileResult write_at(const std::string& path, int64_t offset,
                       std::string_view bytes) override;
@@ -51,7 +52,7 @@ class FakeFiles : public platform::Files {
   // clock and throws LockBusy.
   bool lock_busy = false;
 
-  // What happened, in order: "replace NAME", "append NAME", "remove NAME",
+  // What happened, in order: "replace NAME", "append NAME", "remove NAME", "move FROM TO",
   // "rewrite NAME", "write NAME" (in place at an offset), "lock NAME",
   // "sweep DIR".
   std::vector<std::string> log;

@@ -71,6 +71,14 @@ bool FakeLine::send(std::string_view bytes) {
     drop_at_ = std::min(drop_at_, clock_.monotonic());
   }
   if (carrier_lost()) return false;
+  if (!stall_on_send_.empty() && bytes.find(stall_on_send_) != std::string_view::npos) {
+    stall_on_send_.clear();
+    stalled_ = true;
+  }
+  if (stalled_) {
+    clock_.advance(send_limit);
+    return false;
+  }
   sent.append(bytes);
   return true;
 }

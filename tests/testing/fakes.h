@@ -52,6 +52,8 @@ class FakeLine : public platform::Line {
   void close() override { open_ = false; }
   bool is_open() const override { return open_; }
   bool send(std::string_view bytes) override;
+  void set_send_limit(milliseconds limit) override { send_limit = limit; }
+  bool output_stalled() const override { return stalled_; }
   int read_byte() override;
   bool data_waiting() override;
   void clear_input() override;
@@ -68,6 +70,9 @@ class FakeLine : public platform::Line {
   // The carrier drops as the door sends bytes holding `text`: that send and
   // every later one fail.
   void drop_carrier_on_send(const std::string& text) { drop_on_send_ = text; }
+  // The caller stops reading as the door sends bytes holding `text`: that
+  // send and every later one wait out their limit and give up.
+  void stall_on_send(const std::string& text) { stall_on_send_ = text; }
   // The time the next scripted byte arrives, or max when none.
   milliseconds next_event() const;
 
@@ -77,6 +82,7 @@ class FakeLine : public platform::Line {
   int16_t fossil_answer = 0x1954;
   bool open_result = true;
   platform::LineOptions options;  // the last options set
+  milliseconds send_limit{0};     // the last send limit set
   std::set<int> sockets;          // descriptors that count as live sockets
 
  private:
@@ -86,6 +92,8 @@ class FakeLine : public platform::Line {
   std::deque<uint8_t> buffer_;
   milliseconds drop_at_ = milliseconds::max();
   std::string drop_on_send_;
+  std::string stall_on_send_;
+  bool stalled_ = false;
   void arrive();
 };
 
