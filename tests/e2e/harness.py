@@ -63,47 +63,12 @@ def write_all(fd, data):
             select.select([], [fd], [], 1)
 
 
-class Side:
-    """One terminal: the master end of a pty and the pyte screen it feeds."""
+class View:
+    """What a terminal shows: the reading side of a pyte screen."""
 
-    def __init__(self, name, encoding, rows=25, cols=80):
-        self.name = name
-        self.master, self.slave = pty.openpty()
-        # Reads never block: a select that says "readable" while the door
-        # closes and reopens the line (its idle refresh) may otherwise find
-        # nothing to read and stall the test until the door next writes.
-        os.set_blocking(self.master, False)
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
-        self.path = os.ttyname(self.slave)
+    def __init__(self, rows=25, cols=80):
         self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.Stream(self.screen)
-        self.decoder = codecs.getincrementaldecoder(encoding)('replace')
-        self.raw = b''  # every byte received, for checks on exact sequences
-        self.ends, self.times = [], []  # end offset and arrival time of each read
-        self.mark = 0  # where the next `next_text` starts looking
-
-    def feed(self, data, now=None):
-        self.raw += data
-        self.ends.append(len(self.raw))
-        self.times.append(time.monotonic() if now is None else now)
-        self.stream.feed(self.decoder.decode(data))
-
-    def arrival(self, index):
-        """When the byte at `index` of `raw` arrived."""
-        return self.times[bisect.bisect_right(self.ends, index)]
-
-    def next_text(self, *texts):
-        """The earliest of `texts` (bytes) after the mark, the mark moved past
-        it: (text, its last byte's arrival), or None when none has come."""
-        best = None
-        for text in texts:
-            at = self.raw.find(text, self.mark)
-            if at >= 0 and (best is None or at < best[0]):
-                best = (at, text)
-        if best is None:
-            return None
-        self.mark = best[0] + len(best[1])
-        return best[1], self.arrival(self.mark - 1)
 
     def find(self, text):
         """(row, column) of the first place `text` shows, or None."""
@@ -137,6 +102,63 @@ class Side:
         """The screen with row numbers and the cursor, for failure messages."""
         rows = ['%2d|%s' % (i, line.rstrip()) for i, line in enumerate(self.screen.display, 1)]
         return 'cursor %r\n%s' % (self.cursor(), '\n'.join(rows))
+
+
+class Side(View):
+    """One terminal: the master end of a pty and the pyte screen it feeds."""
+
+    def __init__(self, name, encoding, rows=25, cols=80):
+        self.name = name
+        self.master, self.slave = pty.openpty()
+        # Reads never block: a select that says "readable" while the door
+        # closes and reopens the line (its idle refresh) may otherwise find
+        # nothing to read and stall the test until the door next writes.
+        os.set_blocking(self.master, False)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
+        self.path = os.ttyname(self.slave)
+        super().__init__(rows, cols)
+        self.encoding = encoding
+        self.decoder = codecs.getincrementaldecoder(encoding)('replace')
+        self.raw = b''  # every byte received, for checks on exact sequences
+        self.ends, self.times = [], []  # end offset and arrival time of each read
+        self.mark = 0  # where the next `next_text` starts looking
+
+    def feed(self, data, now=None):
+        self.raw += data
+        self.ends.append(len(self.raw))
+        self.times.append(time.monotonic() if now is None else now)
+        self.stream.feed(self.decoder.decode(data))
+
+    def arrival(self, index):
+        """When the byte at `index` of `raw` arrived."""
+        return self.times[bisect.bisect_right(self.ends, index)]
+
+    def next_text(self, *texts):
+        """The earliest of `texts` (bytes) after the mark, the mark moved past
+        it: (text, its last byte's arrival), or None when none has come."""
+        best = None
+        for text in texts:
+            at = self.raw.find(text, self.mark)
+            if at >= 0 and (best is None or at < best[0]):
+                best = (at, text)
+        if best is None:
+            return None
+        self.mark = best[0] + len(best[1])
+        return best[1], self.arrival(self.mark - 1)
+
+    def drawn(self, text):
+        """The screen as it stood once the bytes of `text` first came (None
+        before they have): for a text that the program may already have
+        cleared or moved since, as one read can hold both, such as the
+        hand-back's new line below the screen, which scrolls a terminal of
+        the screen's height up a row."""
+        data = text.encode(self.encoding)
+        at = self.raw.find(data)
+        if at < 0:
+            return None
+        view = View(self.screen.lines, self.screen.columns)
+        view.stream.feed(self.raw[:at + len(data)].decode(self.encoding, 'replace'))
+        return view
 
     def close(self):
         for fd in (self.master, self.slave):
@@ -319,6 +341,12 @@ class Program:
             data = data.encode('cp437')
         self.wait_for(lambda: data in side.raw, 'bytes %r to the %s' % (data, side.name),
                       deadline)
+
+    def wait_drawn(self, side, text, deadline=DEADLINE):
+        """Waits until `text` has been drawn on `side`; the screen as it stood
+        then (see Side.drawn), for a text shown only briefly."""
+        self.wait_raw(side, text.encode(side.encoding), deadline)
+        return side.drawn(text)
 
     def idle(self, seconds):
         """Lets `seconds` of real time pass, reading every side meanwhile."""

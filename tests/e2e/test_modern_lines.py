@@ -218,7 +218,10 @@ class ModernLinesTest(unittest.TestCase):
                                                (DO, SGA), (DO, BINARY)])
         # The client's WILL TTYPE and WILL NAWS are refused once each.
         self.assertEqual(sorted(caller.commands[5:]), [(DONT, TTYPE), (DONT, NAWS)])
-        self.assertEqual(door.sysop.row(3).rstrip(), '\u2550' * 61)  # the sysop's mirror
+        # The sysop's mirror, drawn once the door waits for the caller's key:
+        # it may come after the caller's bytes.
+        door.wait_text_at(door.sysop, '\u2550' * 61, 3, 1)
+        self.assertEqual(door.sysop.row(3).rstrip(), '\u2550' * 61)
         self.quit_to_the_board('\r\n')
 
 

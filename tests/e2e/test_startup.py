@@ -31,8 +31,9 @@ class StartupTest(unittest.TestCase):
 
     def test_no_configuration_name(self):
         door = self.start()
-        sysop = door.sysop
-        door.wait_text(sysop, 'No Configuration file has been specified!')
+        # As drawn: the door ends at once, and the new line below the screen
+        # with which it hands the terminal back scrolls it up a row.
+        sysop = door.wait_drawn(door.sysop, 'No Configuration file has been specified!')
         self.assertEqual(sysop.text_at(20, 20, 41), 'No Configuration file has been specified!')
         self.assertEqual(sysop.text_at(8, 20, 7), '#######')  # the top bar of the E
         self.assertIn('##', sysop.row(14))  # the block letters reach row 15
@@ -78,8 +79,8 @@ class StartupTest(unittest.TestCase):
     def test_short_configuration(self):
         self.config('C:\\BBS\\DOOR.SYS', ('Night Owl', 'Joe'))
         door = self.start('dv.cfg')
-        door.wait_text(door.sysop, 'Input Past End  Aborting.......')
-        self.assertEqual(door.sysop.text_at(20, 20, 14), 'Input Past End')
+        shown = door.wait_drawn(door.sysop, 'Aborting.......')
+        self.assertEqual(shown.text_at(20, 20, 31), 'Input Past End  Aborting.......')
         door.wait_exit()
         log = self.game.get('LINTEL.ERR').decode('cp437')
         self.assertRegex(log, r'^Lintel: ERROR #  62  in Line 0  ON \d\d-\d\d-\d{4} AT '
@@ -92,8 +93,9 @@ class StartupTest(unittest.TestCase):
                     os.remove(os.path.join(self.game.path, 'LINTEL.ERR'))
                 self.config(os.path.join(self.game.path, 'gone', name))
                 door = self.start('DV.CFG')
-                door.wait_text(door.sysop, 'Error reading System File!!')
-                self.assertEqual(door.sysop.text_at(19, 20, 27), 'Error reading System File!!')
+                # Shown for a moment before the error screen clears it.
+                shown = door.wait_drawn(door.sysop, 'Error reading System File!!')
+                self.assertEqual(shown.text_at(19, 20, 27), 'Error reading System File!!')
                 door.wait_text(door.sysop, 'File not found')
                 door.wait_exit()
                 door.close()
