@@ -4,7 +4,8 @@
 // two holders conflict whether they are two processes or two objects of one,
 // and the kernel drops it when the process dies, so a killed session never
 // leaves the game locked. A waiter blocks in the kernel and is woken when
-// the lock is given up; a timer of its own ends the wait at its bound. The
+// the lock is given up; a timer of its own has it look at its clock once a
+// second, so that the wait ends at its bound. The
 // lock file is opened read-only: flock needs no write access, so nodes whose
 // users may only read it still lock.
 //
@@ -254,7 +255,8 @@ class LockTimer {
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = lock_timer_signal();
     event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
-    if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
+    created_ = ::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+    if (!created_) return;
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(every.count() / 1000);
     when.it_value.tv_nsec = static_cast<long>(every.count() % 1000) * 1000000L;
@@ -264,7 +266,7 @@ class LockTimer {
   ~LockTimer() {
     // A signal of the timer that already fired is delivered, to the handler
     // that does nothing, on the way out of this call.
-    if (created()) ::timer_delete(timer_);
+    if (created_) ::timer_delete(timer_);
     ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
     ::sigaction(lock_timer_signal(), &old_action_, nullptr);
   }
@@ -274,11 +276,10 @@ class LockTimer {
   bool armed() const { return armed_; }
 
  private:
-  bool created() const { return armed_ || timer_ != timer_t{}; }
-
   struct sigaction old_action_ {};
   sigset_t old_mask_{};
   timer_t timer_{};
+  bool created_ = false;
   bool armed_ = false;
 };
 
