@@ -904,19 +904,22 @@ class Bench:
     def league_receives(self, home, inbound, fresh, packets, command_after=None):
         """HOME's receive of one packet from every board, from a fresh state;
         the times, and those of `command_after` run after each."""
-        receives, after = [], []
+        receives, after, cpus = [], [], []
         for _ in range(max(self.a.runs, 3)):
             for name in ('LEAGUE.DAT', 'LEAGUE.PKT', 'LEAGUE.RLY', 'MESSAGES.DAT'):
                 if os.path.exists(os.path.join(home, name)):
                     os.remove(os.path.join(home, name))
             for name in packets:
                 shutil.copy(os.path.join(fresh, name), inbound)
-            receives.append(league_run(self.a.bin, home, 'receive'))
+            start = time.monotonic()
+            cpu = league_cpu(self.a.bin, home, 'receive')
+            receives.append(time.monotonic() - start)
+            cpus.append(cpu)
             if os.listdir(inbound):
                 raise BenchError('receive left %s' % os.listdir(inbound)[:3])
             if command_after:
                 after.append(league_run(self.a.bin, home, command_after))
-        return receives, after
+        return receives, after, cpus
 
     def league(self):
         """A board's receive of the packets of 50 and of 1000 other boards,
@@ -924,15 +927,16 @@ class Bench:
         (receive, then send) for 200 boards, with the files it writes."""
         for boards in (LEAGUE_BOARDS, 1000):
             league = self.league_of(boards)
-            receives, sends = self.league_receives(
+            receives, sends, cpus = self.league_receives(
                 *league[:4], command_after='send' if boards == LEAGUE_BOARDS else None)
             self.row('dvleague receive, %d boards x %d gods, signatures checked'
                      % (boards, GODS), ms_stats(receives))
+            self.row('  its CPU (user + system)', ms_stats(cpus))
             if sends:
                 self.row('dvleague send to %d links, %d rosters held' % (boards, boards),
                          ms_stats(sends))
         home, inbound, fresh, packets, link_dirs = self.league_of(200, hub=True)
-        receives, sends = self.league_receives(home, inbound, fresh, packets, 'send')
+        receives, sends, _ = self.league_receives(home, inbound, fresh, packets, 'send')
         files = sum(len(os.listdir(d)) for d in link_dirs)
         runs = max(self.a.runs, 3)
         self.row('a hub of 200 boards: receive', ms_stats(receives))
@@ -1047,6 +1051,19 @@ def league_run(bin_dir, cwd, *args):
     start = time.monotonic()
     league_out(bin_dir, cwd, *args)
     return time.monotonic() - start
+
+
+def league_cpu(bin_dir, cwd, *args):
+    """Runs dvleague with `args` in `cwd`; the CPU seconds it took (user and
+    system, its threads included)."""
+    proc = subprocess.Popen([os.path.join(bin_dir, 'dvleague')] + list(args), cwd=cwd,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise BenchError('dvleague %s ended with %d: %s' % (' '.join(args), proc.returncode,
+                                                            proc.stderr.read().decode(errors='replace')))
+    return usage.ru_utime + usage.ru_stime
 
 
 def league_out(bin_dir, cwd, *args):

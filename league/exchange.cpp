@@ -798,8 +798,16 @@ void receive(platform::Files& files, platform::Spool& spool, const LeagueConfig&
                   numbers_text(now_missing) + " of " + id +
                   " missing in transit; asked for again with the next send");
   }
-  for (const std::string& time : receiver.times)
-    w.add_point(score_point(c, s, own_before, time));
+  // Every packet of the batch gives the chart a point of the top ten as the
+  // batch leaves it; only the newest the chart keeps are worth making.
+  if (!receiver.times.empty()) {
+    ScorePoint point = score_point(c, s, own_before, "");
+    const size_t n = receiver.times.size();
+    for (size_t i = n > kHistoryKept ? n - kHistoryKept : 0; i < n; ++i) {
+      point.time = receiver.times[i];
+      w.add_point(point);
+    }
+  }
   // The acts are settled on USERS.DAT (a settlement cut short is finished by
   // the next run, each act once by its number).
   settle_acts(files, c, w, receiver.acts, clock, report);

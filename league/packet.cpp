@@ -219,7 +219,8 @@ game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
   try {
     a.followers = parse_int32(in.value("FOLLOWERS"), "followers of an act");
     if (a.followers < 0) in.fault("a negative act");
-    a.cuts = static_cast<int32_t>(parse_count(in.value("CUTS"), 1000, "respect cuts"));
+    // A kill contest cuts once a draw, up to 1000 draws, and once more after.
+    a.cuts = static_cast<int32_t>(parse_count(in.value("CUTS"), 1001, "respect cuts"));
     std::string_view outcome = in.value("OUTCOME");
     known = false;
     for (game::Outcome o :
@@ -228,10 +229,27 @@ game::FarAct read_act_body(LineCursor& in, std::string_view kind) {
       if (outcome == outcome_word(o)) a.outcome = o, known = true;
     if (!known) in.fault("bad outcome");
     a.respect = parse_real(in.value("GAIN"), "respect gained");
-    if (!(a.respect >= 0 && a.respect <= 1000)) in.fault("respect gained out of range");
   } catch (const FormFault& f) {
     in.fault(f.what);
   }
+  // Only what the game's actions can do: a work gains 100 to 100,000
+  // followers, respect shown is 3, a miracle's respect comes only with a
+  // failed banishment (10). A packet claiming more is refused, as one whose
+  // score does not add up is.
+  const bool none = a.cuts == 0 && a.outcome == game::Outcome::kNone;
+  bool possible = false;
+  switch (a.kind) {
+    case game::ActKind::kWork:
+      possible = none && a.respect == 0 && a.followers >= 100 && a.followers <= 100000;
+      break;
+    case game::ActKind::kRespect:
+      possible = none && a.respect == 3 && a.followers == 0;
+      break;
+    case game::ActKind::kMiracle:
+      possible = a.respect == (a.outcome == game::Outcome::kSpared ? 10 : 0);
+      break;
+  }
+  if (!possible) in.fault("an act no game could have done");
   return a;
 }
 

@@ -42,12 +42,15 @@ std::vector<Placed> league_top_ten(const LeagueConfig& config, const LeagueState
   };
   add(own, config.board);
   for (const BoardState& b : state.boards) add(b.gods, b.id);
-  std::sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) {
-    if (a.god.score != b.god.score) return a.god.score > b.god.score;
-    if (a.board != b.board) return a.board < b.board;
-    return a.god.name < b.god.name;
-  });
-  if (all.size() > 10) all.resize(10);
+  // Ten places of a league's many gods: only they are put in order.
+  const size_t places = std::min<size_t>(all.size(), 10);
+  std::partial_sort(all.begin(), all.begin() + static_cast<ptrdiff_t>(places), all.end(),
+                    [](const Placed& a, const Placed& b) {
+                      if (a.god.score != b.god.score) return a.god.score > b.god.score;
+                      if (a.board != b.board) return a.board < b.board;
+                      return a.god.name < b.god.name;
+                    });
+  all.resize(places);
   return all;
 }
 

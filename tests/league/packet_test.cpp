@@ -264,5 +264,57 @@ TEST(PacketFile, SplitsIntoItsPacketsAndBoardListsAsTheyWereSigned) {
   EXPECT_TRUE(file_pieces("").empty());
 }
 
+TEST(Packet, AnActNoGameCouldHaveDoneIsRefused) {
+  using game::ActKind;
+  using game::Outcome;
+  const game::FarAddressee hermes{"Hermes", "BETA"};
+  const struct {
+    const char* what;
+    game::FarAct act;
+    bool refused;
+  } kCases[] = {
+      {"a miracle's loss and banishment",
+       {.by = "Zeus", .to = hermes, .followers = 312, .cuts = 1, .outcome = Outcome::kBanished},
+       false},
+      {"a failed banishment's 10 respect",
+       {.by = "Zeus",
+        .to = hermes,
+        .followers = 60,
+        .outcome = Outcome::kSpared,
+        .respect = 10},
+       false},
+      {"a miracle that gives respect", {.by = "Zeus", .to = hermes, .respect = 500}, true},
+      {"a work of 100",
+       {.kind = ActKind::kWork, .by = "Zeus", .to = hermes, .followers = 100},
+       false},
+      {"a work of a million",
+       {.kind = ActKind::kWork, .by = "Zeus", .to = hermes, .followers = 1000000},
+       true},
+      {"a work that kills",
+       {.kind = ActKind::kWork,
+        .by = "Zeus",
+        .to = hermes,
+        .followers = 100,
+        .outcome = Outcome::kKilled},
+       true},
+      {"respect of 3",
+       {.kind = ActKind::kRespect, .by = "Zeus", .to = hermes, .respect = 3},
+       false},
+      {"respect of 300",
+       {.kind = ActKind::kRespect, .by = "Zeus", .to = hermes, .respect = 300},
+       true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Packet p = sample();
+    p.acts = {{1, c.act}};
+    Decoded d = decode_packet(encode_packet(p, key_of(1)));
+    EXPECT_EQ(d.fault, c.refused ? Fault::kMalformed : Fault::kNone) << d.reason;
+    if (c.refused) {
+      EXPECT_NE(d.reason.find("an act no game could have done"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv::league
