@@ -78,7 +78,8 @@ class Files {
   // directory): `to` is then either the old file or `from`, never neither,
   // and a power cut cannot bring the old one back. `from` takes the mode and
   // group (and, where allowed, the owner) of the file it replaces. Throws
-  // RuntimeError(75, 0, to, reason) when it fails; both files then stay.
+  // run-time error 75 naming `to` and the system's reason when it fails;
+  // both files then stay.
   virtual void move_over(const std::string& from, const std::string& to) = 0;
 
   // Writing the board's files.
