@@ -9,15 +9,6 @@ namespace dv::league {
 namespace {
 
 constexpr std::string_view kMagic = "DVLEAGUE-BOARDS 1";
-constexpr uint64_t kMaxNumber = 999999999999999999ull;
-
-uint64_t number_field(LineCursor& in, std::string_view key) {
-  try {
-    return parse_count(in.value(key), kMaxNumber, "number");
-  } catch (const FormFault& f) {
-    in.fault(f.what + " in " + std::string(key));
-  }
-}
 
 // "ID KEY" or "ID KEY HUB"; false when out of form.
 bool read_board_words(std::string_view text, ListedBoard& b) {
@@ -44,13 +35,13 @@ BoardList read_body(LineCursor& in) {
   std::string_view name = in.value("LEAGUE");
   if (!valid_name(name)) in.fault("bad league name");
   l.league = std::string(name);
-  l.game = number_field(in, "GAME");
-  l.issue = number_field(in, "ISSUE");
+  l.game = count_field(in, "GAME");
+  l.issue = count_field(in, "ISSUE");
   if (l.game == 0 || l.issue == 0) in.fault("a game or issue of 0");
   std::string_view time = in.value("TIME");
   if (!valid_time(time)) in.fault("bad time");
   l.time = std::string(time);
-  const uint64_t n = number_field(in, "BOARDS");
+  const uint64_t n = count_field(in, "BOARDS");
   if (n > kMaxBoards) in.fault("too many boards");
   for (uint64_t i = 0; i < n; ++i) {
     ListedBoard b;

@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::string_view kMagic = "DVLEAGUE 2";
 constexpr std::string_view kSigned = "SIGNED";
-constexpr uint64_t kMaxNumber = 999999999999999999ull;
-
-std::string real_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  std::string s = buf;
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  return s;
-}
 
 Standing standing_from(std::string_view word, LineCursor& in) {
   for (Standing s : {Standing::kActive, Standing::kBanished, Standing::kKilled})
@@ -72,11 +62,11 @@ Have read_have(LineCursor& in) {
   if (!valid_board_id(w[0])) in.fault("bad board id in HAVE");
   h.board = std::string(w[0]);
   try {
-    h.epoch = parse_count(w[1], kMaxNumber, "epoch");
-    h.floor = parse_count(w[2], kMaxNumber, "packet number");
-    h.highest = parse_count(w[3], kMaxNumber, "packet number");
+    h.epoch = parse_count(w[1], kMaxCount, "epoch");
+    h.floor = parse_count(w[2], kMaxCount, "packet number");
+    h.highest = parse_count(w[3], kMaxCount, "packet number");
     for (size_t i = 4; i < w.size(); ++i)
-      h.missing.push_back(parse_count(w[i], kMaxNumber, "packet number"));
+      h.missing.push_back(parse_count(w[i], kMaxCount, "packet number"));
   } catch (const FormFault& f) {
     in.fault(f.what + " in HAVE");
   }
@@ -270,7 +260,7 @@ LeagueAct read_act(LineCursor& in) {
   size_t blank = head.find(' ');
   if (blank == std::string_view::npos) in.fault("an act without its number and kind");
   try {
-    a.id = parse_count(head.substr(0, blank), kMaxNumber, "act number");
+    a.id = parse_count(head.substr(0, blank), kMaxCount, "act number");
   } catch (const FormFault& f) {
     in.fault(f.what);
   }
@@ -319,11 +309,11 @@ Packet read_body(LineCursor& in) {
   Packet p;
   if (in.next() != kMagic) in.fault("not a league packet of version 2");
   p.league = name_field(in, "LEAGUE");
-  p.game = number_field(in, "GAME", kMaxNumber, "game number");
+  p.game = number_field(in, "GAME", kMaxCount, "game number");
   p.origin = board_field(in, "ORIGIN");
-  p.epoch = number_field(in, "EPOCH", kMaxNumber, "epoch");
-  p.sequence = number_field(in, "SEQUENCE", kMaxNumber, "sequence number");
-  p.kept = number_field(in, "KEPT", kMaxNumber, "oldest packet kept");
+  p.epoch = number_field(in, "EPOCH", kMaxCount, "epoch");
+  p.sequence = number_field(in, "SEQUENCE", kMaxCount, "sequence number");
+  p.kept = number_field(in, "KEPT", kMaxCount, "oldest packet kept");
   if (p.game == 0 || p.epoch == 0 || p.sequence == 0 || p.kept == 0)
     in.fault("a game, epoch or number of 0");
   if (p.kept > p.sequence) in.fault("KEPT above the packet's own number");

@@ -11,15 +11,6 @@ namespace dv::league {
 namespace {
 
 constexpr std::string_view kMagic = "DVLEAGUE-STATE 2";
-constexpr uint64_t kMax = 999999999999999999ull;
-
-uint64_t number(LineCursor& in, std::string_view key) {
-  try {
-    return parse_count(in.value(key), kMax, "number");
-  } catch (const FormFault& f) {
-    in.fault(f.what + " in " + std::string(key));
-  }
-}
 
 std::string time_field(LineCursor& in, std::string_view key) {
   std::string_view v = in.value(key);
@@ -43,7 +34,7 @@ std::vector<uint64_t> split_numbers(LineCursor& in, std::string_view text) {
     size_t blank = text.find(' ', start);
     if (blank == std::string_view::npos) blank = text.size();
     try {
-      out.push_back(parse_count(text.substr(start, blank - start), kMax, "number"));
+      out.push_back(parse_count(text.substr(start, blank - start), kMaxCount, "number"));
     } catch (const FormFault& f) {
       in.fault(f.what);
     }
@@ -62,9 +53,9 @@ BoardState read_board(LineCursor& in) {
   BoardState b;
   b.id = std::string(in.value("BOARD"));
   if (!valid_board_id(b.id)) in.fault("bad board id");
-  b.epoch = number(in, "EPOCH");
-  b.floor = number(in, "FLOOR");
-  b.highest = number(in, "HIGHEST");
+  b.epoch = count_field(in, "EPOCH");
+  b.floor = count_field(in, "FLOOR");
+  b.highest = count_field(in, "HIGHEST");
   b.seen = split_numbers(in, in.value("SEEN"));
   if (!std::is_sorted(b.seen.begin(), b.seen.end())) in.fault("SEEN out of order");
   b.last_time = time_field(in, "LASTTIME");
@@ -80,7 +71,7 @@ BoardState read_board(LineCursor& in) {
   b.ack.floor = ack[3];
   b.ack.highest = ack[4];
   b.ack.missing.assign(ack.begin() + 5, ack.end());
-  uint64_t gods = number(in, "GODS");
+  uint64_t gods = count_field(in, "GODS");
   if (gods > kMaxGods) in.fault("too many gods");
   for (uint64_t i = 0; i < gods; ++i) b.gods.push_back(read_god(in));
   return b;
@@ -123,16 +114,16 @@ void put_delivery(std::string& out, const Delivery& d) {
 // numbers, of packets nobody signed, are not, and the board numbers afresh.
 LeagueState decode_state_v1(LineCursor& in) {
   LeagueState s;
-  number(in, "SEQUENCE");
+  count_field(in, "SEQUENCE");
   time_field(in, "SENT");
-  number(in, "SENDING");
-  const uint64_t boards = number(in, "BOARDS");
+  count_field(in, "SENDING");
+  const uint64_t boards = count_field(in, "BOARDS");
   if (boards > kMaxBoards) in.fault("too many boards");
   for (uint64_t i = 0; i < boards; ++i) {
     for (const char* key :
          {"BOARD", "LAST", "LASTTIME", "RECEIVED", "FLOOR", "SEEN", "ROSTER", "ROSTERTIME"})
       in.value(key);
-    const uint64_t gods = number(in, "GODS");
+    const uint64_t gods = count_field(in, "GODS");
     if (gods > kMaxGods) in.fault("too many gods");
     for (uint64_t g = 0; g < gods; ++g) {
       for (const char* key : {"GOD", "FAITH", "FOLLOWERS", "RESPECT", "SCORE", "STANDING"})
@@ -141,10 +132,10 @@ LeagueState decode_state_v1(LineCursor& in) {
         for (const char* key : {"POWER", "DEFENSE", "IQ", "MIRACLE"}) in.value(key);
     }
   }
-  const uint64_t queued = number(in, "QUEUED");
+  const uint64_t queued = count_field(in, "QUEUED");
   for (uint64_t i = 0; i < queued; ++i) s.queued.push_back(read_letter(in));
-  number(in, "DELIVERING");
-  const uint64_t deliveries = number(in, "DELIVERIES");
+  count_field(in, "DELIVERING");
+  const uint64_t deliveries = count_field(in, "DELIVERIES");
   for (uint64_t i = 0; i < deliveries; ++i) s.delivering.push_back(read_delivery(in));
   if (in.next() != "END" || !in.at_end()) in.fault("the file does not end where it should");
   return s;
@@ -232,17 +223,17 @@ LeagueState decode_state(std::string_view bytes) {
   const std::string_view magic = in.next();
   if (magic == "DVLEAGUE-STATE 1") return decode_state_v1(in);
   if (magic != kMagic) in.fault("not a league state file of version 2");
-  s.game = number(in, "GAME");
-  s.epoch = number(in, "EPOCH");
-  s.sequence = number(in, "SEQUENCE");
+  s.game = count_field(in, "GAME");
+  s.epoch = count_field(in, "EPOCH");
+  s.sequence = count_field(in, "SEQUENCE");
   s.sent = time_field(in, "SENT");
   s.sending = split_numbers(in, in.value("SENDING"));
-  uint64_t boards = number(in, "BOARDS");
+  uint64_t boards = count_field(in, "BOARDS");
   if (boards > kMaxBoards) in.fault("too many boards");
   for (uint64_t i = 0; i < boards; ++i) s.boards.push_back(read_board(in));
-  uint64_t queued = number(in, "QUEUED");
+  uint64_t queued = count_field(in, "QUEUED");
   for (uint64_t i = 0; i < queued; ++i) s.queued.push_back(read_letter(in));
-  uint64_t deliveries = number(in, "DELIVERIES");
+  uint64_t deliveries = count_field(in, "DELIVERIES");
   for (uint64_t i = 0; i < deliveries; ++i) s.delivering.push_back(read_delivery(in));
   if (in.next() != "END" || !in.at_end()) in.fault("the file does not end where it should");
   return s;

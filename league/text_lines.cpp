@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -112,6 +113,23 @@ void put_line(std::string& out, std::string_view key, std::string_view value) {
     out += value;
   }
   out += "\r\n";
+}
+
+uint64_t count_field(LineCursor& in, std::string_view key, uint64_t max) {
+  try {
+    return parse_count(in.value(key), max, "number");
+  } catch (const FormFault& f) {
+    in.fault(f.what + " in " + std::string(key));
+  }
+}
+
+std::string real_text(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  std::string s = buf;
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
 }
 
 }  // namespace dv::league

@@ -48,6 +48,14 @@ int32_t parse_int32(std::string_view text, const char* what);
 // A real in plain or exponent form, finite and within the single range.
 float parse_real(std::string_view text, const char* what);
 
+// The largest count or number the league's files hold: eighteen digits.
+constexpr uint64_t kMaxCount = 999999999999999999ull;
+// The count under `key`, at most `max`; out of form, a fault naming the key.
+uint64_t count_field(LineCursor& in, std::string_view key, uint64_t max = kMaxCount);
+// A real as the league's files write it: nine significant digits, so a
+// single reads back exactly, with an upper-case exponent mark.
+std::string real_text(float v);
+
 // Appends `key` (and a blank and `value` when it is not empty) and CR LF.
 void put_line(std::string& out, std::string_view key, std::string_view value = {});
 

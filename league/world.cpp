@@ -12,17 +12,8 @@ namespace dv::league {
 namespace {
 
 constexpr std::string_view kMagic = "DVLEAGUE-WORLD 1";
-constexpr uint64_t kMax = 999999999999999999ull;
 // How many act numbers above the floor a board's record keeps.
 constexpr size_t kSettledWindow = 4096;
-
-uint64_t number(LineCursor& in, std::string_view key, uint64_t max = kMax) {
-  try {
-    return parse_count(in.value(key), max, "number");
-  } catch (const FormFault& f) {
-    in.fault(f.what + " in " + std::string(key));
-  }
-}
 
 int32_t int_field(LineCursor& in, std::string_view key) {
   try {
@@ -40,18 +31,9 @@ float real_field(LineCursor& in, std::string_view key) {
   }
 }
 
-std::string real_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  std::string s = buf;
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  return s;
-}
-
 template <typename T, typename Read>
 std::vector<T> read_list(LineCursor& in, std::string_view key, uint64_t max, Read read) {
-  uint64_t n = number(in, key, max);
+  uint64_t n = count_field(in, key, max);
   std::vector<T> out;
   for (uint64_t i = 0; i < n; ++i) out.push_back(read(in));
   return out;
@@ -77,7 +59,7 @@ ScorePoint read_point(LineCursor& in) {
   std::string_view t = in.value("POINT");
   if (!valid_time(t)) in.fault("bad time of a point");
   p.time = std::string(t);
-  uint64_t n = number(in, "TOP", 10);
+  uint64_t n = count_field(in, "TOP", 10);
   for (uint64_t i = 0; i < n; ++i) {
     ScorePoint::Entry e;
     e.score = int_field(in, "SCORE");
@@ -100,13 +82,13 @@ SettledFrom read_from(LineCursor& in) {
   SettledFrom f;
   f.board = std::string(in.value("FROM"));
   if (!valid_board_id(f.board)) in.fault("bad board id");
-  f.floor = number(in, "FLOOR");
+  f.floor = count_field(in, "FLOOR");
   std::string_view seen = in.value("SEEN");
   for (size_t start = 0; start < seen.size();) {
     size_t blank = seen.find(' ', start);
     if (blank == std::string_view::npos) blank = seen.size();
     try {
-      f.seen.push_back(parse_count(seen.substr(start, blank - start), kMax, "act number"));
+      f.seen.push_back(parse_count(seen.substr(start, blank - start), kMaxCount, "act number"));
     } catch (const FormFault& e) {
       in.fault(e.what);
     }
@@ -199,15 +181,15 @@ World decode_world(std::string_view bytes) {
   LineCursor in(bytes);
   if (in.next() != kMagic) in.fault("not a league world file of version 1");
   World w;
-  w.last_act = number(in, "LASTACT");
-  w.outbound = read_list<LeagueAct>(in, "OUTBOUND", kMax, read_act);
-  w.settled_out = read_list<SettledAct>(in, "SETTLEDOUT", kMax, read_settled);
-  w.letters = read_list<LeagueLetter>(in, "LETTERS", kMax, read_letter);
-  w.notices = read_list<game::FarNotice>(in, "NOTICES", kMax, read_notice);
+  w.last_act = count_field(in, "LASTACT");
+  w.outbound = read_list<LeagueAct>(in, "OUTBOUND", kMaxCount, read_act);
+  w.settled_out = read_list<SettledAct>(in, "SETTLEDOUT", kMaxCount, read_settled);
+  w.letters = read_list<LeagueLetter>(in, "LETTERS", kMaxCount, read_letter);
+  w.notices = read_list<game::FarNotice>(in, "NOTICES", kMaxCount, read_notice);
   w.news = read_list<SettledAct>(in, "NEWS", kNewsKept, read_settled);
   w.history = read_list<ScorePoint>(in, "HISTORY", kHistoryKept, read_point);
-  w.settled_from = read_list<SettledFrom>(in, "BOARDS", kMax, read_from);
-  w.pending = read_list<Pending>(in, "PENDINGS", kMax, read_pending);
+  w.settled_from = read_list<SettledFrom>(in, "BOARDS", kMaxCount, read_from);
+  w.pending = read_list<Pending>(in, "PENDINGS", kMaxCount, read_pending);
   if (!in.at_end()) in.fault("more lines than the counts say");
   return w;
 }
