@@ -130,13 +130,21 @@ void finish_delivery(platform::Files& files, LeagueState& s, Report& report) {
   save_state(files, s);
 }
 
-LeagueState load_or_report(platform::Files& files, Report& report) {
+// One of the league's own files read by `load`; a damaged one is reported by
+// `name` and ends the step before anything is done.
+template <typename Load>
+auto load_or_report(std::string_view name, Load load, Report& report) {
   try {
-    return load_state(files);
+    return load();
   } catch (const FormFault& f) {
-    report.problem(std::string(kStateFile) + " is damaged (" + f.what + "); nothing done");
+    report.problem(std::string(name) + " is damaged (" + f.what + "); nothing done");
     throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
   }
+}
+
+LeagueState load_or_report(platform::Files& files, Report& report) {
+  return load_or_report(
+      kStateFile, [&] { return load_state(files); }, report);
 }
 
 // The board list held here, checked again against the coordinator's key.
@@ -248,12 +256,8 @@ ScorePoint score_point(const LeagueConfig& c, const LeagueState& s,
 }
 
 World load_world_or_report(platform::Files& files, Report& report) {
-  try {
-    return load_world(files);
-  } catch (const FormFault& f) {
-    report.problem(std::string(kWorldFile) + " is damaged (" + f.what + "); nothing done");
-    throw platform::RuntimeError(platform::Error::kInputPastEnd, 0);
-  }
+  return load_or_report(
+      kWorldFile, [&] { return load_world(files); }, report);
 }
 
 // This board's packets of one send: the roster and what it has received in
